@@ -1,0 +1,227 @@
+#include "platform/services/pref_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/core/text.h"
+#include "platform/services/pref_database.h"
+
+namespace engine {
+namespace {
+
+PrefStore* current = nullptr;
+constexpr int kRepeatedFailureLogInterval = 100;
+
+bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    // Bitwise for floats: -0 and 0 are different values to keep.
+    if (auto* fa = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::unique_ptr<PrefDatabase> database) : database(std::move(database)) {}
+
+PrefStore::~PrefStore() {
+    if (HasPendingChanges()) Commit();
+    if (current == this) current = nullptr;
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("PrefStore: cannot create the data dir " + dataDir.string() + " (" + ec.message() +
+                   "); nothing will be saved");
+        return InMemory();
+    }
+    std::vector<PrefDatabase::Row> rows;
+    auto database = PrefDatabase::Open(dataDir / "prefs.sqlite3", rows);
+    if (!database) {
+        Log::Error("PrefStore: keeping preferences in memory only; nothing will be saved");
+        return InMemory();
+    }
+    std::unique_ptr<PrefStore> store(new PrefStore(std::move(database)));
+    store->values.reserve(rows.size());
+    for (auto& row : rows) store->values.emplace(std::move(row.key), std::move(row.value));
+    return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::InMemory() {
+    return std::unique_ptr<PrefStore>(new PrefStore(nullptr));
+}
+
+const PrefStore::Value* PrefStore::Lookup(std::string_view key, Kind wanted) const {
+    auto it = values.find(key);
+    if (it == values.end()) return nullptr;
+    const auto held = static_cast<Kind>(it->second.index());
+    if (held != wanted) {
+        Log::Error("PrefStore: \"" + std::string(key) + "\" holds a " + KindName(held) + " value, read as " +
+                   KindName(wanted) + "; using the default");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+    const Value* v = Lookup(key, Kind::Int);
+    return v ? std::get<int>(*v) : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Value* v = Lookup(key, Kind::Float);
+    return v ? std::get<float>(*v) : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* v = Lookup(key, Kind::Text);
+    return v ? std::get<std::string>(*v) : std::string(defaultValue);
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+void PrefStore::SetInt(std::string_view key, int v) {
+    Store(key, Value(v));
+}
+
+void PrefStore::SetFloat(std::string_view key, float v) {
+    if (std::isnan(v)) {
+        Log::Error("PrefStore: refusing to store NaN under \"" + std::string(key) +
+                   "\"; the old value stays");
+        return;
+    }
+    Store(key, Value(v));
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view v) {
+    auto it = values.find(key);
+    // Reuse the held string's buffer when the key already holds a text.
+    if (it != values.end() && it->second.index() == static_cast<size_t>(Kind::Text)) {
+        auto& held = std::get<std::string>(it->second);
+        if (held == v) return;
+        held.assign(v);
+        MarkDirty(key);
+        return;
+    }
+    Store(key, Value(std::string(v)));
+}
+
+void PrefStore::Store(std::string_view key, Value&& value) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+        if (SameValue(it->second, value)) return;
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
+    }
+    MarkDirty(key);
+}
+
+void PrefStore::MarkDirty(std::string_view key) {
+    if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    MarkDirty(key);
+}
+
+void PrefStore::DeleteAll() {
+    values.clear();
+    dirty.clear();
+    // Also clears rows that could not be read at start-up and so never reached memory.
+    clearAll = true;
+}
+
+bool PrefStore::Commit() {
+    if (!HasPendingChanges()) return true;
+    if (!database) {
+        dirty.clear();
+        clearAll = false;
+        return true;
+    }
+    std::vector<PrefDatabase::Change> changes;
+    changes.reserve(dirty.size());
+    for (const std::string& key : dirty) {
+        auto it = values.find(key);
+        changes.emplace_back(key, it == values.end() ? nullptr : &it->second);
+    }
+    std::string error;
+    if (!database->Write(clearAll, changes, error)) {
+        ++failedCommits;
+        if (failedCommits == 1 || failedCommits % kRepeatedFailureLogInterval == 0)
+            Log::Error("PrefStore: could not save " + ToText(static_cast<int>(changes.size())) +
+                       " changes to " + database->Path().string() + " (" + error + "); will retry" +
+                       (failedCommits > 1 ? " (failed " + ToText(failedCommits) + " times in a row)" : ""));
+        return false;
+    }
+    if (failedCommits > 0)
+        Log::Info("PrefStore: saved again after " + ToText(failedCommits) + " failed tries");
+    failedCommits = 0;
+    dirty.clear();
+    clearAll = false;
+    return true;
+}
+
+std::vector<PrefStore::Entry> PrefStore::List() const {
+    std::vector<Entry> out;
+    out.reserve(values.size());
+    for (const auto& [key, value] : values)
+        out.push_back({key, static_cast<Kind>(value.index()), ValueText(value)});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
+std::optional<PrefStore::Entry> PrefStore::Find(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return Entry{it->first, static_cast<Kind>(it->second.index()), ValueText(it->second)};
+}
+
+std::filesystem::path PrefStore::FilePath() const {
+    return database ? database->Path() : std::filesystem::path();
+}
+
+std::uint64_t PrefStore::StatementsRun() const {
+    return database ? database->StatementsRun() : 0;
+}
+
+void PrefStore::SetBusyTimeout(int milliseconds) {
+    if (database) database->SetBusyTimeout(milliseconds);
+}
+
+PrefStore* PrefStore::Current() {
+    return current;
+}
+void PrefStore::SetCurrent(PrefStore* store) {
+    current = store;
+}
+
+const char* PrefStore::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Int:
+            return "int";
+        case Kind::Float:
+            return "float";
+        case Kind::Text:
+            return "text";
+    }
+    return "?";
+}
+
+std::string PrefStore::ValueText(const Value& value) {
+    if (auto* i = std::get_if<int>(&value)) return ToText(*i);
+    if (auto* f = std::get_if<float>(&value)) return ToText(*f);
+    return std::get<std::string>(value);
+}
+
+}  // namespace engine

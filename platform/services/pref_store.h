@@ -1,0 +1,103 @@
+// PrefStore: the game's persistent key-value store of 32-bit ints, 32-bit floats and texts.
+// Every read is served from memory with a caller-given default and allocates nothing (for texts,
+// only the returned copy may). Every write changes memory at once and is remembered as pending;
+// Commit() writes all pending changes of the frame in one SQLite transaction, so a frame's writes
+// land together or not at all. The engine calls Commit() at the end of each frame and on pause and
+// quit; the destructor commits what is still pending. The file store lives at
+// <data dir>/prefs.sqlite3 (PrefDatabase); a damaged file is moved aside, never deleted. The store
+// owns its database connection; Current() is a non-owning pointer set by the engine.
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefDatabase;
+
+class PrefStore {
+  public:
+    enum class Kind { Int, Float, Text };
+    // Value as text: ints decimal, floats general form with 7 significant digits (engine::ToText).
+    struct Entry {
+        std::string key;
+        Kind kind;
+        std::string value;
+    };
+    // The alternative's index is the Kind.
+    using Value = std::variant<int, float, std::string>;
+
+    // Creates the dir; a damaged or unreadable file is moved aside and the store starts empty.
+    // When no file can be used at all, logs an error and returns an in-memory store.
+    static std::unique_ptr<PrefStore> OpenFile(const std::filesystem::path& dataDir);
+    static std::unique_ptr<PrefStore> InMemory();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A key written with another kind reads as the default, with an error line.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // Writing the value a key already holds is no change. A NaN float is refused with an error
+    // line (SQLite cannot keep it and it would turn into a lost value on the next start).
+    void SetInt(std::string_view key, int v);
+    void SetFloat(std::string_view key, float v);
+    void SetString(std::string_view key, std::string_view v);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the pending changes in one transaction; no disk I/O when nothing changed. On failure
+    // returns false with an error line and keeps the changes pending for the next try.
+    bool Commit();
+    bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
+
+    std::vector<Entry> List() const;  // sorted by key
+    std::optional<Entry> Find(std::string_view key) const;
+
+    // True when backed by a file (false for InMemory() and for the fallback of OpenFile()).
+    bool IsPersistent() const { return database != nullptr; }
+    std::filesystem::path FilePath() const;  // empty when not persistent
+    // SQLite statements run so far; lets tests and benchmarks prove an idle Commit touches nothing.
+    std::uint64_t StatementsRun() const;
+    // How long a write waits for another process (the prefs command) that holds the file's lock.
+    void SetBusyTimeout(int milliseconds);
+
+    static PrefStore* Current();
+    static void SetCurrent(PrefStore* store);  // cleared again when that store is destroyed
+
+    static const char* KindName(Kind kind);  // "int", "float", "text"
+    static std::string ValueText(const Value& value);
+
+  private:
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+    explicit PrefStore(std::unique_ptr<PrefDatabase> database);
+    const Value* Lookup(std::string_view key, Kind wanted) const;
+    void Store(std::string_view key, Value&& value);
+    void MarkDirty(std::string_view key);
+
+    std::unique_ptr<PrefDatabase> database;
+    ValueMap values;
+    KeySet dirty;           // keys changed since the last commit (deleted ones are absent from values)
+    bool clearAll = false;  // DeleteAll() since the last commit: empty the table first
+    int failedCommits = 0;  // consecutive failures, to keep a stuck disk from flooding the log
+};
+
+}  // namespace engine
