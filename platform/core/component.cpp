@@ -1,0 +1,69 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), type(other.type), isEnabled(other.isEnabled) {}
+
+Component::~Component() {
+    if (startedRoutines)
+        if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
+}
+
+Transform& Component::transform() const { return owner->transform(); }
+
+bool Component::isActiveAndEnabled() const { return owner && isEnabled && owner->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enable) {
+    if (isEnabled == enable) return;
+    isEnabled = enable;
+    if (!owner || !owner->scene() || !owner->activeInHierarchy() || !awoken) return;
+    if (enable && !enableNotified) {
+        enableNotified = true;
+        OnEnable();
+    } else if (!enable && enableNotified) {
+        enableNotified = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(FrameRoutine routine) {
+    RoutineScheduler* s = RoutineScheduler::Current();
+    if (!s) {
+        Log::Error("A routine was started with no frame loop running");
+        return {};
+    }
+    if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + (owner ? owner->name() : std::string("?")) +
+                   "' is inactive!");
+        return {};
+    }
+    startedRoutines = true;
+    return s->Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (auto* s = RoutineScheduler::Current()) s->Stop(handle);
+    handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+    if (!startedRoutines) return;
+    if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
+}
+
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
+    Scene* scene = owner ? owner->scene() : nullptr;
+    if (!scene || !fn) return;
+    scene->AddTimer(this, std::move(fn), delay, period);
+}
+
+void Component::CancelInvokes() {
+    if (owner && owner->scene()) owner->scene()->CancelTimers(this);
+}
+
+}  // namespace engine

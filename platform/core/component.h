@@ -1,0 +1,73 @@
+// Component: behaviour attached to a GameObject, which owns it. The engine calls the hooks:
+// Awake once when the object is first active in a loaded scene, OnEnable/OnDisable as the
+// component becomes active-and-enabled or stops being so, Start once before its first Update,
+// Update and LateUpdate every frame while active and enabled, OnApplicationPause/Quit, and
+// OnDestroy when it is removed. Routines and repeating timers started here belong to it.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);  // copies settings, not the owner or the lifecycle state
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    bool hasOwner() const { return owner != nullptr; }
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Routines: the first step runs inside this call. Refused (none) while inactive.
+    RoutineHandle StartRoutine(FrameRoutine routine);
+    void StopRoutine(RoutineHandle& handle);  // also resets the handle
+    void StopAllRoutines();
+
+    // Calls fn after `delay` seconds, then every `period` seconds, while this component lives.
+    void InvokeRepeating(std::function<void()> fn, float delay, float period);
+    void CancelInvokes();
+
+    // Registered type of this component (set by the registry when created through it).
+    const TypeInfo* typeInfo() const { return type; }
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct TypeInfo;
+    friend class Registry;
+
+    GameObject* owner = nullptr;
+    const TypeInfo* type = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableNotified = false;  // OnEnable ran without a matching OnDisable yet
+    bool destroyPending = false;
+    bool startedRoutines = false;  // lets teardown skip the routine scan for most components
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : objectName(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    xform = t.get();
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, so that nothing outlives its parent.
+    children.clear();
+    while (!components.empty()) components.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent)
+        if (!g->isActive) return false;
+    return true;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    if (!c) return nullptr;
+    Component* raw = c.get();
+    raw->owner = this;
+    components.push_back(std::move(c));
+    if (ownerScene) {
+        ownerScene->Register(raw);
+        if (activeInHierarchy()) {
+            raw->awoken = true;
+            raw->Awake();
+            if (raw->isEnabled && !raw->enableNotified && raw->owner && activeInHierarchy()) {
+                raw->enableNotified = true;
+                raw->OnEnable();
+            }
+        }
+    }
+    return raw;
+}
+
+void GameObject::SetActive(bool active) {
+    if (isActive == active) return;
+    bool was = activeInHierarchy();
+    isActive = active;
+    bool now = activeInHierarchy();
+    if (was != now) HierarchyActivationChanged(now);
+}
+
+void GameObject::HierarchyActivationChanged(bool nowActive) {
+    if (!ownerScene) return;
+    if (!isActive) return;  // an inactive object's subtree was inactive before and stays so
+    // Components may create or destroy siblings in their hooks: walk by index.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c->destroyPending) continue;
+        if (nowActive) {
+            if (!c->awoken) {
+                c->awoken = true;
+                c->Awake();
+            }
+            if (c->isEnabled && !c->enableNotified && activeInHierarchy()) {
+                c->enableNotified = true;
+                c->OnEnable();
+            }
+        } else {
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                c->OnDisable();
+            }
+            c->StopAllRoutines();
+        }
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (activeInHierarchy() != nowActive) break;  // a hook flipped us back
+        children[i]->HierarchyActivationChanged(nowActive);
+    }
+}
+
+void GameObject::SetSceneRecursive(Scene* s) {
+    ownerScene = s;
+    for (auto& ch : children) ch->SetSceneRecursive(s);
+}
+
+void GameObject::MarkDestroyPending() {
+    pendingDestroy = true;
+    for (auto& c : components) {
+        c->destroyPending = true;
+        c->StopAllRoutines();
+    }
+    for (auto& ch : children) ch->MarkDestroyPending();
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    std::string_view head = path;
+    std::string_view rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (auto& ch : children)
+        if (ch->objectName == head) return rest.empty() ? ch.get() : ch->FindChild(rest);
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// Log: information and error lines, written exactly as given, to stderr and the log file.
+// Tests swap in a capture (LogCapture) to read back what was written. Main thread only,
+// except that lines written from a worker are serialized by a mutex.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Appends every line to this file as well (the data dir's tinttown.log); empty path closes it.
+    static void SetFile(const std::filesystem::path& path);
+    // Stops echoing to stderr (benchmarks, quiet tool commands).
+    static void SetEchoToStderr(bool echo);
+};
+
+// While alive, collects every line (still echoed to stderr only if echo is true).
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    bool Contains(std::string_view text) const;               // any line equal to text
+    bool ContainsSubstring(std::string_view part) const;      // any line containing part
+    int Count(std::string_view text) const;                   // lines equal to text
+    int ErrorCount() const;
+    void Clear() { lines.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines;
+    bool echo;
+    LogCapture* previous;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Object identity for everything that lives in a scene (game objects and components).
+// Each object gets a slot in one table; a Ref<T> holds the slot index and generation and
+// reads as none once the object is gone, so no handle can dangle. Main thread only.
+#pragma once
+#include <cstdint>
+#include <cstddef>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = 0;  // 0 is none
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+    explicit operator bool() const { return index != 0; }
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&);  // a copy is a new object with its own id
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    ObjectId id() const { return objectId; }
+    static Object* Lookup(ObjectId id);
+
+private:
+    ObjectId objectId;
+};
+
+// Non-owning checked handle. T derives from Object.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : oid(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
+    Ref(T& p) : oid(static_cast<const Object&>(p).id()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    // A Ref to an object whose dynamic type is T or derived (none otherwise).
+    static Ref FromId(ObjectId id) { return Ref(dynamic_cast<T*>(Object::Lookup(id))); }
+
+    T* get() const { return static_cast<T*>(Object::Lookup(oid)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectId id() const { return oid; }
+    void Reset() { oid = {}; }
+
+    // Two handles are equal when they name the same object; two gone handles are both none.
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+    }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    // Used when a copied hierarchy remaps its inner references.
+    void SetId(ObjectId id) { oid = id; }
+
+private:
+    ObjectId oid;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// The shared uniform random generator. Seedable so headless runs and tests repeat exactly.
+// Float ranges include both ends; integer ranges exclude the maximum.
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void Seed(uint32_t seed);
+    static float Value();                        // [0, 1]
+    static float Range(float min, float max);    // [min, max]; min when max <= min
+    static int Range(int min, int maxExclusive); // [min, maxExclusive); min when the range is empty
+};
+
+}  // namespace engine

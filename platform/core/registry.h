@@ -1,0 +1,187 @@
+// Registry: every component type and data record the scene data can name. A type registers
+// its name, its scene-data fields (by member pointer), its bindable operations (int, float,
+// bool and string arguments) and its public events. The scene loader, UI button bindings and
+// the tutorial kit's event relay look types up here and nowhere else.
+//
+// A component registers itself with TINTTOWN_COMPONENT(Type) in its .cpp and a static
+//   static void Reflect(engine::TypeBuilder<Type>& t) { t.Field("speed", &Type::speed); ... }
+// A record (a struct inside components: EasingType, FloatRange...) has
+//   static void Reflect(engine::RecordBuilder<Record>& r) { r.Field("Min", &Record::Min); ... }
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include <tuple>
+#include <utility>
+#include "platform/core/field_codec.h"
+#include "platform/core/value.h"
+
+namespace engine {
+
+struct FieldInfo {
+    std::string name;
+    // Reads the JSON value into the field; false after reporting the problem to ctx.
+    std::function<bool(Component& object, const Json& json, LoadContext& ctx)> read;
+    // Points references into a copied tree at the copies (Instantiate).
+    std::function<void(Component& object, const IdRemap& remap)> remap;
+};
+
+struct OperationInfo {
+    std::string name;
+    size_t argCount = 0;
+    std::function<bool(Component& target, const std::vector<Value>& args)> call;
+};
+
+struct EventInfo {
+    std::string name;
+    // Adds a run-time listener that ignores the event's arguments (the event relay).
+    std::function<void(Component& target, std::function<void()> listener)> addListener;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty when not copyable
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<EventInfo> events;
+
+    // Searches this type, then its bases.
+    const FieldInfo* FindField(std::string_view n) const;
+    const OperationInfo* FindOperation(std::string_view n) const;
+    const EventInfo* FindEvent(std::string_view n) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+class Registry {
+public:
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T>
+    static const TypeInfo* Of() {
+        return Find(std::type_index(typeid(T)));
+    }
+    // Creates a component of a registered type (its typeInfo set).
+    static std::unique_ptr<Component> Create(const TypeInfo& type);
+    static std::vector<const TypeInfo*> All();
+    // The registered type of a component; found by its dynamic type when it was made directly.
+    static const TypeInfo* TypeOf(const Component& c);
+
+    static TypeInfo& Add(std::string name, std::type_index type);
+    static void SetBase(std::type_index derived, std::type_index base);
+};
+
+template <class T, class M>
+FieldInfo MakeField(std::string name, M T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [member](Component& o, const Json& j, LoadContext& ctx) {
+        return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx);
+    };
+    f.remap = [member](Component& o, const IdRemap& r) { FieldCodec<M>::Remap(static_cast<T&>(o).*member, r); };
+    return f;
+}
+
+// Builds a TypeInfo for component type T.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info(info) {}
+
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member) {
+        info.fields.push_back(MakeField<T, M>(std::move(name), member));
+        return *this;
+    }
+
+    template <class R, class... Args>
+    TypeBuilder& Operation(std::string name, R (T::*fn)(Args...)) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.argCount = sizeof...(Args);
+        op.call = [fn](Component& c, const std::vector<Value>& args) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (!t || args.size() != sizeof...(Args)) return false;
+            return CallWith<R, Args...>(*t, fn, args, std::index_sequence_for<Args...>{});
+        };
+        info.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class... Args>
+    TypeBuilder& Event(std::string name, ListenerEvent<Args...> T::*member) {
+        info.fields.push_back(MakeField<T, ListenerEvent<Args...>>(name, member));
+        EventInfo ev;
+        ev.name = std::move(name);
+        ev.addListener = [member](Component& c, std::function<void()> listener) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (!t || !listener) return;
+            (t->*member).AddListener([listener](Args...) { listener(); });
+        };
+        info.events.push_back(std::move(ev));
+        return *this;
+    }
+
+    // Inherits the fields, operations and events of a registered base type.
+    template <class B>
+    TypeBuilder& Base() {
+        Registry::SetBase(typeid(T), typeid(B));
+        return *this;
+    }
+
+private:
+    template <class R, class... Args, size_t... I>
+    static bool CallWith(T& t, R (T::*fn)(Args...), const std::vector<Value>& args, std::index_sequence<I...>) {
+        bool ok = true;
+        auto conv = [&ok](const Value& v, auto tag) {
+            using A = std::decay_t<typename decltype(tag)::type>;
+            auto r = ValueAs<A>(v);
+            if (!r) ok = false;
+            return r.value_or(A{});
+        };
+        std::tuple<std::decay_t<Args>...> values{conv(args[I], std::type_identity<Args>{})...};
+        if (!ok) return false;
+        (t.*fn)(std::get<I>(values)...);
+        return true;
+    }
+
+    TypeInfo& info;
+};
+
+namespace detail {
+template <class T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* name) {
+        TypeInfo& info = Registry::Add(name, typeid(T));
+        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (std::is_copy_constructible_v<T>) {
+            info.clone = [](const Component& c) {
+                return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+            };
+        }
+        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+            TypeBuilder<T> b(info);
+            T::Reflect(b);
+        }
+    }
+};
+}  // namespace detail
+
+#define TINTTOWN_CONCAT2(a, b) a##b
+#define TINTTOWN_CONCAT(a, b) TINTTOWN_CONCAT2(a, b)
+// Registers a component type under its plain class name (namespaces dropped).
+#define TINTTOWN_COMPONENT(Type) \
+    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__){#Type}
+// Registers under an explicit name (for types inside namespaces).
+#define TINTTOWN_COMPONENT_NAMED(Type, Name) \
+    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__){Name}
+
+}  // namespace engine

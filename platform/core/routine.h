@@ -1,0 +1,177 @@
+// FrameRoutine: a C++20 coroutine stepped by the frame loop. Starting one (Component::
+// StartRoutine) runs its first step inside the call; each step ends on a wait:
+//   co_await NextFrame{};              the next frame
+//   co_await WaitForSeconds{s};        the first frame whose game time >= start + s (0: next frame)
+//   co_await WaitUntil{pred};          the first later frame where pred() is true
+//   co_await request;                  anything with isDone(): a resource load
+//   co_await handle;                   another routine (RoutineHandle) to finish
+//   co_await SubRoutine();             starts it on the same owner and waits for its end
+//   co_await EndOfFrame{};             after this frame's render
+// The scheduler owns every started frame. Resuming never allocates; frames come from a pool.
+// Coroutines take parameters by value and coroutine lambdas capture nothing: references
+// dangle after the first suspension.
+#pragma once
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/object.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+
+enum class WaitKind : uint8_t { None, Frame, Seconds, Until, Request, Routine, EndOfFrame };
+
+// Names one started routine; reads as not running once it ended or was stopped.
+struct RoutineHandle {
+    uint32_t slot = 0;  // 0 is none
+    uint32_t generation = 0;
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    void Reset() { slot = generation = 0; }
+};
+
+class FrameRoutine {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        uint64_t frame = 0;         // frame in which the wait began
+        double untilTime = 0;       // Seconds: resume at or after this game time
+        const void* subject = nullptr;
+        bool (*check)(const void*) = nullptr;  // Until / Request
+        RoutineHandle awaited;      // Routine
+        Component* owner = nullptr; // set when started
+
+        FrameRoutine get_return_object() {
+            return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size);
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    FrameRoutine() = default;
+    explicit FrameRoutine(Handle h) : h(h) {}
+    FrameRoutine(FrameRoutine&& o) noexcept : h(o.h) { o.h = {}; }
+    FrameRoutine& operator=(FrameRoutine&& o) noexcept;
+    FrameRoutine(const FrameRoutine&) = delete;
+    ~FrameRoutine();  // destroys a frame that was never started
+
+    Handle Release() {
+        Handle r = h;
+        h = {};
+        return r;
+    }
+    bool valid() const { return static_cast<bool>(h); }
+
+    // Awaiting a routine object starts it on the awaiting routine's owner and waits for its end.
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Handle waiter);
+    void await_resume() const noexcept {}
+
+private:
+    Handle h;
+};
+
+// Records the wait on the suspending routine's promise.
+namespace detail {
+uint64_t CurrentFrame();
+double CurrentTime();
+}  // namespace detail
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        h.promise().wait = WaitKind::Frame;
+        h.promise().frame = detail::CurrentFrame();
+    }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        h.promise().wait = WaitKind::EndOfFrame;
+        h.promise().frame = detail::CurrentFrame();
+    }
+    void await_resume() const noexcept {}
+};
+
+// The timed wait. Shared instances (Yielders) may be awaited by any number of routines.
+struct WaitForSeconds {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.wait = WaitKind::Seconds;
+        p.frame = detail::CurrentFrame();
+        p.untilTime = detail::CurrentTime() + static_cast<double>(seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first later frame where the predicate holds. Must stay alive while awaited
+// (it does as the operand of co_await).
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.wait = WaitKind::Until;
+        p.frame = detail::CurrentFrame();
+        p.subject = this;
+        p.check = [](const void* s) {
+            auto* w = static_cast<const WaitUntil*>(s);
+            return !w->predicate || w->predicate();
+        };
+    }
+    void await_resume() const noexcept {}
+};
+
+// Any pending request (resource loads) exposing `bool isDone() const`.
+template <class R>
+concept PendingRequest = requires(const R& r) {
+    { r.isDone() } -> std::convertible_to<bool>;
+};
+
+template <PendingRequest R>
+struct RequestAwaiter {
+    const R* request;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.wait = WaitKind::Request;
+        p.frame = detail::CurrentFrame();
+        p.subject = request;
+        p.check = [](const void* s) { return static_cast<const R*>(s)->isDone(); };
+    }
+    void await_resume() const noexcept {}
+};
+
+template <PendingRequest R>
+RequestAwaiter<R> operator co_await(const R& request) {
+    return {&request};
+}
+
+struct RoutineAwaiter {
+    RoutineHandle handle;
+    bool await_ready() const noexcept { return !handle.IsRunning(); }
+    void await_suspend(FrameRoutine::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.wait = WaitKind::Routine;
+        p.frame = detail::CurrentFrame();
+        p.awaited = handle;
+    }
+    void await_resume() const noexcept {}
+};
+inline RoutineAwaiter operator co_await(RoutineHandle h) { return {h}; }
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+#include "platform/core/scene.h"
+
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/time.h"
+
+namespace engine {
+namespace {
+Scene* current = nullptr;
+
+void RemapTree(GameObject& g, const IdRemap& remap) {
+    for (auto& c : g.Components()) {
+        for (const TypeInfo* t = Registry::TypeOf(*c); t; t = t->base)
+            for (auto& f : t->fields)
+                if (f.remap) f.remap(*c, remap);
+    }
+    for (auto& ch : g.Children()) RemapTree(*ch, remap);
+}
+
+void RegisterTree(Scene& s, GameObject& g) {
+    for (auto& c : g.Components()) s.Register(c.get());
+    for (auto& ch : g.Children()) RegisterTree(s, *ch);
+}
+}  // namespace
+
+Scene::Scene() {
+    previous = current;
+    current = this;
+    live.reserve(1024);
+}
+
+Scene::~Scene() {
+    // Teardown: every component hears OnDisable/OnDestroy while the others still exist.
+    for (auto& r : live)
+        if (Component* c = r.get()) {
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                c->OnDisable();
+            }
+        }
+    for (auto& r : live)
+        if (Component* c = r.get())
+            if (c->awoken) c->OnDestroy();
+    roots.clear();
+    if (current == this) current = previous;
+}
+
+Scene* Scene::Current() { return current; }
+
+// Copies one object and its subtree (components through their registered copy), recording
+// old id -> new id for every object and component so references can follow the copy.
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& remap) {
+    auto dst = std::make_unique<GameObject>(src.name());
+    dst->objectLayer = src.objectLayer;
+    dst->isActive = src.isActive;
+    Transform& dt = dst->transform();
+    const Transform& st = src.transform();
+    dt.localPosition = st.localPosition;
+    dt.localRotation = st.localRotation;
+    dt.localScale = st.localScale;
+    remap.map[src.id()] = dst->id();
+    remap.map[st.id()] = dt.id();
+    for (auto& c : src.Components()) {
+        if (c.get() == &st) continue;
+        const TypeInfo* type = Registry::TypeOf(*c);
+        if (!type || !type->clone) {
+            Log::Error("Instantiate: a component of '" + src.name() + "' has no registered copy and was left out");
+            continue;
+        }
+        auto copy = type->clone(*c);
+        copy->type = type;
+        remap.map[c->id()] = copy->id();
+        dst->Attach(std::move(copy));  // not in a scene yet: no hooks
+    }
+    for (auto& ch : src.Children()) {
+        auto childCopy = CloneTree(*ch, remap);
+        childCopy->parent = dst.get();
+        dst->children.push_back(std::move(childCopy));
+    }
+    return dst;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    return Adopt(std::move(obj), parent);
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
+    GameObject* raw = root.get();
+    raw->SetSceneRecursive(this);
+    if (parent && parent->gameObject().scene() == this) {
+        raw->parent = &parent->gameObject();
+        parent->gameObject().children.push_back(std::move(root));
+    } else {
+        raw->parent = nullptr;
+        roots.push_back(std::move(root));
+    }
+    RegisterTree(*this, *raw);
+    return raw;
+}
+
+void Scene::RunCreationHooks(GameObject& root) {
+    if (root.activeInHierarchy()) root.HierarchyActivationChanged(true);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    IdRemap remap;
+    auto copy = CloneTree(original, remap);
+    RemapTree(*copy, remap);
+    copy->SetName(original.name() + "(Clone)");
+    Vec3 wp = original.transform().position();
+    Quat wr = original.transform().rotation();
+    GameObject* raw = Adopt(std::move(copy), parent);
+    if (worldPositionStays && parent) {
+        raw->transform().SetPosition(wp);
+        raw->transform().SetRotation(wr);
+    }
+    RunCreationHooks(*raw);
+    return raw;
+}
+
+void Scene::Register(Component* c) {
+    live.push_back(Ref<Component>(c));
+    unstarted.push_back(Ref<Component>(c));
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (object && object->scene()) object->scene()->QueueDestroy(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (component && component->hasOwner() && component->gameObject().scene())
+        component->gameObject().scene()->QueueDestroy(component);
+}
+
+void Scene::QueueDestroy(GameObject* object) {
+    if (!object || object->destroyPending()) return;
+    object->MarkDestroyPending();  // routines stop at once
+    destroyObjects.push_back(Ref<GameObject>(object));
+}
+
+void Scene::QueueDestroy(Component* c) {
+    if (!c || c->destroyPending) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
+        return;
+    }
+    c->destroyPending = true;
+    c->StopAllRoutines();
+    destroyComponents.push_back(Ref<Component>(c));
+}
+
+void Scene::RunDestroyHooks(GameObject& g) {
+    for (auto& c : g.Components()) {
+        if (c->enableNotified) {
+            c->enableNotified = false;
+            c->OnDisable();
+        }
+        if (c->awoken) c->OnDestroy();
+        CancelTimers(c.get());
+    }
+    for (auto& ch : g.Children()) RunDestroyHooks(*ch);
+}
+
+void Scene::FlushDestroys() {
+    // Hooks may queue more destroys: loop until nothing is left.
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        auto comps = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                c->OnDisable();
+            }
+            if (c->awoken) c->OnDestroy();
+            CancelTimers(c);
+            GameObject& owner = c->gameObject();
+            for (auto it = owner.components.begin(); it != owner.components.end(); ++it)
+                if (it->get() == c) {
+                    owner.components.erase(it);
+                    ++deadLive;
+                    break;
+                }
+        }
+        auto objs = std::move(destroyObjects);
+        destroyObjects.clear();
+        for (auto& r : objs) {
+            GameObject* g = r.get();
+            if (!g) continue;
+            RunDestroyHooks(*g);
+            auto& list = g->parent ? g->parent->children : roots;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == g) {
+                    list.erase(it);  // destroys the subtree
+                    ++deadLive;
+                    break;
+                }
+        }
+    }
+    if (deadLive > 0) {
+        RemoveFromLive();
+        deadLive = 0;
+    }
+}
+
+void Scene::RemoveFromLive() {
+    size_t w = 0;
+    for (size_t r = 0; r < live.size(); ++r)
+        if (live[r]) live[w++] = live[r];
+    live.resize(w);
+    w = 0;
+    for (size_t r = 0; r < unstarted.size(); ++r)
+        if (unstarted[r]) unstarted[w++] = unstarted[r];
+    unstarted.resize(w);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object || object->scene() != this) return;
+    object->MarkDestroyPending();
+    RunDestroyHooks(*object);
+    auto& list = object->parent ? object->parent->children : roots;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == object) {
+            list.erase(it);
+            break;
+        }
+    RemoveFromLive();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    struct Walk {
+        static GameObject* Go(GameObject& g, std::string_view n) {
+            if (g.name() == n) return &g;
+            for (auto& ch : g.Children())
+                if (auto* f = Go(*ch, n)) return f;
+            return nullptr;
+        }
+    };
+    for (auto& r : roots)
+        if (auto* f = Walk::Go(*r, name)) return f;
+    return nullptr;
+}
+
+void Scene::RunStarts() {
+    size_t n = unstarted.size();
+    bool anyLeft = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = unstarted[i].get();
+        if (!c || c->started) continue;
+        if (c->destroyPending || !c->isActiveAndEnabled()) {
+            anyLeft = true;
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+    // Keep only those still waiting (inactive or added during this phase).
+    size_t w = 0;
+    for (size_t r = 0; r < unstarted.size(); ++r) {
+        Component* c = unstarted[r].get();
+        if (c && !c->started) unstarted[w++] = unstarted[r];
+    }
+    unstarted.resize(w);
+    (void)anyLeft;
+}
+
+void Scene::RunUpdates() {
+    size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i].get();
+        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Scene::RunLateUpdates() {
+    size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i].get();
+        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Scene::AddTimer(Component* owner, std::function<void()> fn, double first, double period) {
+    double now = Time::timeAsDouble();
+    timers.push_back({owner->id(), now + (first < 0 ? 0 : first), period, std::move(fn)});
+}
+
+void Scene::CancelTimers(const Component* owner) {
+    if (timers.empty()) return;
+    ObjectId id = owner->id();
+    for (auto& t : timers)
+        if (t.owner == id) t.owner = {};
+}
+
+void Scene::RunTimers(double now) {
+    size_t n = timers.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Catch up on missed periods, but never spin on a period of zero.
+        int guard = 0;
+        while (timers[i].owner && now >= timers[i].next && guard++ < 1000) {
+            Component* c = static_cast<Component*>(Object::Lookup(timers[i].owner));
+            if (!c || c->destroyPending) {
+                timers[i].owner = {};
+                break;
+            }
+            timers[i].next += timers[i].period > 0 ? timers[i].period : 1e30;
+            auto fn = timers[i].fn;  // the call may add timers and move the vector
+            fn();
+        }
+    }
+    std::erase_if(timers, [](const Timer& t) { return !t.owner || !Object::Lookup(t.owner); });
+}
+
+void Scene::SendPause(bool paused) {
+    size_t n = live.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::SendQuit() {
+    size_t n = live.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Scene: owns the root objects, runs the frame phases over its components and the deferred
+// destroys. Objects enter a scene when created in it (CreateObject, Instantiate, the scene
+// loader); their Awake/OnEnable run then, Start at the next Start phase.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+struct IdRemap;
+}
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+
+    // A new empty active object at the root (or under parent).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Copies a template object with its children and components; the copy is named after the
+    // template plus "(Clone)", and references inside the copied tree point into the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+
+    // Adopts a tree built outside the scene (the scene loader) without running hooks yet;
+    // RunCreationHooks then awakes it.
+    GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr);
+    // Awake + OnEnable of every active component below root, in tree order.
+    void RunCreationHooks(GameObject& root);
+
+    // Marks for removal at the end of the frame; its routines stop at once.
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+    // Removes at once (tests, teardown). Never from inside the object's own hooks.
+    void DestroyImmediate(GameObject* object);
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    GameObject* Find(std::string_view name) const;  // first object of that name, depth first
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : roots)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : roots)
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // Frame phases, called by the Engine in its fixed order.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunTimers(double now);
+    void FlushDestroys();
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // Component bookkeeping (GameObject and Component call these).
+    void Register(Component* c);
+    void AddTimer(Component* owner, std::function<void()> fn, double first, double period);
+    void CancelTimers(const Component* owner);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
+
+    size_t ComponentCount() const { return live.size() - deadLive; }
+
+private:
+    friend class Transform;
+    struct Timer {
+        ObjectId owner;
+        double next;
+        double period;
+        std::function<void()> fn;
+    };
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& src, struct IdRemap& remap);
+    void RemoveFromLive();
+    void RunDestroyHooks(GameObject& g);
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Ref<Component>> live;      // every component in creation order
+    size_t deadLive = 0;
+    std::vector<Ref<Component>> unstarted;
+    std::vector<Timer> timers;
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+    Scene* previous = nullptr;
+};
+
+}  // namespace engine
