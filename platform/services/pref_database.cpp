@@ -135,13 +135,9 @@ int PrefDatabase::TryOpen(const std::filesystem::path& file, std::unique_ptr<Pre
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kDefaultBusyMilliseconds);
 
-    // The first statements read the header: a file that is not SQLite fails here.
-    if ((rc = d->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-        (rc = d->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) {
-        message = d->LastError();
-        return rc;
-    }
-    // Damaged pages behind a sound header only show when the pages are read.
+    // Everything is checked before anything is written, so a damaged file is moved aside as it was.
+    // The first read of the header fails for a file that is not SQLite; damaged pages behind a
+    // sound header only show when the pages are read.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
@@ -169,6 +165,11 @@ int PrefDatabase::TryOpen(const std::filesystem::path& file, std::unique_ptr<Pre
     if (!d->Prepare(message) || !d->LoadRows(rows, message)) {
         rc = sqlite3_errcode(raw);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    if ((rc = d->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+        (rc = d->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) {
+        message = d->LastError();
+        return rc;
     }
     out = std::move(d);
     return SQLITE_OK;
