@@ -1,0 +1,276 @@
+// Preference store costs: committing a frame of 1,000 changed keys, and reading a key.
+// Budgets checked after the benchmarks run (exit 1 when one is missed):
+//   - reading a key (int, float, short text, missing key, HasKey) allocates nothing;
+//   - a Commit with nothing changed runs no SQLite statement and leaves the files untouched;
+//   - a frame of 1,000 changed keys commits within kCommitBudgetMs (one transaction, one sync).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/text.h"
+#include "platform/services/pref_store.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+// g++ 12 sees the inlined free() in the replaced delete and flags it against new at every call site.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using engine::PrefStore;
+using engine::ToText;
+
+constexpr int kFrameKeys = 1000;
+constexpr double kCommitBudgetMs = 100.0;
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-prefstore-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+// Keys shaped like the game's: customization keys, spot records, balances.
+std::vector<std::string> FrameKeys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < kFrameKeys; ++i)
+        keys.push_back(ToText(i / 30 + 1) + "_" + ToText(i / 10 % 3) + "_" + ToText(i % 10));
+    return keys;
+}
+
+void WriteFrame(PrefStore& store, const std::vector<std::string>& keys, int frame) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i % 10 == 0)
+            store.SetString(keys[i], ToText(frame) + ",House_2_Low," + ToText(frame * 0.5f) + ",1");
+        else if (i % 10 == 1)
+            store.SetFloat(keys[i], static_cast<float>(frame) + 0.25f);
+        else
+            store.SetInt(keys[i], frame);
+    }
+}
+
+// A store of the frame keys plus the usual fixed ones.
+std::unique_ptr<PrefStore> FilledStore(const std::filesystem::path& dir) {
+    auto store = PrefStore::OpenFile(dir);
+    WriteFrame(*store, FrameKeys(), 1);
+    store->SetInt("CURRENT_LEVEL", 12);
+    store->SetFloat("CONSUMABLE_coins_UNITS", 1234.5f);
+    store->SetString("APPLICATION_QUIT_PAUSE_TIME", "12/23/2026 06:00:00");
+    store->SetString("SPOT_0HOUSE", "3,House_2,0,-1");
+    store->Commit();
+    return store;
+}
+
+void BM_CommitFrameOf1000Keys(benchmark::State& state) {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    const auto keys = FrameKeys();
+    int frame = 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteFrame(*store, keys, frame++);
+        state.ResumeTiming();
+        if (!store->Commit()) state.SkipWithError("commit failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kFrameKeys);
+}
+BENCHMARK(BM_CommitFrameOf1000Keys)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAndCommitFrameOf1000Keys(benchmark::State& state) {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    const auto keys = FrameKeys();
+    int frame = 2;
+    for (auto _ : state) {
+        WriteFrame(*store, keys, frame++);
+        if (!store->Commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(BM_WriteAndCommitFrameOf1000Keys)->Unit(benchmark::kMillisecond);
+
+template <typename Read>
+void ReadBenchmark(benchmark::State& state, Read read) {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    const long long before = allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(read(*store));
+    state.counters["allocs/read"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                       static_cast<double>(state.iterations()));
+}
+
+void BM_GetInt(benchmark::State& state) {
+    ReadBenchmark(state, [](const PrefStore& s) { return s.GetInt("CURRENT_LEVEL", 1); });
+}
+BENCHMARK(BM_GetInt);
+
+void BM_GetFloat(benchmark::State& state) {
+    ReadBenchmark(state, [](const PrefStore& s) { return s.GetFloat("CONSUMABLE_coins_UNITS", 150.f); });
+}
+BENCHMARK(BM_GetFloat);
+
+void BM_GetStringShort(benchmark::State& state) {
+    ReadBenchmark(state, [](const PrefStore& s) { return s.GetString("SPOT_0HOUSE").size(); });
+}
+BENCHMARK(BM_GetStringShort);
+
+void BM_GetMissingKey(benchmark::State& state) {
+    ReadBenchmark(state, [](const PrefStore& s) { return s.GetInt("7_2_9_NOT_THERE", -1); });
+}
+BENCHMARK(BM_GetMissingKey);
+
+void BM_HasKey(benchmark::State& state) {
+    ReadBenchmark(state, [](const PrefStore& s) { return s.HasKey("12_1_4"); });
+}
+BENCHMARK(BM_HasKey);
+
+void BM_CommitNothingChanged(benchmark::State& state) {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    for (auto _ : state) benchmark::DoNotOptimize(store->Commit());
+}
+BENCHMARK(BM_CommitNothingChanged);
+
+// ---- budgets ----
+
+bool Check(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "[budget ok]    " : "[budget MISSED]", what.c_str());
+    return ok;
+}
+
+bool ReadsAllocateNothing() {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    // A key inside a longer text: lookups take string_view, so no terminated copy may be made.
+    const std::string longer = "CURRENT_LEVEL_AND_MORE";
+    const std::string_view inner = std::string_view(longer).substr(0, 13);
+    long long sink = 0;
+    const long long before = allocations.load();
+    for (int i = 0; i < 100000; ++i) {
+        sink += store->GetInt("CURRENT_LEVEL", 1);
+        sink += store->GetInt(inner);
+        sink += static_cast<long long>(store->GetFloat("CONSUMABLE_coins_UNITS", 150.f));
+        sink += static_cast<long long>(store->GetString("SPOT_0HOUSE").size());  // fits the small buffer
+        sink += store->GetInt("7_2_9_NOT_THERE", -1);
+        sink += store->HasKey("12_1_4");
+    }
+    const long long made = allocations.load() - before;
+    benchmark::DoNotOptimize(sink);
+    return Check(made == 0, "600000 reads made " + ToText(made) + " allocations (budget 0)");
+}
+
+struct FileState {
+    bool exists;
+    off_t size;
+    long long mtimeNs;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState Stat(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {false, 0, 0};
+    return {true, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+bool IdleCommitTouchesNothing() {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    const auto keys = FrameKeys();
+    const auto db = dir.path / "prefs.sqlite3";
+    const auto wal = dir.path / "prefs.sqlite3-wal";
+    const auto statements = store->StatementsRun();
+    const FileState dbBefore = Stat(db), walBefore = Stat(wal);
+    bool ok = true;
+    for (int i = 0; i < 1000; ++i) {
+        WriteFrame(*store, keys, 1);  // the values the keys already hold
+        ok = store->Commit() && ok;
+    }
+    const auto ran = store->StatementsRun() - statements;
+    const bool untouched = Stat(db) == dbBefore && Stat(wal) == walBefore;
+    return Check(ok && ran == 0 && untouched,
+                 "1000 commits with no change ran " + ToText(static_cast<long long>(ran)) +
+                     " statements, files " + (untouched ? "untouched" : "CHANGED") +
+                     " (budget 0, untouched)");
+}
+
+bool FrameCommitWithinBudget(double& medianMs) {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    const auto keys = FrameKeys();
+    std::vector<double> times;
+    for (int frame = 2; frame < 2 + 15; ++frame) {
+        WriteFrame(*store, keys, frame);
+        const auto start = std::chrono::steady_clock::now();
+        if (!store->Commit()) return Check(false, "commit of a 1000-key frame failed");
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    medianMs = times[times.size() / 2];
+    char text[128];
+    std::snprintf(text, sizeof text, "1000-key frame commit median %.2f ms (budget %.0f ms)", medianMs,
+                  kCommitBudgetMs);
+    return Check(medianMs <= kCommitBudgetMs, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetEchoToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    double medianMs = 0;
+    bool ok = ReadsAllocateNothing();
+    ok = IdleCommitTouchesNothing() && ok;
+    ok = FrameCommitWithinBudget(medianMs) && ok;
+    return ok ? 0 : 1;
+}
