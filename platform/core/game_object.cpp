@@ -53,7 +53,6 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::HierarchyActivationChanged(bool nowActive) {
     if (!ownerScene) return;
-    if (!isActive) return;  // an inactive object's subtree was inactive before and stays so
     // Components may create or destroy siblings in their hooks: walk by index.
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
@@ -77,8 +76,21 @@ void GameObject::HierarchyActivationChanged(bool nowActive) {
     }
     for (size_t i = 0; i < children.size(); ++i) {
         if (activeInHierarchy() != nowActive) break;  // a hook flipped us back
-        children[i]->HierarchyActivationChanged(nowActive);
+        // An inactive child's subtree was inactive before and stays so.
+        if (children[i]->isActive) children[i]->HierarchyActivationChanged(nowActive);
     }
+}
+
+GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    if (!child || child->parent || child->ownerScene) return nullptr;
+    GameObject* raw = child.get();
+    raw->parent = this;
+    children.push_back(std::move(child));
+    if (ownerScene) {
+        ownerScene->AdoptExisting(*raw);
+        ownerScene->RunCreationHooks(*raw);
+    }
+    return raw;
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {

@@ -44,6 +44,9 @@ public:
     }
     // Takes ownership; runs Awake/OnEnable when the object is active in a scene.
     Component* Attach(std::unique_ptr<Component> c);
+    // Takes a parentless object built outside any scene as the last child (the loader builds
+    // trees this way). In a scene, its hooks run as for a created object.
+    GameObject* AddChild(std::unique_ptr<GameObject> child);
 
     template <class T>
     T* GetComponent() const {

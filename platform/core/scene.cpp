@@ -100,6 +100,11 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
     return raw;
 }
 
+void Scene::AdoptExisting(GameObject& g) {
+    g.SetSceneRecursive(this);
+    RegisterTree(*this, g);
+}
+
 void Scene::RunCreationHooks(GameObject& root) {
     if (root.activeInHierarchy()) root.HierarchyActivationChanged(true);
 }

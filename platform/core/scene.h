@@ -35,6 +35,8 @@ public:
     // Adopts a tree built outside the scene (the scene loader) without running hooks yet;
     // RunCreationHooks then awakes it.
     GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr);
+    // Registers a subtree that was just put under one of this scene's objects (no hooks).
+    void AdoptExisting(GameObject& subtreeRoot);
     // Awake + OnEnable of every active component below root, in tree order.
     void RunCreationHooks(GameObject& root);
 

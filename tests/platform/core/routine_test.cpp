@@ -1,0 +1,200 @@
+// Frame routines: first step inside the start call, waits, stopping.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+
+using namespace engine;
+
+namespace {
+class Host : public Component {};
+
+struct Probe {
+    int steps = 0;
+    uint64_t lastFrame = 0;
+    double lastTime = 0;
+};
+
+FrameRoutine CountFrames(Probe* p) {
+    for (;;) {
+        ++p->steps;
+        p->lastFrame = Time::frameCount();
+        co_await NextFrame{};
+    }
+}
+
+FrameRoutine WaitThenMark(Probe* p, float seconds) {
+    ++p->steps;
+    co_await WaitForSeconds{seconds};
+    ++p->steps;
+    p->lastFrame = Time::frameCount();
+    p->lastTime = Time::timeAsDouble();
+}
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine engine;
+    GameObject* go = engine.scene().CreateObject("host");
+    Host* host = go->AddComponent<Host>();
+};
+}  // namespace
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartCall) {
+    Probe p;
+    RoutineHandle h = host->StartRoutine(CountFrames(&p));
+    EXPECT_EQ(p.steps, 1);
+    EXPECT_TRUE(h.IsRunning());
+    engine.RunFrame();
+    EXPECT_EQ(p.steps, 2);
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitResumesNextFrame) {
+    Probe p;
+    engine.RunFrames(3);
+    uint64_t startFrame = Time::frameCount();
+    host->StartRoutine(WaitThenMark(&p, 0.f));
+    EXPECT_EQ(p.steps, 1);
+    engine.RunFrame();
+    EXPECT_EQ(p.steps, 2);
+    EXPECT_EQ(p.lastFrame, startFrame + 1);
+}
+
+TEST_F(RoutineTest, TimedWaitResumesInFirstFrameAtOrAfterDeadline) {
+    struct Case {
+        double step;
+        float seconds;
+    };
+    for (Case c : {Case{0.1, 0.25f}, Case{1.0 / 60, 1.f}, Case{0.5, 0.5f}, Case{0.3, 0.0001f}}) {
+        Engine e;
+        Host* h = e.scene().CreateObject("h")->AddComponent<Host>();
+        e.RunFrame(c.step);
+        Probe p;
+        double start = Time::timeAsDouble();
+        h->StartRoutine(WaitThenMark(&p, c.seconds));
+        int frames = 0;
+        while (p.steps < 2 && frames++ < 1000) e.RunFrame(c.step);
+        ASSERT_EQ(p.steps, 2);
+        double deadline = start + c.seconds;
+        EXPECT_GE(p.lastTime, deadline - 1e-9) << c.seconds;
+        EXPECT_LT(p.lastTime - c.step, deadline - 1e-9 < start ? start + c.step : deadline) << c.seconds;
+    }
+}
+
+TEST_F(RoutineTest, StoppedRoutineNeverRunsAgain) {
+    enum class How { Handle, Deactivate, Destroy, StopAll };
+    for (How how : {How::Handle, How::Deactivate, How::Destroy, How::StopAll}) {
+        Engine e;
+        GameObject* g = e.scene().CreateObject("g");
+        Host* h = g->AddComponent<Host>();
+        Probe p;
+        RoutineHandle handle = h->StartRoutine(CountFrames(&p));
+        e.RunFrame();
+        ASSERT_EQ(p.steps, 2);
+        switch (how) {
+            case How::Handle: h->StopRoutine(handle); break;
+            case How::Deactivate: g->SetActive(false); break;
+            case How::Destroy: Scene::Destroy(g); break;
+            case How::StopAll: h->StopAllRoutines(); break;
+        }
+        EXPECT_FALSE(handle.IsRunning());
+        e.RunFrames(5);
+        EXPECT_EQ(p.steps, 2) << static_cast<int>(how);
+        if (how == How::Deactivate) {
+            g->SetActive(true);
+            e.RunFrames(2);
+            EXPECT_EQ(p.steps, 2);  // reactivation does not bring it back
+        }
+    }
+}
+
+namespace {
+FrameRoutine StopsItself(Probe* p, Component* self, GameObject* obj) {
+    ++p->steps;
+    co_await NextFrame{};
+    ++p->steps;
+    obj->SetActive(false);  // deactivates its own object mid-step: only marked
+    ++p->steps;             // the rest of this step still runs
+    co_await NextFrame{};
+    ++p->steps;  // never reached
+}
+
+FrameRoutine Child(Probe* p) {
+    co_await WaitForSeconds{0.05f};
+    ++p->steps;
+}
+
+FrameRoutine Parent(Probe* p, Probe* child) {
+    co_await Child(child);
+    ++p->steps;
+}
+
+FrameRoutine Starter(Component* self, Probe* p) {
+    // Starts another routine whose first step stops the starter while it is running.
+    ++p->steps;
+    co_await NextFrame{};
+    ++p->steps;
+}
+}  // namespace
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsAfterSuspending) {
+    Probe p;
+    host->StartRoutine(StopsItself(&p, host, go));
+    engine.RunFrames(4);
+    EXPECT_EQ(p.steps, 3);
+}
+
+TEST_F(RoutineTest, AwaitingASubRoutineWaitsForItsEnd) {
+    Probe parent, child;
+    host->StartRoutine(Parent(&parent, &child));
+    engine.RunFrames(2);
+    EXPECT_EQ(child.steps, 0);
+    EXPECT_EQ(parent.steps, 0);
+    engine.RunFrames(5);
+    EXPECT_EQ(child.steps, 1);
+    EXPECT_EQ(parent.steps, 1);
+}
+
+TEST_F(RoutineTest, WaitUntilAndRequests) {
+    struct Request {
+        bool done = false;
+        bool isDone() const { return done; }
+    };
+    static Request req;
+    req.done = false;
+    static int reached = 0;
+    reached = 0;
+    struct R {
+        static FrameRoutine Go() {
+            co_await req;
+            ++reached;
+        }
+    };
+    host->StartRoutine(R::Go());
+    engine.RunFrames(3);
+    EXPECT_EQ(reached, 0);
+    req.done = true;
+    engine.RunFrame();
+    EXPECT_EQ(reached, 1);
+}
+
+TEST_F(RoutineTest, InactiveObjectRefusesToStartRoutine) {
+    go->SetActive(false);
+    Probe p;
+    RoutineHandle h = host->StartRoutine(CountFrames(&p));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(p.steps, 0);
+}
+
+TEST_F(RoutineTest, RepeatingTimerFirstCallAndPeriod) {
+    std::vector<double> calls;
+    engine.RunFrame(0.125);  // t = 0.125 (steps exact in binary)
+    host->InvokeRepeating([&] { calls.push_back(Time::timeAsDouble()); }, 1.f, 1.f);
+    engine.RunFor(3.5, 0.125);  // to t = 3.625
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_DOUBLE_EQ(calls[0], 1.125);
+    EXPECT_DOUBLE_EQ(calls[1], 2.125);
+    EXPECT_DOUBLE_EQ(calls[2], 3.125);
+    Scene::Destroy(go);
+    engine.RunFor(3, 0.125);
+    EXPECT_EQ(calls.size(), 3u);  // ends with the component
+}
