@@ -1,0 +1,50 @@
+// AudioClip: a sound as the game sees it: its length in seconds, channels, sample rate and,
+// when decoded here, its samples (interleaved floats in -1..1). WAV files (PCM 8/16/24/32-bit
+// integer and 32-bit float) are decoded in the engine layer; other formats (OGG) keep their
+// encoded bytes, which the audio back end decodes, and report the length the back end or the
+// Ogg header gives. Shared and read-only once loaded.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/asset.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+public:
+    AudioClip() = default;
+    // A silent clip of a given length (tests, code-built clips); no samples kept.
+    AudioClip(float lengthSeconds, int channels = 1, int sampleRate = 44100);
+    // A clip from interleaved samples.
+    AudioClip(std::vector<float> samples, int channels, int sampleRate);
+
+    float length() const { return seconds; }
+    int channels() const { return channelCount; }
+    int frequency() const { return rate; }
+    int samplesPerChannel() const { return frames; }
+    // Interleaved samples; empty when the back end decodes the clip itself.
+    const std::vector<float>& samples() const { return pcm; }
+    bool hasSamples() const { return !pcm.empty(); }
+    // Undecoded file bytes and their format ("ogg") for the back end; empty for WAV.
+    const std::vector<uint8_t>& encoded() const { return encodedBytes; }
+    const std::string& encodedFormat() const { return format; }
+
+    // Parses a RIFF/WAVE file; none with `error` set when the file is not a WAV we read.
+    static std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);
+    // Decodes an Ogg Vorbis file; none with `error` set when it is not one.
+    static std::shared_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
+
+private:
+    float seconds = 0;
+    int channelCount = 1;
+    int rate = 44100;
+    int frames = 0;
+    std::vector<float> pcm;
+    std::vector<uint8_t> encodedBytes;
+    std::string format;
+};
+
+}  // namespace engine
