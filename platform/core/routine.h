@@ -15,15 +15,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/core/object.h"
+
+#include "platform/core/time.h"
 
 namespace engine {
 
 class Component;
 class RoutineScheduler;
-
-enum class WaitKind : uint8_t { None, Frame, Seconds, Until, Request, Routine, EndOfFrame };
 
 // Names one started routine; reads as not running once it ended or was stopped.
 struct RoutineHandle {
@@ -37,13 +38,17 @@ struct RoutineHandle {
 class FrameRoutine {
 public:
     struct promise_type {
-        WaitKind wait = WaitKind::None;
-        uint64_t frame = 0;         // frame in which the wait began
-        double untilTime = 0;       // Seconds: resume at or after this game time
-        const void* subject = nullptr;
-        bool (*check)(const void*) = nullptr;  // Until / Request
-        RoutineHandle awaited;      // Routine
-        Component* owner = nullptr; // set when started
+        // Kept to 24 bytes so that a typical frame fits one 64-byte line.
+        uint32_t slot = 0;  // scheduler slot, set when started
+        uint32_t generation = 0;
+        union {
+            double untilTime;  // timed waits: resume at or after this game time
+            struct {
+                const void* subject;
+                bool (*check)(const void*);
+            } poll;  // polled waits: predicates, requests, other routines
+        };
+        promise_type() : untilTime(0) {}
 
         FrameRoutine get_return_object() {
             return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -81,17 +86,34 @@ private:
     Handle h;
 };
 
-// Records the wait on the suspending routine's promise.
+// Records the wait on the suspending routine's promise and queues it with the scheduler.
 namespace detail {
 uint64_t CurrentFrame();
 double CurrentTime();
+struct QueueEntry {
+    uint32_t slot;
+    uint32_t generation;
+    uint64_t frame;  // frame in which the wait began
+};
+// The running scheduler's wait queues; inline pushes keep a resumed step free of calls.
+struct WaitQueues {
+    std::vector<QueueEntry> frame, timed, polled, end;
+};
+extern WaitQueues* activeQueues;
+inline void Queue(std::vector<QueueEntry>& q, const FrameRoutine::promise_type& p) {
+    q.push_back({p.slot, p.generation, Time::frameCount()});
+}
+inline void QueueFrame(FrameRoutine::promise_type& p) { Queue(activeQueues->frame, p); }
+inline void QueueEndOfFrame(FrameRoutine::promise_type& p) { Queue(activeQueues->end, p); }
+inline void QueueTimed(FrameRoutine::promise_type& p) { Queue(activeQueues->timed, p); }
+inline void QueuePolled(FrameRoutine::promise_type& p) { Queue(activeQueues->polled, p); }
+void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited);
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::Frame;
-        h.promise().frame = detail::CurrentFrame();
+        detail::QueueFrame(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -99,8 +121,7 @@ struct NextFrame {
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::EndOfFrame;
-        h.promise().frame = detail::CurrentFrame();
+        detail::QueueEndOfFrame(h.promise());
     }
     void await_resume() const noexcept {}
 };
@@ -111,9 +132,8 @@ struct WaitForSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.wait = WaitKind::Seconds;
-        p.frame = detail::CurrentFrame();
         p.untilTime = detail::CurrentTime() + static_cast<double>(seconds);
+        detail::QueueTimed(p);
     }
     void await_resume() const noexcept {}
 };
@@ -125,13 +145,12 @@ struct WaitUntil {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.wait = WaitKind::Until;
-        p.frame = detail::CurrentFrame();
-        p.subject = this;
-        p.check = [](const void* s) {
+        p.poll.subject = this;
+        p.poll.check = [](const void* s) {
             auto* w = static_cast<const WaitUntil*>(s);
             return !w->predicate || w->predicate();
         };
+        detail::QueuePolled(p);
     }
     void await_resume() const noexcept {}
 };
@@ -148,10 +167,9 @@ struct RequestAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.wait = WaitKind::Request;
-        p.frame = detail::CurrentFrame();
-        p.subject = request;
-        p.check = [](const void* s) { return static_cast<const R*>(s)->isDone(); };
+        p.poll.subject = request;
+        p.poll.check = [](const void* s) { return static_cast<const R*>(s)->isDone(); };
+        detail::QueuePolled(p);
     }
     void await_resume() const noexcept {}
 };
@@ -166,9 +184,7 @@ struct RoutineAwaiter {
     bool await_ready() const noexcept { return !handle.IsRunning(); }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.wait = WaitKind::Routine;
-        p.frame = detail::CurrentFrame();
-        p.awaited = handle;
+        detail::WaitForRoutine(p, handle);
     }
     void await_resume() const noexcept {}
 };

@@ -27,6 +27,7 @@ std::array<FreeNode*, kClasses>& FreeLists() {
 }  // namespace
 
 namespace detail {
+WaitQueues* activeQueues = nullptr;
 uint64_t CurrentFrame() { return Time::frameCount(); }
 double CurrentTime() { return Time::timeAsDouble(); }
 }  // namespace detail
@@ -35,11 +36,20 @@ void* FrameRoutine::promise_type::operator new(std::size_t size) {
     std::size_t cls = (size + kClassSize - 1) / kClassSize;
     if (cls >= kClasses) return ::operator new(size);
     auto& lists = FreeLists();
-    if (FreeNode* n = lists[cls]) {
-        lists[cls] = n->next;
-        return n;
+    if (!lists[cls]) {
+        // Carve a 64-byte aligned chunk so that neighbouring frames share no line by accident.
+        constexpr std::size_t kPerChunk = 64;
+        std::size_t bytes = cls * kClassSize;
+        auto* chunk = static_cast<char*>(::operator new(bytes * kPerChunk, std::align_val_t{64}));
+        for (std::size_t i = kPerChunk; i-- > 0;) {
+            auto* n = reinterpret_cast<FreeNode*>(chunk + i * bytes);
+            n->next = lists[cls];
+            lists[cls] = n;
+        }
     }
-    return ::operator new(cls * kClassSize);
+    FreeNode* n = lists[cls];
+    lists[cls] = n->next;
+    return n;
 }
 
 void FrameRoutine::promise_type::operator delete(void* p, std::size_t size) {
@@ -48,6 +58,7 @@ void FrameRoutine::promise_type::operator delete(void* p, std::size_t size) {
         ::operator delete(p);
         return;
     }
+    // Chunks stay with the pool for reuse; the pool lives as long as the program.
     auto* n = static_cast<FreeNode*>(p);
     n->next = FreeLists()[cls];
     FreeLists()[cls] = n;
@@ -73,15 +84,31 @@ FrameRoutine::~FrameRoutine() {
 
 bool FrameRoutine::await_suspend(Handle waiter) {
     RoutineScheduler* s = RoutineScheduler::Current();
-    Component* owner = waiter.promise().owner;
-    if (!s || !owner) return false;
+    Component* owner = s ? s->OwnerOf(waiter.promise().slot) : nullptr;
+    if (!owner) return false;
     RoutineHandle child = s->Start(owner, std::move(*this));
     if (!child.IsRunning()) return false;  // ended within its first step: go on at once
-    auto& p = waiter.promise();
-    p.wait = WaitKind::Routine;
-    p.frame = detail::CurrentFrame();
-    p.awaited = child;
+    detail::WaitForRoutine(waiter.promise(), child);
     return true;
+}
+
+namespace detail {
+void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited) {
+    // The handle travels in the subject pointer's bits; no storage needed.
+    uint64_t bits = (uint64_t(awaited.slot) << 32) | awaited.generation;
+    p.poll.subject = reinterpret_cast<const void*>(static_cast<uintptr_t>(bits));
+    p.poll.check = [](const void* subject) {
+        uint64_t b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(subject));
+        RoutineHandle h{static_cast<uint32_t>(b >> 32), static_cast<uint32_t>(b)};
+        return !h.IsRunning();
+    };
+    QueuePolled(p);
+}
+}  // namespace detail
+
+Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
+    if (slot == 0 || slot >= slots.size() || !slots[slot].live) return nullptr;
+    return dynamic_cast<Component*>(Object::Lookup(slots[slot].owner));
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -92,13 +119,15 @@ bool RoutineHandle::IsRunning() const {
 RoutineScheduler::RoutineScheduler() : slots(1) {
     previous = current;
     current = this;
-    active.reserve(1024);
+    detail::activeQueues = &queues;
+    for (auto* q : {&queues.frame, &queues.timed, &queues.polled, &queues.end, &scratch}) q->reserve(256);
 }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : slots)
         if (s.live && s.frame) s.frame.destroy();
     current = previous;
+    detail::activeQueues = previous ? &previous->queues : nullptr;
 }
 
 RoutineScheduler* RoutineScheduler::Current() { return current; }
@@ -121,9 +150,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, FrameRoutine routine) {
     s.running = false;
     s.stopRequested = false;
     s.live = true;
-    h.promise().owner = owner;
+    ++liveCount;
+    auto& p = h.promise();
+    p.slot = index;
+    p.generation = s.generation;
     RoutineHandle handle{index, s.generation};
-    active.push_back(handle);
     Resume(index);
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
@@ -145,44 +176,21 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner) return;
+    if (!owner || liveCount == 0) return;
     ObjectId id = owner->id();
-    ++iterating;
-    for (size_t i = 0; i < active.size(); ++i) {
-        RoutineHandle h = active[i];
-        if (!IsRunning(h)) continue;
-        uint32_t index = h.slot;
+    for (uint32_t index = 1; index < slots.size(); ++index) {
         Slot& s = slots[index];
-        if (s.owner != id) continue;
+        if (!s.live || s.stopRequested || s.owner != id) continue;
         if (s.running)
             s.stopRequested = true;
         else
             Free(index);
     }
-    --iterating;
-    if (iterating == 0) Compact();
-}
-
-bool RoutineScheduler::Ready(const Slot& s, uint64_t frame, double time) const {
-    const auto& p = s.frame.promise();
-    if (frame <= p.frame) return false;  // never in the frame the wait began
-    switch (p.wait) {
-        case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return time >= p.untilTime;
-        case WaitKind::Until:
-        case WaitKind::Request: return p.check(p.subject);
-        case WaitKind::Routine: return !IsRunning(p.awaited);
-        case WaitKind::EndOfFrame: return false;
-        case WaitKind::None: return true;
-    }
-    return false;
 }
 
 void RoutineScheduler::Resume(uint32_t index) {
-    Slot& s = slots[index];
-    auto frame = s.frame;
-    frame.promise().wait = WaitKind::None;
-    s.running = true;
+    auto frame = slots[index].frame;
+    slots[index].running = true;
     frame.resume();
     Slot& after = slots[index];  // slots may have grown during the step
     after.running = false;
@@ -196,55 +204,60 @@ void RoutineScheduler::Free(uint32_t index) {
     s.frame = {};
     s.live = false;
     s.stopRequested = false;
-    ++s.generation;
+    ++s.generation;  // queued entries of this routine now read as stale
+    --liveCount;
     freeSlots.push_back(index);
-    ++removedInActive;
     if (frame) frame.destroy();
-    // Compact lazily so that freeing many routines stays linear overall.
-    if (iterating == 0 && removedInActive * 2 > active.size()) Compact();
-}
-
-void RoutineScheduler::Compact() {
-    if (removedInActive == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < active.size(); ++r) {
-        const RoutineHandle h = active[r];
-        const Slot& s = slots[h.slot];
-        if (s.live && s.generation == h.generation) active[w++] = h;
-    }
-    active.resize(w);
-    removedInActive = 0;
 }
 
 void RoutineScheduler::ResumeReady(uint64_t frame, double time) {
-    ++iterating;
-    // Routines started during this phase ran their first step already and are not ready.
-    size_t n = active.size();
-    for (size_t i = 0; i < n; ++i) {
-        const RoutineHandle h = active[i];
-        uint32_t index = h.slot;
-        Slot& s = slots[index];
-        if (!s.live || s.generation != h.generation || s.running || s.stopRequested) continue;
-        if (!Ready(s, frame, time)) continue;
-        Resume(index);
-    }
-    --iterating;
-    if (iterating == 0) Compact();
+    // Timed waits first, then polled ones, then next-frame waits. Each queue is drained from a
+    // scratch copy so that routines queuing again land in the live queue for a later frame.
+    auto drain = [&](std::vector<Entry>& queue, auto ready) {
+        if (queue.empty()) return;
+        scratch.swap(queue);
+        queue.clear();
+        const size_t n = scratch.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Fetch a frame a few entries ahead: frames are spread over the heap.
+            if (i + 8 < n) {
+                const Slot& ahead = slots[scratch[i + 8].slot];
+                if (ahead.frame) __builtin_prefetch(ahead.frame.address());
+            }
+            const Entry e = scratch[i];
+            const Slot& s = slots[e.slot];
+            if (!s.live || s.generation != e.generation || s.stopRequested) continue;
+            // Not in the frame the wait began, and never an ancestor of the running step.
+            if (e.frame >= frame || s.running || !ready(e)) {
+                queue.push_back(e);
+                continue;
+            }
+            Resume(e.slot);
+        }
+        scratch.clear();
+    };
+    drain(queues.timed, [&](const Entry& e) { return time >= slots[e.slot].frame.promise().untilTime; });
+    drain(queues.polled, [&](const Entry& e) {
+        const auto& p = slots[e.slot].frame.promise();
+        return p.poll.check(p.poll.subject);
+    });
+    drain(queues.frame, [](const Entry&) { return true; });
 }
 
 void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
-    ++iterating;
-    size_t n = active.size();
-    for (size_t i = 0; i < n; ++i) {
-        const RoutineHandle h = active[i];
-        uint32_t index = h.slot;
-        Slot& s = slots[index];
-        if (!s.live || s.generation != h.generation || s.running || s.stopRequested) continue;
-        const auto& p = s.frame.promise();
-        if (p.wait == WaitKind::EndOfFrame && p.frame <= frame) Resume(index);
+    if (queues.end.empty()) return;
+    scratch.swap(queues.end);
+    queues.end.clear();
+    for (size_t i = 0; i < scratch.size(); ++i) {
+        const Entry e = scratch[i];
+        if (!Current(e)) continue;
+        if (e.frame > frame || slots[e.slot].running) {
+            queues.end.push_back(e);
+            continue;
+        }
+        Resume(e.slot);
     }
-    --iterating;
-    if (iterating == 0) Compact();
+    scratch.clear();
 }
 
 }  // namespace engine

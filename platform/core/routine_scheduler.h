@@ -1,7 +1,9 @@
 // RoutineScheduler: owns the frames of started routines and resumes those whose wait is
-// over, once per frame (and once more after render for end-of-frame waits). Slots are
-// reused, so a steady state of starting and finishing routines allocates nothing but frames,
-// and frames come from a size-class pool. Main thread only.
+// over, once per frame (and once more after render for end-of-frame waits). A suspending
+// routine queues itself by the kind of its wait, so a frame touches only the routines that
+// can resume: next-frame waits are resumed without any check, timed and polled waits are
+// checked. Slots and queues are reused, so the steady state allocates nothing, and frames
+// come from a size-class pool. Main thread only.
 #pragma once
 #include <vector>
 
@@ -29,27 +31,32 @@ public:
     void ResumeEndOfFrame(uint64_t frame);
 
     bool IsRunning(RoutineHandle h) const;
-    size_t RunningCount() const { return active.size() - removedInActive; }
+    // The component a running routine belongs to (none once it is gone).
+    Component* OwnerOf(uint32_t slot) const;
+    size_t RunningCount() const { return liveCount; }
 
 private:
+    using Entry = detail::QueueEntry;
     struct Slot {
         FrameRoutine::Handle frame;
-        uint32_t generation = 0;
         ObjectId owner;
-        bool running = false;       // inside resume right now
+        uint32_t generation = 0;
+        bool running = false;  // inside resume right now
         bool stopRequested = false;
         bool live = false;
     };
-    bool Ready(const Slot& s, uint64_t frame, double time) const;
+    bool Current(const Entry& e) const {
+        const Slot& s = slots[e.slot];
+        return s.live && s.generation == e.generation && !s.stopRequested;
+    }
     void Resume(uint32_t index);
     void Free(uint32_t index);
-    void Compact();
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<RoutineHandle> active;  // in start order; entries of freed slots are skipped, then compacted
-    size_t removedInActive = 0;
-    int iterating = 0;
+    detail::WaitQueues queues;
+    std::vector<Entry> scratch;  // the queue being drained this phase
+    size_t liveCount = 0;
     RoutineScheduler* previous = nullptr;
 };
 
