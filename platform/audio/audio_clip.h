@@ -1,8 +1,8 @@
 // AudioClip: a sound as the game sees it: its length in seconds, channels, sample rate and,
 // when decoded here, its samples (interleaved floats in -1..1). WAV files (PCM 8/16/24/32-bit
-// integer and 32-bit float) are decoded in the engine layer; other formats (OGG) keep their
-// encoded bytes, which the audio back end decodes, and report the length the back end or the
-// Ogg header gives. Shared and read-only once loaded.
+// integer and 32-bit float) are decoded in the engine layer; Ogg Vorbis files keep their encoded
+// bytes for the audio back end to decode, and take channels, rate and length from the Ogg
+// headers and the last page's granule position. Shared and read-only once loaded.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,8 @@ public:
 
     // Parses a RIFF/WAVE file; none with `error` set when the file is not a WAV we read.
     static std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);
-    // Decodes an Ogg Vorbis file; none with `error` set when it is not one.
+    // Reads an Ogg Vorbis file's format and length, keeping its bytes; none with `error` set
+    // when it is not one.
     static std::shared_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
 
 private:

@@ -8,27 +8,21 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/math.h"
+#include "platform/input/rect.h"
 #include "platform/render/texture.h"
 
 namespace engine {
-
-// A pixel rectangle from the bottom left of the texture.
-struct PixelRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-};
 
 class Sprite : public Asset {
 public:
     Sprite() = default;
     // The whole texture, pivot in the centre.
     explicit Sprite(std::shared_ptr<Texture> texture);
-    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot);
+    Sprite(std::shared_ptr<Texture> texture, Rect pixels, Vec2 pivot);
 
     const std::shared_ptr<Texture>& texture() const { return tex; }
-    const PixelRect& rect() const { return pixelRect; }
+    // Pixels from the bottom left of the texture.
+    const Rect& rect() const { return pixelRect; }
     // Pivot in 0..1 of the rect (0.5, 0.5 is the centre).
     Vec2 pivot() const { return pivotPoint; }
     float pixelsPerUnit() const { return ppu; }
@@ -42,7 +36,7 @@ public:
 
 private:
     std::shared_ptr<Texture> tex;
-    PixelRect pixelRect;
+    Rect pixelRect;
     Vec2 pivotPoint{0.5f, 0.5f};
     float ppu = 100.f;
 };

@@ -1,0 +1,84 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The one place that compiles stb_image; static so no other copy of it can clash with ours.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) {
+    if (width <= 0 || height <= 0) return;  // an empty texture, not a crash
+    w = width;
+    h = height;
+    data.resize(size_t(w) * size_t(h) * 4);
+    const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < data.size(); i += 4) std::copy(px, px + 4, data.begin() + i);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return kClear;
+    const uint8_t* p = &data[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    return Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = &data[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++rev;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = "empty image file";
+        return nullptr;
+    }
+    if (bytes.size() > size_t(INT32_MAX)) {
+        error = "image file too large";
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!decoded) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot decode image: ") + (why ? why : "unknown format");
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>();
+    tex->w = width;
+    tex->h = height;
+    tex->data.resize(size_t(width) * size_t(height) * 4);
+    // Files store the top row first; flip so row 0 is the bottom like UVs and the screen.
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy(decoded + size_t(height - 1 - y) * row, decoded + size_t(height - y) * row,
+                  tex->data.begin() + size_t(y) * row);
+    stbi_image_free(decoded);
+    return tex;
+}
+
+}  // namespace engine
