@@ -1,0 +1,64 @@
+// Canvas: a screen-space UI root. Its RectTransform covers the whole screen: the canvas sits at
+// the screen's centre with a uniform scale (the scale factor, screen pixels per canvas unit) and
+// a size of screen / scale factor in canvas units. So its children lay out in canvas units and
+// land in screen pixels.
+//
+// Scale factor, ScaleWithScreenSize (default): with the reference resolution (1080 x 1920
+// portrait) and matchWidthOrHeight m in 0..1 (0 width, 1 height, default 0.5), the factor is
+//   exp((1 - m) * ln(screenW / refW) + m * ln(screenH / refH))
+// (a blend in log space, so 2x width and 0.5x height at m = 0.5 give 1). ConstantPixelSize
+// uses scaleFactorValue as it stands. The canvas lays itself out again when Screen changes
+// (checked every frame and on every query through Refresh).
+//
+// Canvases register while enabled; draw order is sortingOrder, then registration order.
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+#include "platform/input/rect.h"
+
+namespace engine {
+
+class RectTransform;
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+std::initializer_list<const char*> EnumNames(CanvasScaleMode);
+
+class Canvas : public Component {
+public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactorValue = 1.f;  // used as is by ConstantPixelSize
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The screen rectangle the canvas covers, in pixels.
+    Rect pixelRect() const;
+    RectTransform* rectTransform() const;
+
+    // Lays the canvas out for the current screen when it changed since the last time.
+    void Refresh();
+    // Every enabled canvas, in draw order (sortingOrder, then registration).
+    static std::vector<Canvas*> ActiveCanvases();
+    static void RefreshAll();
+    // The scale factor ScaleWithScreenSize gives for a screen size (guards zero sizes).
+    static float ScaleForScreen(Vec2 screen, Vec2 reference, float match);
+
+    static void Reflect(TypeBuilder<Canvas>& t);
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Layout();
+
+    uint32_t laidOutRevision = 0;
+    float laidOutScale = 0;
+    uint64_t registration = 0;
+};
+
+}  // namespace engine

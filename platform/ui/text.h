@@ -1,0 +1,28 @@
+// Text: a UI label. The desktop renderer lays the text out inside the element's rectangle with
+// the given size (in canvas units), alignment and style; the model only holds the values.
+#pragma once
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+std::initializer_list<const char*> EnumNames(TextAnchor);
+std::initializer_list<const char*> EnumNames(FontStyle);
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    FontStyle fontStyle = FontStyle::Normal;
+    float lineSpacing = 1.f;
+
+    Text() { color = kBlack; }
+
+    static void Reflect(TypeBuilder<Text>& t);
+};
+
+}  // namespace engine

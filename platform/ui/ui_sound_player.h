@@ -1,0 +1,35 @@
+// UiSoundPlayer: the one shared player of UI one-shot sounds (slot taps, purchases, typewriter
+// clicks). It records each call (last clip, last volume, count) and hands it to a sink that the
+// audio back end sets; without a sink the call is only recorded. Main thread only.
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class AudioClip;
+
+class UiSoundPlayer {
+public:
+    using Sink = std::function<void(const std::shared_ptr<AudioClip>&, float)>;
+
+    static UiSoundPlayer* Instance();
+
+    // Volume clamped to 0..1. No clip: an error line and nothing played.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.f);
+
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    const std::shared_ptr<AudioClip>& lastClip() const { return last; }
+    float lastVolume() const { return lastVol; }
+    int playCount() const { return count; }
+    // Forgets the record (tests); keeps the sink.
+    void ResetRecord();
+
+private:
+    Sink sink_;
+    std::shared_ptr<AudioClip> last;
+    float lastVol = 0;
+    int count = 0;
+};
+
+}  // namespace engine
