@@ -1,0 +1,22 @@
+#include "game/makeover/customization.h"
+
+#include "platform/data/data_asset.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+// The list is static so its backing array outlives the call (a returned braced list would dangle).
+std::initializer_list<const char*> EnumNames(CustomizationType) {
+    static constexpr std::initializer_list<const char*> names = {"Color", "Material", "Texture"};
+    return names;
+}
+
+void Customization::Reflect(engine::RecordBuilder<Customization>& r) {
+    r.Field("customizationType", &Customization::customizationType)
+        .Field("Icon", &Customization::Icon)
+        .Field("PaintColor", &Customization::PaintColor)
+        .Field("Texture", &Customization::Texture)
+        .Field("Value", &Customization::Value)
+        .Field("Price", &Customization::Price);
+}
+
+TINTTOWN_DATA_ASSET(Customization);
