@@ -1,0 +1,107 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tinttown_app {
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && !s.empty() && std::isfinite(out);
+}
+
+bool ToInt(const std::string& s, long long& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && !s.empty();
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage:\n"
+           "  tinttown                       play in a window\n"
+           "  tinttown --headless            no window and no audio device, fixed time step\n"
+           "      --autoplay [--levels N]    the built-in player plays; stops after N completed levels\n"
+           "      --seconds S  --dt D  --seed N\n"
+           "  tinttown --data-dir DIR        saves, analytics and log go to DIR (any mode)\n"
+           "  tinttown --resources DIR       another resource root\n"
+           "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
+           "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
+           "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
+           "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
+           "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
+           "  tinttown --help                this text\n";
+}
+
+ParseResult Parse(const std::vector<std::string>& args) {
+    Options o;
+    bool modeGiven = false;
+    auto fail = [](std::string why) { return ParseResult{std::nullopt, std::move(why)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.mode = Mode::Help;
+            return {o, {}};
+        } else if (a == "--headless") {
+            if (modeGiven && o.mode != Mode::Headless) return fail("--headless cannot be combined with " + std::string(o.mode == Mode::Prefs ? "prefs" : "validate"));
+            o.mode = Mode::Headless;
+            modeGiven = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--levels" || a == "--seed") {
+            long long n = 0;
+            if (!value(v) || !ToInt(v, n) || n < (a == "--levels" ? 1 : 0) || n > UINT32_MAX)
+                return fail(a + " needs a whole number" + (a == "--levels" ? " of at least 1" : ""));
+            if (a == "--levels")
+                o.levels = static_cast<int>(n > 1000000 ? 1000000 : n);
+            else {
+                o.seed = static_cast<uint32_t>(n);
+                o.seedGiven = true;
+            }
+        } else if (a == "--seconds" || a == "--dt" || a == "--at") {
+            double d = 0;
+            if (!value(v) || !ToDouble(v, d) || d < 0 || (a == "--dt" && (d <= 0 || d > 1)))
+                return fail(a + (a == "--dt" ? " needs a step above 0 and at most 1 second" : " needs a number of seconds of at least 0"));
+            if (a == "--seconds") o.seconds = d;
+            else if (a == "--dt") o.dt = d;
+            else o.screenshotAt = d;
+        } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail(a + " needs a value");
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--resources") o.resources = v;
+            else if (a == "--scene") o.scene = v;
+            else o.screenshot = v;
+        } else if (!a.empty() && a[0] == '-' && !(o.mode == Mode::Prefs && o.words.size() >= 1)) {
+            return fail("unknown option " + a);
+        } else if (o.mode == Mode::Prefs) {
+            o.words.push_back(a);  // the subcommand's words; options may stand before or after
+        } else if (!modeGiven && a == "prefs") {
+            o.mode = Mode::Prefs;
+            modeGiven = true;
+        } else if (!modeGiven && a == "validate") {
+            o.mode = Mode::Validate;
+            modeGiven = true;
+        } else {
+            return fail("unexpected argument " + a);
+        }
+    }
+    if (o.mode == Mode::Prefs && o.words.empty()) return fail("prefs needs list, get, set or delete");
+    if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window) return fail("--autoplay is for playing modes");
+    if (o.levels > 0 && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (!o.screenshot.empty() != (o.screenshotAt >= 0)) return fail("--screenshot FILE and --at S go together");
+    if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
+    return {o, {}};
+}
+
+}  // namespace tinttown_app

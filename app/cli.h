@@ -1,0 +1,38 @@
+// The command line of the tinttown program: modes, options and their checks. Parsing never
+// exits or prints; main() turns a failure into the one-line reason, the usage and exit 2.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tinttown_app {
+
+enum class Mode { Window, Headless, Prefs, Validate, Help };
+
+struct Options {
+    Mode mode = Mode::Window;
+    bool autoplay = false;
+    int levels = -1;          // --levels N: stop after N completed levels (autoplay)
+    double seconds = -1;      // --seconds S: stop after S seconds of game time
+    double dt = 1.0 / 60.0;   // --dt D: the fixed step of headless runs
+    uint32_t seed = 1;        // --seed N
+    bool seedGiven = false;
+    std::string dataDir;      // --data-dir DIR
+    std::string resources;    // --resources DIR
+    std::string scene;        // --scene PATH (a resource path, e.g. Scenes/Showcase)
+    std::string screenshot;   // --screenshot FILE
+    double screenshotAt = -1; // --at S
+    bool stats = false;       // --stats
+    std::vector<std::string> words;  // the prefs subcommand's words
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // one line, when options is empty
+};
+
+ParseResult Parse(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace tinttown_app

@@ -1,0 +1,65 @@
+// The command line: every mode parses, and wrong arguments give one clear reason.
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+
+using namespace tinttown_app;
+
+TEST(CommandLine, ModesAndOptions) {
+    auto r = Parse({"--headless", "--autoplay", "--levels", "2", "--data-dir", "/tmp/d", "--seed", "7", "--dt", "0.02"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->mode, Mode::Headless);
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_EQ(r.options->levels, 2);
+    EXPECT_EQ(r.options->dataDir, "/tmp/d");
+    EXPECT_EQ(r.options->seed, 7u);
+    EXPECT_DOUBLE_EQ(r.options->dt, 0.02);
+
+    auto w = Parse({});
+    ASSERT_TRUE(w.options);
+    EXPECT_EQ(w.options->mode, Mode::Window);
+
+    // Options may stand before or after the prefs subcommand's words.
+    auto p = Parse({"--data-dir", "D", "prefs", "set", "KEY", "int", "-5", "--data-dir", "E"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->mode, Mode::Prefs);
+    EXPECT_EQ(p.options->words, (std::vector<std::string>{"set", "KEY", "int", "-5"}));
+    EXPECT_EQ(p.options->dataDir, "E");
+
+    auto v = Parse({"validate", "--resources", "R"});
+    ASSERT_TRUE(v.options);
+    EXPECT_EQ(v.options->mode, Mode::Validate);
+    EXPECT_EQ(v.options->resources, "R");
+
+    auto s = Parse({"--screenshot", "a.png", "--at", "2"});
+    ASSERT_TRUE(s.options) << s.error;
+    EXPECT_EQ(s.options->screenshot, "a.png");
+    EXPECT_DOUBLE_EQ(s.options->screenshotAt, 2);
+}
+
+TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--headless", "--seconds"}, "--seconds needs a number"},
+        {{"--headless", "--seconds", "abc"}, "--seconds needs a number"},
+        {{"--headless", "--seconds", "-1"}, "--seconds needs a number"},
+        {{"--headless", "--dt", "0"}, "--dt needs a step"},
+        {{"--headless", "--autoplay", "--levels", "0"}, "--levels needs a whole number"},
+        {{"--headless", "--levels", "2"}, "--levels goes with --autoplay"},
+        {{"--screenshot", "x.png"}, "--screenshot FILE and --at S go together"},
+        {{"--headless", "--screenshot", "x.png", "--at", "1"}, "--screenshot needs the window"},
+        {{"prefs"}, "prefs needs list"},
+        {{"stray"}, "unexpected argument stray"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options) << c.reason;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
