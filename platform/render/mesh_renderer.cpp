@@ -1,0 +1,54 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+TINTTOWN_COMPONENT(MeshRenderer);
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.Base<Renderer>().Field("mesh", &MeshRenderer::meshNameField);
+}
+
+void MeshRenderer::Resolve() const {
+    if (setInCode || resolvedName == meshNameField) return;
+    resolvedName = meshNameField;
+    resolved = meshNameField.empty() ? nullptr : Mesh::Primitive(meshNameField);
+    if (!resolved && !meshNameField.empty() && !reported) {
+        reported = true;
+        Log::Error("MeshRenderer on \"" + (hasOwner() ? gameObject().name() : std::string()) + "\": no mesh named \"" +
+                   meshNameField + "\"");
+    }
+}
+
+const Mesh* MeshRenderer::mesh() const {
+    Resolve();
+    return resolved.get();
+}
+
+std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() const {
+    Resolve();
+    return resolved;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) {
+    resolved = std::move(m);
+    setInCode = true;
+}
+
+void MeshRenderer::SetMeshName(std::string n) {
+    meshNameField = std::move(n);
+    setInCode = false;
+    reported = false;
+    resolvedName.clear();
+    resolvedName.push_back('\0');  // forces a new lookup
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Mesh* m = mesh();
+    if (!m || !hasOwner()) return Renderer::bounds();
+    return m->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+}  // namespace engine
