@@ -1,0 +1,94 @@
+#include "game/ambient/waypoints_navigation.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/text.h"
+#include "platform/core/time.h"
+
+TINTTOWN_COMPONENT(WaypointsNavigation);
+
+void WaypointsNavigation::Reflect(engine::TypeBuilder<WaypointsNavigation>& t) {
+    t.Field("startDelay", &WaypointsNavigation::startDelay)
+        .Field("speed", &WaypointsNavigation::speed)
+        .Field("waypoints", &WaypointsNavigation::waypoints)
+        .Field("faceNextWaypoint", &WaypointsNavigation::faceNextWaypoint)
+        .Field("startingWaypoint", &WaypointsNavigation::startingWaypoint)
+        .Field("resetToStartPoint", &WaypointsNavigation::resetToStartPoint)
+        .Operation("Move", &WaypointsNavigation::Move);
+}
+
+bool WaypointsNavigation::CanWalk() const {
+    const std::string who = "WaypointsNavigation on '" + gameObject().name() + "': ";
+    if (waypoints.size() < 2) {
+        engine::Log::Error(who + "needs at least two waypoints");
+        return false;
+    }
+    for (const auto& w : waypoints) {
+        if (!w) {
+            engine::Log::Error(who + "a waypoint is missing");
+            return false;
+        }
+    }
+    if (!(speed > 0) || !std::isfinite(speed)) {
+        engine::Log::Error(who + "speed must be above 0, got " + engine::ToText(speed));
+        return false;
+    }
+    if (startingWaypoint < 0 || startingWaypoint >= static_cast<int>(waypoints.size())) {
+        engine::Log::Error(who + "starting waypoint " + engine::ToText(startingWaypoint) + " is not in the list");
+        return false;
+    }
+    return true;
+}
+
+void WaypointsNavigation::Start() {
+    if (!CanWalk()) return;
+    currentWaypointIndex = startingWaypoint;
+    transform().localPosition = waypoints[currentWaypointIndex]->localPosition;
+    // A one-shot timer: a period of 0 never repeats.
+    InvokeRepeating([this] { Move(); }, startDelay, 0);
+}
+
+void WaypointsNavigation::Move() {
+    if (!CanWalk()) return;
+    StartRoutine(MovingToNextWaypoint());
+}
+
+engine::FrameRoutine WaypointsNavigation::MovingToNextWaypoint() {
+    engine::Ref<engine::Transform> target = waypoints[currentWaypointIndex];
+    if (!target) {
+        engine::Log::Error("WaypointsNavigation on '" + gameObject().name() + "': a waypoint is missing");
+        co_return;
+    }
+    engine::Transform& self = transform();
+    if (faceNextWaypoint) self.LookAt(target->position());
+
+    const float startTime = engine::Time::time();
+    const engine::Vec3 startPosition = self.localPosition;
+    const float duration = glm::distance(startPosition, target->localPosition) / speed;
+    if (duration > 0) {
+        zeroLegsInRow = 0;
+    } else if (++zeroLegsInRow > static_cast<int>(waypoints.size())) {
+        // Every waypoint of the loop stands on the same spot: let the frame go on.
+        zeroLegsInRow = 0;
+        co_await engine::NextFrame{};
+    }
+
+    while (engine::Time::time() < startTime + duration) {
+        if (!target) co_return;  // the waypoint was destroyed mid-leg
+        const float t = (engine::Time::time() - startTime) / duration;
+        self.localPosition = engine::Lerp(startPosition, target->localPosition, t);
+        co_await engine::NextFrame{};
+    }
+    if (!target) co_return;
+    self.localPosition = target->localPosition;
+
+    if (currentWaypointIndex + 1 < static_cast<int>(waypoints.size())) {
+        ++currentWaypointIndex;
+    } else {
+        currentWaypointIndex = 0;
+        if (resetToStartPoint && waypoints[0]) self.localPosition = waypoints[0]->localPosition;
+    }
+    StartRoutine(MovingToNextWaypoint());
+}
