@@ -1,0 +1,123 @@
+#include "platform/render/render_list.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+
+namespace {
+
+struct Walker {
+    const Camera* camera;
+    RenderFrame& out;
+    Vec3 eye{0, 0, 0};
+    Vec3 forward{0, 0, 1};
+    bool ambientSet = false;
+
+    bool Visible(const GameObject& g) const {
+        if (!camera) return true;
+        int layer = g.layer();
+        return layer >= 0 && layer < 32 && (camera->cullingMask & (1 << layer)) != 0;
+    }
+
+    void Add(const MeshRenderer& r, const GameObject& g) {
+        const Mesh* mesh = r.mesh();
+        const auto& slots = r.sharedMaterials();
+        if (!mesh || mesh->indices.empty() || slots.empty()) return;
+        const Mat4 world = g.transform().localToWorldMatrix();
+        const Bounds box = mesh->bounds().Transformed(world);
+        for (size_t s = 0; s < slots.size(); ++s) {
+            if (!slots[s]) continue;
+            DrawItem d;
+            d.renderer = &r;
+            d.mesh = mesh;
+            d.material = slots[s].get();
+            d.slot = int(s);
+            d.range = mesh->SubMeshForSlot(int(s));
+            d.world = world;
+            d.worldBounds = box;
+            d.viewDepth = glm::dot(box.center - eye, forward);
+            out.draws.push_back(d);
+        }
+    }
+
+    void Visit(const GameObject& g) {
+        if (!g.activeSelf()) return;
+        const bool visible = Visible(g);
+        for (const auto& c : g.Components()) {
+            if (!c->enabled()) continue;
+            if (auto* light = dynamic_cast<const Light*>(c.get())) {
+                LightItem l;
+                l.type = light->type;
+                l.position = g.transform().position();
+                l.direction = light->direction();
+                l.color = light->color;
+                l.intensity = light->intensity;
+                l.range = light->range;
+                out.lights.push_back(l);
+                if (!ambientSet && light->type == LightType::Directional) {
+                    out.ambient = light->ambient;
+                    ambientSet = true;
+                }
+                continue;
+            }
+            if (!visible) continue;
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                Add(*r, g);
+            } else if (auto* t = dynamic_cast<const TextMesh*>(c.get())) {
+                if (!t->text.empty()) out.texts.push_back({t, g.transform().localToWorldMatrix()});
+            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+                if (p->isPlaying()) out.particles.push_back(p);
+            }
+        }
+        for (const auto& child : g.Children()) Visit(*child);
+    }
+};
+
+}  // namespace
+
+bool IsTransparent(const Material& m) { return m.color.a < 0.999f || m.shader == "transparent"; }
+
+void RenderFrame::Clear() {
+    hasCamera = false;
+    draws.clear();
+    batches.clear();
+    lights.clear();
+    texts.clear();
+    particles.clear();
+}
+
+void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out) {
+    out.Clear();
+    Walker w{camera, out};
+    if (camera && camera->hasOwner()) {
+        out.hasCamera = true;
+        out.view = camera->worldToCameraMatrix();
+        out.projection = camera->projectionMatrix();
+        out.cameraPosition = camera->transform().position();
+        out.background = camera->backgroundColor;
+        w.eye = out.cameraPosition;
+        w.forward = camera->transform().forward();
+    }
+    for (const auto& root : scene.Roots()) w.Visit(*root);
+
+    // Opaque first, grouped by material then mesh; transparent after, farthest first.
+    auto& d = out.draws;
+    auto split = std::stable_partition(d.begin(), d.end(), [](const DrawItem& i) { return !IsTransparent(*i.material); });
+    std::stable_sort(d.begin(), split, [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    std::stable_sort(split, d.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    for (size_t i = 0; i < d.size(); ++i) {
+        bool transparent = IsTransparent(*d[i].material);
+        if (!out.batches.empty() && out.batches.back().material == d[i].material &&
+            out.batches.back().transparent == transparent && out.batches.back().first + out.batches.back().count == i) {
+            ++out.batches.back().count;
+        } else {
+            out.batches.push_back({d[i].material, i, 1, transparent});
+        }
+    }
+}
+
+}  // namespace engine
