@@ -1,0 +1,309 @@
+#include "platform/data/resource_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/error_sink.h"
+#include "platform/data/json_document.h"
+#include "platform/data/json_kinds.h"
+#include "platform/data/resource_path.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<ResourceLoader*> liveLoaders;  // newest last
+ResourceLoader* current = nullptr;
+constexpr size_t kKeptErrors = 1000;
+constexpr uintmax_t kMaxFileBytes = 512u << 20;  // larger is a broken package, not an asset
+
+std::string Tried(const FileKind& kind) {
+    std::string out;
+    for (auto& e : kind.extensions) out += (out.empty() ? "" : ", ") + e;
+    return out;
+}
+
+}  // namespace
+
+ResourceLoader::ResourceLoader() : ResourceLoader(DefaultRoot()) {}
+
+ResourceLoader::ResourceLoader(fs::path root) : rootDir(std::move(root)) {
+    std::error_code ec;
+    canonicalRoot = fs::weakly_canonical(fs::absolute(rootDir, ec), ec);
+    if (ec) canonicalRoot = rootDir.lexically_normal();
+    liveLoaders.push_back(this);
+    current = this;
+}
+
+ResourceLoader::~ResourceLoader() {
+    worker.Stop();
+    // Waiting routines must not hang on a loader that is gone.
+    auto left = std::move(pending);
+    for (auto& [key, request] : left) request->Complete(nullptr);
+    std::erase(liveLoaders, this);
+    if (current == this) current = liveLoaders.empty() ? nullptr : liveLoaders.back();
+}
+
+ResourceLoader* ResourceLoader::Current() { return current; }
+void ResourceLoader::SetCurrent(ResourceLoader* loader) { current = loader; }
+
+fs::path ResourceLoader::DefaultRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec) / "resources";
+    return exe.parent_path() / "resources";
+}
+
+void ResourceLoader::RegisterFileKind(std::type_index kind, std::vector<std::string> extensions, Decoder decode) {
+    FileKind k;
+    k.kind = kind;
+    for (auto& e : extensions)
+        if (!e.empty()) k.extensions.push_back(e.front() == '.' ? e : "." + e);
+    k.decode = std::move(decode);
+    FileKinds::Register(std::move(k));
+}
+
+void ResourceLoader::Report(std::string line) {
+    Log::Error(line);
+    for (auto* sink : sinks) sink->push_back(line);
+    if (errors.size() >= kKeptErrors) errors.erase(errors.begin());
+    errors.push_back(std::move(line));
+}
+
+ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& root, const fs::path& canonicalRoot,
+                                              const std::string& path, const FileKind& kind) {
+    Fetched out;
+    for (const std::string& ext : kind.extensions) {
+        fs::path file = root / (path + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        if (!ResourcePath::Inside(canonicalRoot, file)) {
+            out.failure = {"Refused resource path " + ResourcePath::Quote(path) + ": it leads outside the resource root",
+                           "refused: it leads outside the resource root"};
+            return out;
+        }
+        uintmax_t size = fs::file_size(file, ec);
+        std::vector<uint8_t> bytes;
+        bool read = !ec && size <= kMaxFileBytes;
+        if (read) {
+            bytes.resize(static_cast<size_t>(size));
+            std::ifstream in(file, std::ios::binary);
+            read = static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+        }
+        if (!read) {
+            out.failure = {path + ": cannot read " + file.filename().string(), "", true};
+            return out;
+        }
+        std::string error;
+        out.decoded = kind.decode ? kind.decode(bytes, error) : nullptr;
+        if (!out.decoded)
+            out.failure = {path + ": " + (error.empty() ? "cannot decode " + file.filename().string() : error), "", true};
+        return out;
+    }
+    out.failure = {"No " + kind.name + " found at " + ResourcePath::Quote(path) + " (tried " + Tried(kind) + ")",
+                   "not found, tried " + Tried(kind)};
+    return out;
+}
+
+void ResourceLoader::Fail(Failure failure, std::string* quietProblem) {
+    if (quietProblem && !failure.own) *quietProblem = std::move(failure.reason);
+    else Report(std::move(failure.line));
+}
+
+std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& kind, std::shared_ptr<Asset> decoded,
+                                              std::string* quietProblem) {
+    if (kind.otherKind) {
+        if (std::string held = kind.otherKind(*decoded); !held.empty()) {
+            std::string wanted = kind.name == "template" ? "a template" : "a " + kind.name;
+            Fail({key.first + ": is " + held + ", not " + wanted, "it is " + held}, quietProblem);
+            return nullptr;
+        }
+    }
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        Fail({key.first + ": refers to itself through its assets", "it refers to itself through its assets"},
+             quietProblem);
+        return nullptr;
+    }
+    loading.push_back(key);
+    std::shared_ptr<Asset> asset = kind.finish ? kind.finish(*decoded, key.first, *this) : std::move(decoded);
+    loading.pop_back();
+    if (!asset) return nullptr;
+    asset->path = key.first;
+    asset->name = key.first.substr(key.first.rfind('/') + 1);
+    cache[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type_index kind, std::string* quietProblem) {
+    if (std::string why = ResourcePath::Problem(path); !why.empty()) {
+        Fail({"Refused resource path " + ResourcePath::Quote(path) + ": " + why, "refused: " + why}, quietProblem);
+        return nullptr;
+    }
+    std::optional<FileKind> fileKind = FileKinds::Find(kind);
+    if (!fileKind) {
+        std::string name = FileKinds::NameOf(kind);
+        Fail({"No file kind is registered for " + name + " (loading " + ResourcePath::Quote(path) + ")",
+              "no file kind is registered for " + name},
+             quietProblem);
+        return nullptr;
+    }
+    Key key{std::string(path), kind};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Fetched fetched = Fetch(rootDir, canonicalRoot, key.first, *fileKind);
+    if (!fetched.decoded) {
+        Fail(std::move(fetched.failure), quietProblem);
+        return nullptr;
+    }
+    return Finish(key, *fileKind, std::move(fetched.decoded), quietProblem);
+}
+
+std::shared_ptr<Asset> ResourceLoader::Load(std::string_view path, std::type_index kind) {
+    return LoadImpl(path, kind, nullptr);
+}
+
+std::shared_ptr<Asset> ResourceLoader::LoadReferenced(std::string_view path, std::type_index kind,
+                                                      std::string& problem) {
+    problem.clear();
+    return LoadImpl(path, kind, &problem);
+}
+
+bool ResourceLoader::ReadJson(std::string_view path, Json& out) {
+    if (std::string why = ResourcePath::Problem(path); !why.empty()) {
+        Report("Refused resource path " + ResourcePath::Quote(path) + ": " + why);
+        return false;
+    }
+    FileKind kind;
+    kind.name = "JSON file";
+    kind.extensions = {".json"};
+    kind.decode = JsonKinds::Decoder();
+    Fetched fetched = Fetch(rootDir, canonicalRoot, std::string(path), kind);
+    if (!fetched.decoded) {
+        Report(std::move(fetched.failure.line));
+        return false;
+    }
+    out = std::move(static_cast<JsonDocument&>(*fetched.decoded).json);
+    return true;
+}
+
+std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path, std::type_index kind) {
+    auto request = std::make_shared<ResourceRequest>(std::string(path), kind);
+    if (std::string why = ResourcePath::Problem(path); !why.empty()) {
+        Report("Refused resource path " + ResourcePath::Quote(path) + ": " + why);
+        request->Complete(nullptr);
+        return request;
+    }
+    std::optional<FileKind> fileKind = FileKinds::Find(kind);
+    if (!fileKind) {
+        Report("No file kind is registered for " + FileKinds::NameOf(kind) + " (loading \"" + std::string(path) + "\")");
+        request->Complete(nullptr);
+        return request;
+    }
+    Key key{std::string(path), kind};
+    if (auto it = cache.find(key); it != cache.end()) {
+        request->Complete(it->second);
+        return request;
+    }
+    if (auto it = pending.find(key); it != pending.end()) return it->second;  // one read for both
+    pending[key] = request;
+    worker.Submit([this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {
+        Fetched fetched = Fetch(root, canon, key.first, kind);
+        return [this, key, kind, fetched = std::move(fetched)]() mutable {
+            FinishAsync(key, kind, std::move(fetched));
+        };
+    });
+    return request;
+}
+
+void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched fetched) {
+    auto it = pending.find(key);
+    if (it == pending.end()) return;
+    std::shared_ptr<ResourceRequest> request = it->second;
+    pending.erase(it);
+    std::shared_ptr<Asset> asset;
+    if (auto cached = cache.find(key); cached != cache.end()) {
+        asset = cached->second;  // a synchronous load got there first: keep one instance
+    } else if (!fetched.decoded) {
+        Report(std::move(fetched.failure.line));
+    } else {
+        asset = Finish(key, kind, std::move(fetched.decoded), nullptr);
+    }
+    request->Complete(std::move(asset));
+}
+
+void ResourceLoader::Poll() {
+    for (auto& step : worker.TakeFinished()) step();
+}
+
+void ResourceLoader::AttachTo(Engine& engine) {
+    std::weak_ptr<int> token = alive;
+    engine.AddPhaseHook(FramePhase::Input, [this, token] {
+        if (!token.expired()) Poll();
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> ResourceLoader::Files() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(rootDir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string fileName = p.filename().string();
+        if (fileName.empty() || fileName.front() == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        std::string rel = p.lexically_relative(rootDir).generic_string();
+        std::string ext = p.extension().string();
+        out.emplace_back(rel.substr(0, rel.size() - ext.size()), ext);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> ResourceLoader::List(std::type_index kind) const {
+    std::vector<std::string> out;
+    std::optional<FileKind> fileKind = FileKinds::Find(kind);
+    if (!fileKind) return out;
+    for (auto& [path, ext] : Files()) {
+        if (std::find(fileKind->extensions.begin(), fileKind->extensions.end(), ext) == fileKind->extensions.end())
+            continue;
+        if (fileKind->json) {
+            Json doc;
+            std::ifstream in(rootDir / (path + ext), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string error;
+            if (!JsonDocument::Parse(bytes, doc, error)) continue;
+            std::string held = JsonKinds::Classify(doc);
+            bool scene = path.rfind("Scenes/", 0) == 0;
+            if (held != fileKind->name || (held == "template" && scene)) continue;
+        }
+        if (out.empty() || out.back() != path) out.push_back(path);
+    }
+    return out;
+}
+
+std::vector<std::string> ResourceLoader::ListScenes() const {
+    std::vector<std::string> out;
+    for (auto& [path, ext] : Files()) {
+        if (ext != ".json" || path.rfind("Scenes/", 0) != 0) continue;
+        Json doc;
+        std::ifstream in(rootDir / (path + ext), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (JsonDocument::Parse(bytes, doc, error) && JsonKinds::Classify(doc) == "template") out.push_back(path);
+    }
+    return out;
+}
+
+ErrorSink::ErrorSink(ResourceLoader& loader, std::vector<std::string>& lines) : loader(loader), lines(&lines) {
+    loader.sinks.push_back(&lines);
+}
+
+ErrorSink::~ErrorSink() { std::erase(loader.sinks, lines); }
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// ResourceLoader: loads packaged assets by resource path ("Houses/House_3", "Materials/Brick")
+// from one root folder, by kind (the asset type). The file is found by trying the kind's
+// extensions in order (.json for templates and data assets; .png, .wav, ... for the kinds that
+// render and audio register). A load yields the asset only when the path holds one of the
+// requested kind; otherwise it yields none and writes an error line. Paths that are empty,
+// absolute, contain "..", a backslash or NUL, or resolve outside the root (symlinks included)
+// are refused.
+//
+// Loaded assets are cached by path and kind and shared. Asynchronous loads read and decode on
+// a worker thread; the hand-over (building a template's objects, reading a data asset's fields,
+// completing the request) runs on the main thread in Poll, which the engine calls every frame
+// once the loader is attached (AttachTo). Everything but the worker's decoding is main thread.
+// The newest live loader is Current() unless SetCurrent says otherwise.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/field_codec.h"
+#include "platform/data/asset_worker.h"
+#include "platform/data/file_kind.h"
+#include "platform/data/resource_request.h"
+
+namespace engine {
+
+class Engine;
+
+class ResourceLoader {
+public:
+    using Decoder = FileKind::Decoder;
+
+    ResourceLoader();  // root: "resources" beside the program
+    explicit ResourceLoader(std::filesystem::path root);
+    ~ResourceLoader();
+    ResourceLoader(const ResourceLoader&) = delete;
+    ResourceLoader& operator=(const ResourceLoader&) = delete;
+
+    static ResourceLoader* Current();
+    static void SetCurrent(ResourceLoader* loader);
+    static std::filesystem::path DefaultRoot();
+    // Adds a kind read from files with these extensions; decode runs on the worker thread.
+    static void RegisterFileKind(std::type_index kind, std::vector<std::string> extensions, Decoder decode);
+
+    const std::filesystem::path& root() const { return rootDir; }
+
+    std::shared_ptr<Asset> Load(std::string_view path, std::type_index kind);
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(Load(path, typeid(T)));
+    }
+
+    // A request that is done after a later Poll (at once when refused or already cached).
+    std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, std::type_index kind);
+    template <class T>
+    std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
+        return LoadAsync(path, typeid(T));
+    }
+
+    // Hands finished asynchronous loads over. Main thread, once per frame.
+    void Poll();
+    // Makes the engine call Poll at the start of each frame (input phase) while this loader lives.
+    void AttachTo(Engine& engine);
+    size_t PendingCount() const { return pending.size(); }
+
+    // For asset fields of data files: like Load, but a missing, refused or wrong-kind asset is
+    // not written as an error line; the reason goes to problem for the caller's own line.
+    std::shared_ptr<Asset> LoadReferenced(std::string_view path, std::type_index kind, std::string& problem);
+    // Reads and parses a JSON resource (a scene). False after writing the error line.
+    bool ReadJson(std::string_view path, Json& out);
+
+    // Every resource path under the root holding a file of that kind, sorted. JSON kinds are
+    // told apart by content; object files under "Scenes/" are scenes, not templates.
+    std::vector<std::string> List(std::type_index kind) const;
+    std::vector<std::string> ListScenes() const;
+
+    // Writes an error line and keeps it (the newest 1000 lines are kept).
+    void Report(std::string line);
+    const std::vector<std::string>& Errors() const { return errors; }
+    void ClearErrors() { errors.clear(); }
+    void ClearCache() { cache.clear(); }
+
+private:
+    using Key = std::pair<std::string, std::type_index>;
+    // Why a load failed: the full error line, and the short reason quoted by a referrer.
+    struct Failure {
+        std::string line;
+        std::string reason;
+        bool own = false;  // the file itself is broken: always written as its own line
+    };
+    struct Fetched {
+        std::shared_ptr<Asset> decoded;
+        Failure failure;  // set when decoded is none
+    };
+
+    // Finds, reads and decodes one file. Pure: safe on the worker thread.
+    static Fetched Fetch(const std::filesystem::path& root, const std::filesystem::path& canonicalRoot,
+                         const std::string& path, const FileKind& kind);
+    std::shared_ptr<Asset> LoadImpl(std::string_view path, std::type_index kind, std::string* quietProblem);
+    std::shared_ptr<Asset> Finish(const Key& key, const FileKind& kind, std::shared_ptr<Asset> decoded,
+                                  std::string* quietProblem);
+    void Fail(Failure failure, std::string* quietProblem);
+    void FinishAsync(const Key& key, const FileKind& kind, Fetched fetched);
+    std::vector<std::pair<std::string, std::string>> Files() const;  // (resource path, extension)
+
+    std::filesystem::path rootDir;
+    std::filesystem::path canonicalRoot;
+    std::map<Key, std::shared_ptr<Asset>> cache;
+    std::map<Key, std::shared_ptr<ResourceRequest>> pending;
+    std::vector<Key> loading;  // synchronous loads in progress: a reference cycle is refused
+    std::vector<std::string> errors;
+    std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
+    std::shared_ptr<int> alive = std::make_shared<int>(0);  // the engine hook checks it
+    AssetWorker worker;
+
+    friend class ErrorSink;
+};
+
+}  // namespace engine

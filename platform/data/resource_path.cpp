@@ -1,0 +1,53 @@
+#include "platform/data/resource_path.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace engine {
+
+std::string ResourcePath::Problem(std::string_view path) {
+    if (path.empty()) return "it is empty";
+    if (path.find('\0') != std::string_view::npos) return "it contains a NUL character";
+    if (path.find('\\') != std::string_view::npos) return "it contains a backslash";
+    if (path.front() == '/') return "it is absolute";
+    // Refused anywhere, not only as a segment: no spelling of a parent step gets through.
+    if (path.find("..") != std::string_view::npos) return "it contains \"..\"";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == ".") return "it has an empty or \".\" segment";
+        start = end + 1;
+    }
+    return {};
+}
+
+bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto r = canonicalRoot.begin();
+    auto f = real.begin();
+    for (; r != canonicalRoot.end(); ++r, ++f) {
+        if (r->empty()) continue;  // a trailing separator on the root
+        if (f == real.end() || *f != *r) return false;
+    }
+    return true;
+}
+
+std::string ResourcePath::Quote(std::string_view path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace engine

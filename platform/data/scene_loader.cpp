@@ -1,0 +1,23 @@
+#include "platform/data/scene_loader.h"
+
+#include "platform/data/error_sink.h"
+#include "platform/data/object_file.h"
+#include "platform/data/resource_loader.h"
+
+namespace engine {
+
+SceneLoadResult SceneLoader::Load(std::string_view path, Scene& scene, ResourceLoader& loader) {
+    SceneLoadResult result;
+    ErrorSink sink(loader, result.errors);
+    Json doc;
+    if (!loader.ReadJson(path, doc)) return result;
+    result.loaded = true;
+    ObjectTree tree = ObjectFile::Build(doc, path, &loader);
+    for (auto& root : tree.roots) result.roots.emplace_back(scene.Adopt(std::move(root)));
+    // A hook may destroy another root: the handles read as none then.
+    for (auto& root : result.roots)
+        if (GameObject* g = root.get()) scene.RunCreationHooks(*g);
+    return result;
+}
+
+}  // namespace engine
