@@ -1,6 +1,7 @@
 #include "game/makeover/customization.h"
 
 #include "platform/data/data_asset.h"
+#include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
@@ -14,6 +15,7 @@ void Customization::Reflect(engine::RecordBuilder<Customization>& r) {
     r.Field("customizationType", &Customization::customizationType)
         .Field("Icon", &Customization::Icon)
         .Field("PaintColor", &Customization::PaintColor)
+        .Field("Material", &Customization::Material)
         .Field("Texture", &Customization::Texture)
         .Field("Value", &Customization::Value)
         .Field("Price", &Customization::Price);
