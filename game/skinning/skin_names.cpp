@@ -1,0 +1,27 @@
+#include "game/skinning/skin_names.h"
+
+#include "platform/core/log.h"
+#include "platform/data/resource_path.h"
+
+std::string SkinNames::Problem(std::string_view name) {
+    if (name.empty()) return "it is empty";
+    if (name.find('/') != std::string_view::npos) return "it contains a slash";
+    if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
+    if (name.find("..") != std::string_view::npos) return "it contains \"..\"";
+    return engine::ResourcePath::Problem(name);
+}
+
+bool SkinNames::IsPlain(std::string_view name, std::string_view who) {
+    std::string problem = Problem(name);
+    if (problem.empty()) return true;
+    engine::Log::Error(std::string(who) + "refused the skin name " + engine::ResourcePath::Quote(name) + ": " +
+                       problem + "; nothing was loaded");
+    return false;
+}
+
+std::string SkinNames::PathOf(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    return path;
+}

@@ -1,0 +1,20 @@
+// SkinNames: the rule every skin name obeys before it becomes part of a resource path. A skin is
+// an asset directly inside its skinner's folder, so its name is one plain path element: not
+// empty, no slash or backslash, no "..", nothing the resource loader would refuse. Skin names
+// come from saved preferences and scene data, which are outside input; a name breaking the rule
+// is refused with an error line so that nothing outside the folder is ever asked for.
+#pragma once
+#include <string>
+#include <string_view>
+
+class SkinNames {
+public:
+    SkinNames() = delete;
+
+    // Why `name` is not a plain skin name; empty when it is.
+    static std::string Problem(std::string_view name);
+    // True for a plain name; otherwise writes the error line (prefixed with `who`).
+    static bool IsPlain(std::string_view name, std::string_view who);
+    // folder + "/" + name.
+    static std::string PathOf(std::string_view folder, std::string_view name);
+};
