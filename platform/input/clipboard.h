@@ -7,7 +7,7 @@
 namespace engine {
 
 class Clipboard {
-public:
+  public:
     static std::string GetText();
     static void SetText(const std::string& text);
 
@@ -15,7 +15,7 @@ public:
     static void SetBackend(std::function<std::string()> get, std::function<void(const std::string&)> set);
     static void ResetBackend();
 
-private:
+  private:
     static inline std::string memory;
     static inline std::function<std::string()> getter;
     static inline std::function<void(const std::string&)> setter;

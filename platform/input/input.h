@@ -19,7 +19,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     static constexpr int kMouseButtons = 3;  // 0 primary, 1 secondary, 2 middle
 
     // Pointer position in pixels with z = 0.
@@ -51,7 +51,7 @@ public:
     // Forgets every pressed button, touch, key and queued event (tests).
     static void Reset();
 
-private:
+  private:
     friend class InputFeed;
     static void Post(const InputEvent& e);
     static void ApplyTouchEvent(const InputEvent& e, std::vector<InputEvent>& deferred);

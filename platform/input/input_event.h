@@ -7,7 +7,18 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Pointer, ButtonDown, ButtonUp, Scroll, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp };
+    enum class Kind {
+        Pointer,
+        ButtonDown,
+        ButtonUp,
+        Scroll,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        KeyDown,
+        KeyUp
+    };
     Kind kind = Kind::Pointer;
     Vec2 position{0, 0};  // Pointer, touches; the scroll delta for Scroll
     int id = 0;           // button index or finger id

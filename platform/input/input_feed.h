@@ -10,7 +10,7 @@
 namespace engine {
 
 class InputFeed {
-public:
+  public:
     static void SetPointer(Vec2 pixels);
     // Primary (left) mouse button.
     static void PressPrimary();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width() { return w; }
     static int height() { return h; }
     static float dpi() { return dotsPerInch; }
@@ -20,7 +20,7 @@ public:
     // Changes with every size, dpi or safe-area change.
     static uint32_t revision() { return rev; }
 
-private:
+  private:
     friend class InputFeed;
     static void Set(int width, int height, float dpi);
     static void SetSafeArea(const Rect& area);

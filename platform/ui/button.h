@@ -1,7 +1,8 @@
 // Button: a clickable UI element. A click (press and release on it, see pointer_handlers.h)
 // invokes onClick while the button is interactable, active and enabled, and no CanvasGroup above
 // turns interaction off. onClick's persistent calls come from scene data:
-//   "onClick": [{"target": {"ref": "levelFlow/LevelManager"}, "operation": "SelectCustomization", "args": [2]}]
+//   "onClick": [{"target": {"ref": "levelFlow/LevelManager"}, "operation": "SelectCustomization", "args":
+//   [2]}]
 // The draw list tints the Image on the button's object while it is pressed or disabled.
 #pragma once
 #include "platform/core/component.h"
@@ -12,8 +13,11 @@
 
 namespace engine {
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+  public:
     bool interactable = true;
     ListenerEvent<> onClick;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1.f};
@@ -34,7 +38,7 @@ public:
 
     static void Reflect(TypeBuilder<Button>& t);
 
-private:
+  private:
     bool pressed = false;
 };
 

@@ -27,7 +27,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 std::initializer_list<const char*> EnumNames(CanvasScaleMode);
 
 class Canvas : public Component {
-public:
+  public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
@@ -53,7 +53,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Layout();
 
     uint32_t laidOutRevision = 0;

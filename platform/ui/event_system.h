@@ -19,7 +19,7 @@ namespace engine {
 class Graphic;
 
 class EventSystem {
-public:
+  public:
     // Is the mouse pointer over a UI raycast target?
     static bool IsPointerOverGameObject();
     // Is that pointer (-1 the mouse, else a finger id that is down this frame) over one?
@@ -41,7 +41,7 @@ public:
     // Forgets every pointer's press and drag (tests, scene changes).
     static void Reset();
 
-private:
+  private:
     static inline float threshold = 10.f;
 };
 

@@ -12,7 +12,7 @@ class RectTransform;
 class Canvas;
 
 class Graphic : public Component {
-public:
+  public:
     Color color = kWhite;
     bool raycastTarget = true;
 

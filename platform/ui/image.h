@@ -17,7 +17,7 @@ std::initializer_list<const char*> EnumNames(ImageType);
 std::initializer_list<const char*> EnumNames(FillMethod);
 
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -30,7 +30,7 @@ public:
 
     static void Reflect(TypeBuilder<Image>& t);
 
-private:
+  private:
     float fill = 1.f;
 };
 

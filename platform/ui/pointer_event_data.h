@@ -12,9 +12,9 @@ struct PointerEventData {
     static constexpr int kMousePointerId = -1;
 
     int pointerId = kMousePointerId;
-    Vec2 position{0, 0};       // pixels, origin bottom left
-    Vec2 delta{0, 0};          // movement since the previous frame
-    Vec2 pressPosition{0, 0};  // where the press began
+    Vec2 position{0, 0};                    // pixels, origin bottom left
+    Vec2 delta{0, 0};                       // movement since the previous frame
+    Vec2 pressPosition{0, 0};               // where the press began
     Ref<GameObject> pointerCurrentRaycast;  // topmost raycast target under the pointer now
     Ref<GameObject> pointerPressRaycast;    // topmost raycast target when pressed
     Ref<GameObject> pointerPress;           // the object that took the press (down or click handler)

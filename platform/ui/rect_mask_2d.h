@@ -8,7 +8,7 @@
 namespace engine {
 
 class RectMask2D : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<RectMask2D>& t);
 };
 

@@ -23,7 +23,7 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
 
     Vec2 anchorMin() const { return anchorMinValue; }
@@ -64,7 +64,7 @@ public:
     static void Reflect(TypeBuilder<RectTransform>& t);
     void Awake() override;
 
-private:
+  private:
     // The point between the anchors picked by the pivot, in the parent's local units.
     Vec2 AnchorReference() const;
     Rect ParentRect() const;

@@ -9,7 +9,7 @@ namespace engine {
 class RectTransform;
 
 class RectTransformUtility {
-public:
+  public:
     // The point in the rectangle's local units (from its pivot); false when edge-on.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, Vec2& local);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, Vec3& world);

@@ -26,7 +26,7 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: this object's rectangle
     bool horizontal = true;
@@ -64,7 +64,7 @@ public:
 
     static void Reflect(TypeBuilder<ScrollRect>& t);
 
-private:
+  private:
     RectTransform* View() const;
     // How far the content is outside the allowed range, in viewport units (0 when inside).
     Vec2 CalculateOffset(Vec2 delta) const;
@@ -77,7 +77,8 @@ private:
     bool dragging = false;
     Vec2 pointerStartLocal{0, 0};
     Vec2 contentStartOffset{0, 0};  // content bounds min at drag start, viewport units
-    Vec2 lastNormalized{-1, -1};
+    Vec2 lastNormalized{0, 0};
+    bool haveNormalized = false;
     Vec2 prevContentMin{0, 0};
     bool havePrev = false;
 };

@@ -17,7 +17,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 std::initializer_list<const char*> EnumNames(SliderDirection);
 
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -44,7 +44,7 @@ public:
 
     static void Reflect(TypeBuilder<Slider>& t);
 
-private:
+  private:
     void Apply(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(const PointerEventData& e);

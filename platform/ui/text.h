@@ -7,13 +7,23 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 std::initializer_list<const char*> EnumNames(TextAnchor);
 std::initializer_list<const char*> EnumNames(FontStyle);
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;

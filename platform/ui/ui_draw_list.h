@@ -17,15 +17,15 @@ class Canvas;
 class Graphic;
 
 struct UiDrawItem {
-    Ref<Graphic> graphic;          // an Image or a Text (dynamic_cast to read its values)
+    Ref<Graphic> graphic;  // an Image or a Text (dynamic_cast to read its values)
     Ref<Canvas> canvas;
-    std::array<Vec3, 4> corners;   // screen pixels: bottom left, top left, top right, bottom right
-    Rect screenRect;               // bounds of the corners
+    std::array<Vec3, 4> corners;  // screen pixels: bottom left, top left, top right, bottom right
+    Rect screenRect;              // bounds of the corners
     Color color{1, 1, 1, 1};
-    float canvasScale = 1.f;       // screen pixels per canvas unit (font sizes are in canvas units)
+    float canvasScale = 1.f;  // screen pixels per canvas unit (font sizes are in canvas units)
     bool clipped = false;
-    Rect clipRect;                 // screen pixels, when clipped
-    bool raycastable = false;      // raycastTarget and not blocked by a CanvasGroup
+    Rect clipRect;             // screen pixels, when clipped
+    bool raycastable = false;  // raycastTarget and not blocked by a CanvasGroup
 };
 
 // Appends the draw items of every enabled canvas, in draw order.

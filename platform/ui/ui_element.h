@@ -5,7 +5,7 @@
 namespace engine {
 
 class UIElement : public UiPanel {
-public:
+  public:
     static void Reflect(TypeBuilder<UIElement>& t);
 };
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 class UIElementGroup : public UiPanel {
-public:
+  public:
     std::vector<Ref<UIElement>> elements;
 
     UIElementGroup() { animation = PanelAnimation::Fade; }

@@ -10,7 +10,9 @@
 //  - trivial: no animation, the end state at once.
 // A panel that has not been asked yet is visible when its object is active. The animation runs
 // as a routine of the panel on game time; the alpha goes through a CanvasGroup on the object
-// (added on first use).
+// (added on first use). A panel that deactivates its object first ends the animations of the
+// panels below it, so a group and its elements end hidden together. If an ancestor goes
+// inactive during a hide, the panel is deactivated in the first frame it is active again.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -25,7 +27,7 @@ enum class PanelAnimation { None, Fade, Scale, FadeAndScale };
 std::initializer_list<const char*> EnumNames(PanelAnimation);
 
 class UiPanel : public Component {
-public:
+  public:
     PanelAnimation animation = PanelAnimation::FadeAndScale;
     float animationDuration = 0.25f;
     float showScale = 0.8f;  // fraction of full size at the hidden end of the scale animation
@@ -34,17 +36,28 @@ public:
     // True while a show or hide animation runs.
     bool isAnimating() const { return animating; }
     virtual void ChangeVisibility(bool visible, bool trivial = false);
+    // For scene bindings (a close button): animated show and hide.
+    void Show() { ChangeVisibility(true); }
+    void Hide() { ChangeVisibility(false); }
     // 0 hidden .. 1 shown, the animation's progress.
     float shownAmount() const { return shown; }
 
+    // Ends a running animation at once in its end state.
+    void FinishAnimation();
+
+    UiPanel() = default;
+    UiPanel(const UiPanel& other);  // a copy starts with no animation of its own
+
     static void Reflect(TypeBuilder<UiPanel>& t);
+    void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     void ChangeOwnVisibility(bool visible, bool trivial);
 
-private:
+  private:
     FrameRoutine C_Animating(float target);
+    FrameRoutine C_DeactivatingNextFrame();
     void ApplyAmount(float amount);
     void Settle(bool visible);
     CanvasGroup* Group();
@@ -55,6 +68,7 @@ private:
     float shown = 1.f;
     bool haveRestScale = false;
     Vec3 restScale{1, 1, 1};
+    bool deactivateWhenEnabled = false;  // hidden mid-animation while an ancestor went inactive
     RoutineHandle running;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 class AudioClip;
 
 class UiSoundPlayer {
-public:
+  public:
     using Sink = std::function<void(const std::shared_ptr<AudioClip>&, float)>;
 
     static UiSoundPlayer* Instance();
@@ -25,7 +25,7 @@ public:
     // Forgets the record (tests); keeps the sink.
     void ResetRecord();
 
-private:
+  private:
     Sink sink_;
     std::shared_ptr<AudioClip> last;
     float lastVol = 0;

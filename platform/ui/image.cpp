@@ -1,0 +1,41 @@
+#include "platform/ui/image.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+
+namespace engine {
+
+TINTTOWN_COMPONENT(Image);
+
+std::initializer_list<const char*> EnumNames(ImageType) {
+    static const std::initializer_list<const char*> names{
+        "Simple", "Sliced", "Filled"};  // static: the list must outlive the call
+    return names;
+}
+std::initializer_list<const char*> EnumNames(FillMethod) {
+    static const std::initializer_list<const char*> names{
+        "Horizontal", "Vertical", "Radial360"};  // static: the list must outlive the call
+    return names;
+}
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+    t.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fill)
+        .Field("preserveAspect", &Image::preserveAspect);
+}
+
+void Image::SetFillAmount(float amount) {
+    if (std::isnan(amount)) {
+        Log::Error("Image.fillAmount: not a number, kept at the old value");
+        return;
+    }
+    fill = Clamp01(amount);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "platform/ui/ui_sound_player.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+UiSoundPlayer* UiSoundPlayer::Instance() {
+    static UiSoundPlayer player;
+    return &player;
+}
+
+void UiSoundPlayer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
+    if (!clip) {
+        Log::Error("UiSoundPlayer: no clip to play");
+        return;
+    }
+    if (std::isnan(volume)) {
+        Log::Error("UiSoundPlayer: volume is not a number, played silent");
+        volume = 0;
+    }
+    volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+    last = clip;
+    lastVol = volume;
+    ++count;
+    if (sink_) sink_(last, volume);
+}
+
+void UiSoundPlayer::ResetRecord() {
+    last.reset();
+    lastVol = 0;
+    count = 0;
+}
+
+}  // namespace engine
