@@ -1,0 +1,65 @@
+#include "casual_kit/consumables/consumable.h"
+
+#include "casual_kit/consumables/consumable_animator.h"
+#include "platform/core/log.h"
+#include "platform/core/text.h"
+#include "platform/services/pref_store.h"
+
+namespace ZCasualGameKit {
+
+Consumable::Consumable() : Animator(std::make_unique<ConsumableAnimator>()) {}
+
+Consumable::Consumable(const Consumable& o)
+    : Data(o.Data),
+      Bar(o.Bar),
+      DefaultIncreaseAnimationData(o.DefaultIncreaseAnimationData),
+      AnimationUnitsPool(o.AnimationUnitsPool),
+      ReusePreviousUnits(o.ReusePreviousUnits),
+      OutOfUnitsUIEGOverride(o.OutOfUnitsUIEGOverride),
+      Animator(std::make_unique<ConsumableAnimator>()) {}
+
+Consumable& Consumable::operator=(const Consumable& o) {
+    if (this != &o) *this = Consumable(o);
+    return *this;
+}
+
+Consumable::Consumable(Consumable&&) noexcept = default;
+Consumable& Consumable::operator=(Consumable&&) noexcept = default;
+Consumable::~Consumable() = default;
+
+const std::string& Consumable::StoreKey() const {
+    static const std::string none;
+    const std::string& id = Data ? Data->ID : none;
+    if (key.empty() || keyFor != id) {
+        key = engine::Format("CONSUMABLE_{0}_UNITS", {id});
+        keyFor = id;
+    }
+    return key;
+}
+
+float Consumable::Units() const {
+    if (!Data) return 0;
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!store) return Data->StartingValue;
+    return store->GetFloat(StoreKey(), Data->StartingValue);
+}
+
+void Consumable::SetUnits(float units) const {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!Data || !store) {
+        engine::Log::Error("A consumable balance could not be stored: no preference store or no consumable data");
+        return;
+    }
+    store->SetFloat(StoreKey(), units);
+}
+
+void Consumable::Reflect(engine::RecordBuilder<Consumable>& r) {
+    r.Field("Data", &Consumable::Data)
+        .Field("Bar", &Consumable::Bar)
+        .Field("DefaultIncreaseAnimationData", &Consumable::DefaultIncreaseAnimationData)
+        .Field("AnimationUnitsPool", &Consumable::AnimationUnitsPool)
+        .Field("ReusePreviousUnits", &Consumable::ReusePreviousUnits)
+        .Field("OutOfUnitsUIEGOverride", &Consumable::OutOfUnitsUIEGOverride);
+}
+
+}  // namespace ZCasualGameKit

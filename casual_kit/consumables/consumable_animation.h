@@ -1,0 +1,78 @@
+// ConsumableAnimation: the state shared by one consumable's animations (base of
+// ConsumableIncreaseAnimation): the host component that runs every routine (the consumables
+// manager), the sound player, the flags through which the burst, the pulse and the count-up talk,
+// the icons held by running bursts and the handles of the routines that may have to be stopped.
+// It owns no scene object: icons belong to the consumable's pool, routines to the host. The
+// consumable of the latest burst is a record of the manager, which outlives the routines.
+// Main thread only.
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/ui/rect_transform.h"
+
+namespace ZUtilities {
+class SFXPlayer;
+struct SFXAudioClip;
+}  // namespace ZUtilities
+
+namespace ZCasualGameKit {
+
+struct Consumable;
+
+class ConsumableAnimation {
+public:
+    using Unit = engine::Ref<engine::RectTransform>;
+
+    ConsumableAnimation() = default;
+    ConsumableAnimation(const ConsumableAnimation&) = delete;
+    ConsumableAnimation& operator=(const ConsumableAnimation&) = delete;
+    virtual ~ConsumableAnimation() = default;
+
+    void Initialize(engine::Component* player, ZUtilities::SFXPlayer* sfxPlayer);
+
+    // The held icons in order, in a new list; the held list is emptied and no burst counts as
+    // animating any more (a reusing gain takes them over).
+    std::vector<Unit> GetAndClearHeldVisualUnits();
+    bool IsUnitAnimationPlaying() const { return isUnitAnimationPlaying; }
+    // Stops the latest burst's main routine; its last step, which returns the icons, does not run.
+    void StopMainCoroutine();
+    void StopUnitAnimations();
+    // Stops the pulses and puts the last bar's label colour and icon scale back.
+    void StopBarAnimationAndResetIt();
+
+    // Read-outs for tests and tools.
+    bool IsBarPulseAnimationPlaying() const { return isBarPulseAnimationPlaying; }
+    bool IsBarCountAnimationPlaying() const { return isBarCountAnimationPlaying; }
+    const std::vector<Unit>& HeldVisualUnits() const { return heldVisualUnits; }
+    int AnimationsPlayed() const { return animationsPlayed; }
+    engine::Component* Player() const { return player.get(); }
+
+protected:
+    // Plays the clip (when it has one) at a random volume, then a random pitch, from its ranges.
+    void PlaySound(const ZUtilities::SFXAudioClip& clip) const;
+    // Drops the handles of routines that have ended, so that the lists stay as long as the
+    // routines that can still be stopped instead of growing with every burst.
+    static void DropEnded(std::vector<engine::RoutineHandle>& list);
+
+    engine::Ref<engine::Component> player;
+    engine::Ref<ZUtilities::SFXPlayer> sfxPlayer;
+    bool isUnitAnimationPlaying = false;
+    bool isBarPulseAnimationPlaying = false;
+    bool isBarCountAnimationPlaying = false;
+    std::vector<Unit> heldVisualUnits;
+    Consumable* lastConsumable = nullptr;
+    engine::RoutineHandle playingEnum;
+    std::vector<engine::RoutineHandle> runningUnitCoroutines;
+    std::vector<engine::RoutineHandle> runningBarCoroutines;
+    engine::RoutineHandle runningBarIncrementCoroutines;
+    engine::RoutineHandle lastBarIncrementCoroutines;
+    Unit canvasRT;
+    int animationsPlayed = 0;
+    engine::Color barTXTOriginalColor{0, 0, 0, 0};
+};
+
+}  // namespace ZCasualGameKit

@@ -1,0 +1,33 @@
+#include "casual_kit/consumables/consumables_demo.h"
+
+#include "casual_kit/consumables/consumables_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+
+namespace ZCasualGameKit {
+
+void ConsumablesDemo::AddCoins() {
+    ConsumablesManager* manager = ConsumablesManager::Instance.get();
+    if (!manager) {
+        engine::Log::Error("ConsumablesDemo: there is no consumables manager to add coins to");
+        return;
+    }
+    if (engine::RectTransform* start = coinStartPoint.get()) {
+        engine::Vec3 p = start->transform().position();
+        coinIncreaseAnim.ShowingUnitsCustomPosition = engine::Vec2(p.x, p.y);
+    } else {
+        engine::Log::Error("ConsumablesDemo has no coin start point; the coins appear at the canvas centre");
+    }
+    manager->AddUnits("coins", coinsToAdd, &coinIncreaseAnim, false, false);
+}
+
+void ConsumablesDemo::Reflect(engine::TypeBuilder<ConsumablesDemo>& t) {
+    t.Field("coinsToAdd", &ConsumablesDemo::coinsToAdd)
+        .Field("coinStartPoint", &ConsumablesDemo::coinStartPoint)
+        .Field("coinIncreaseAnim", &ConsumablesDemo::coinIncreaseAnim)
+        .Operation("AddCoins", &ConsumablesDemo::AddCoins);
+}
+
+TINTTOWN_COMPONENT(ConsumablesDemo);
+
+}  // namespace ZCasualGameKit
