@@ -1,0 +1,64 @@
+#include "app/session.h"
+
+#include <algorithm>
+
+#include <random>
+
+#include "app/paths.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/data/scene_loader.h"
+
+namespace tinttown_app {
+
+GameSession::GameSession(const Options& o, const char* argv0) : options(o), data(DataDir(o.dataDir)) {
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) engine::Log::Error("Cannot create the data dir " + data.string() + ": " + ec.message());
+    engine::Log::SetFile(data / "tinttown.log");
+    prefs = engine::PrefStore::OpenFile(data);
+    engine::PrefStore::SetCurrent(prefs.get());
+    analytics = engine::AnalyticsKit::OpenFile(data);
+    engine::AnalyticsKit::SetCurrent(analytics.get());
+    engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
+    resources = std::make_unique<engine::ResourceLoader>(ResourceRoot(o.resources, argv0));
+    engine::ResourceLoader::SetCurrent(resources.get());
+    eng = std::make_unique<engine::Engine>();
+    resources->AttachTo(*eng);
+    eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });
+}
+
+GameSession::~GameSession() {
+    // The scene goes first: its components may still read the services while they end.
+    eng.reset();
+    if (prefs) prefs->Commit();
+    engine::ResourceLoader::SetCurrent(nullptr);
+    engine::AnalyticsKit::SetCurrent(nullptr);
+    engine::PrefStore::SetCurrent(nullptr);
+    engine::Log::SetFile({});
+}
+
+bool GameSession::LoadStartScene() {
+    std::vector<std::string> candidates;
+    if (!options.scene.empty())
+        candidates = {options.scene};
+    else
+        candidates = {"Scenes/Main", "Scenes/Showcase"};
+    for (auto& c : candidates) {
+        std::error_code ec;
+        bool present = std::filesystem::exists(resources->root() / (c + ".json"), ec);
+        if (!present && options.scene.empty()) continue;
+        auto result = engine::SceneLoader::Load(c, eng->scene(), *resources);
+        if (!result.loaded) {
+            engine::Log::Error("Cannot load the scene " + c);
+            return false;
+        }
+        scenePath = c;
+        engine::Log::Info("Scene " + c + " loaded");
+        return true;
+    }
+    engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " + resources->root().string());
+    return false;
+}
+
+}  // namespace tinttown_app
