@@ -1,0 +1,29 @@
+#include "game/skinning/material_skinner.h"
+
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+
+TINTTOWN_COMPONENT(MaterialSkinner);
+
+void MaterialSkinner::Reflect(engine::TypeBuilder<MaterialSkinner>& t) { t.Base<BaseSkinner>(); }
+
+void MaterialSkinner::Awake() { myRenderer = Holder().gameObject().GetComponent<engine::Renderer>(); }
+
+void MaterialSkinner::LoadSkin(std::string skinName, bool immediate) {
+    LoadSkinOfKind(skinName, immediate, typeid(engine::Material));
+}
+
+engine::FrameRoutine MaterialSkinner::LoadingSkin(std::string skinName) {
+    return LoadingSkinOfKind(std::move(skinName), typeid(engine::Material));
+}
+
+void MaterialSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
+    if (!myRenderer) {
+        engine::Log::Error(Who() + "no renderer to put the material on");
+        return;
+    }
+    std::shared_ptr<engine::Material> material = std::dynamic_pointer_cast<engine::Material>(obj);
+    myRenderer->SetMaterial(0, material);
+    curSkinAsset = material;
+    OnSkinChanged.Invoke();
+}

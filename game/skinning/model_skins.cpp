@@ -1,0 +1,25 @@
+#include "game/skinning/model_skins.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/data/prefab.h"
+
+std::string ModelSkins::WithoutInstanceSuffix(const std::string& name) {
+    return name.size() < kInstanceSuffixLength ? std::string() : name.substr(0, name.size() - kInstanceSuffixLength);
+}
+
+bool ModelSkins::Place(const std::shared_ptr<engine::Asset>& model, engine::Transform& holder,
+                       engine::Ref<engine::GameObject>& current) {
+    auto prefab = std::dynamic_pointer_cast<engine::Prefab>(model);
+    engine::Scene* scene = holder.gameObject().scene();
+    // Keeping the shown model beats destroying it for nothing to replace it.
+    if (!prefab || !prefab->root || !scene) {
+        engine::Log::Error("Couldn't load the skin.");
+        return false;
+    }
+    if (engine::GameObject* old = current.get()) engine::Scene::Destroy(old);
+    engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, false);
+    instance->SetName(WithoutInstanceSuffix(instance->name()));
+    current = instance;
+    return true;
+}
