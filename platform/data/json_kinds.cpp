@@ -22,6 +22,7 @@ std::string OtherKind(const Json& doc, const std::string& wanted) {
 std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& path, ResourceLoader& loader) {
     const Json& doc = static_cast<const JsonDocument&>(decoded).json;
     ObjectTree tree = ObjectFile::Build(doc, path, &loader);
+    if (!tree.parsed) return nullptr;
     if (tree.roots.size() != 1) {
         loader.Report(path + ": a template has exactly one root object, found " + std::to_string(tree.roots.size()));
         return nullptr;

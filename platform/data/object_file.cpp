@@ -155,6 +155,7 @@ ObjectTree ObjectFile::Build(const Json& doc, std::string_view file, ResourceLoa
         tree.errors = ctx.errors();
         return tree;
     }
+    tree.parsed = true;
     CheckKeys(doc, {"objects"}, ctx);
     const Json& objects = doc["objects"];
     std::vector<Entry> entries;

@@ -21,6 +21,7 @@ namespace engine {
 class ResourceLoader;
 
 struct ObjectTree {
+    bool parsed = false;                             // the file has an "objects" list
     std::vector<std::unique_ptr<GameObject>> roots;  // in file order
     std::vector<size_t> rootIndices;                 // each root's position in "objects"
     std::vector<std::string> errors;                 // the lines of this file

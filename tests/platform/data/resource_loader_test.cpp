@@ -1,0 +1,210 @@
+// The resource loader: path confinement, extension search, the cache, asynchronous loads that
+// decode on the worker and hand over on the main thread while frames keep running, listing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "data_test_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+const char* kMaterial = R"({"type": "TestMaterial", "fields": {"Gloss": 0.5}})";
+
+class Waiter : public Component {
+public:
+    std::shared_ptr<TestMaterial> got;
+    uint64_t resumedFrame = 0;
+    FrameRoutine C_Wait(std::shared_ptr<ResourceRequest> request) {
+        co_await *request;
+        got = request->As<TestMaterial>();
+        resumedFrame = Time::frameCount();
+    }
+};
+
+// Opens the blob gate again whatever happens in the test.
+struct GateGuard {
+    GateGuard() { TestBlob::Gate = false; }
+    ~GateGuard() { TestBlob::Gate = true; }
+};
+
+void RunUntil(Engine& e, const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        e.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+}  // namespace
+
+TEST(ResourceLoader, PathsLeavingTheRootAreRefused) {
+    ScratchRoot outside;
+    outside.Write("secret.json", kMaterial);
+    outside.Write("Dir/x.json", kMaterial);
+    ScratchRoot scratch;
+    scratch.Write("Houses/in.json", kMaterial);
+    fs::create_symlink(outside.path() / "secret.json", scratch.path() / "Link.json");
+    fs::create_directory_symlink(outside.path() / "Dir", scratch.path() / "Out");
+    fs::create_symlink(scratch.path() / "Houses/in.json", scratch.path() / "Inner.json");
+    fs::create_directories(scratch.path() / "Houses/deeper");
+    Engine e;
+    ResourceLoader loader(scratch.path());
+
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const std::string outsideRoot = "it leads outside the resource root";
+    const std::vector<Case> cases = {
+        {"../x", "it contains \"..\""},
+        {"/etc/passwd", "it is absolute"},
+        {"Houses/../../x", "it contains \"..\""},
+        {"Houses/deeper/../in", "it contains \"..\""},
+        {"Houses/in..", "it contains \"..\""},
+        {"Houses\\in", "it contains a backslash"},
+        {std::string("Houses/in\0.json", 15), "it contains a NUL character"},
+        {"", "it is empty"},
+        {"Houses//in", "it has an empty or \".\" segment"},
+        {"./Houses/in", "it has an empty or \".\" segment"},
+        {"Link", outsideRoot},
+        {"Out/x", outsideRoot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + " " + c.path);
+        LogCapture cap;
+        std::string quoted = "\"" + c.path + "\"";
+        if (c.path.find('\0') != std::string::npos) quoted = "\"Houses/in\\x00.json\"";
+        std::string line = "Refused resource path " + quoted + ": " + c.line;
+        EXPECT_EQ(loader.Load<TestMaterial>(c.path), nullptr);
+        EXPECT_TRUE(cap.Contains(line)) << (cap.Lines().empty() ? "no line" : cap.Lines()[0].text);
+        cap.Clear();
+        auto request = loader.LoadAsync<TestMaterial>(c.path);
+        while (!request->isDone() && loader.PendingCount() > 0) loader.Poll();
+        EXPECT_TRUE(request->isDone());
+        EXPECT_EQ(request->asset(), nullptr);
+        EXPECT_TRUE(cap.Contains(line));
+    }
+    // A link that stays inside the root is an ordinary resource.
+    auto inner = loader.Load<TestMaterial>("Inner");
+    ASSERT_TRUE(inner);
+    EXPECT_FLOAT_EQ(inner->Gloss, 0.5f);
+}
+
+TEST(ResourceLoader, ExtensionsAreTriedInOrderAndAssetsCachedByPathAndKind) {
+    ResourceLoader loader(FixtureRoot());
+    LogCapture cap;
+    auto both = loader.Load<TestBlob>("Blobs/Both");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->text, "binary first");  // .blob is listed before .txt
+    auto note = loader.Load<TestBlob>("Blobs/Note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text, "hello blob");
+    EXPECT_EQ(note->name, "Note");
+    EXPECT_EQ(note->path, "Blobs/Note");
+    EXPECT_EQ(loader.Load<TestBlob>("Blobs/Note"), note);
+    loader.ClearCache();
+    EXPECT_NE(loader.Load<TestBlob>("Blobs/Note"), note);
+    EXPECT_TRUE(cap.Lines().empty());
+
+    EXPECT_EQ(loader.Load<TestMaterial>("Blobs/Note"), nullptr);
+    EXPECT_TRUE(cap.Contains("No TestMaterial found at \"Blobs/Note\" (tried .json)"));
+    EXPECT_EQ(loader.Load("Blobs/Note", typeid(int)), nullptr);
+    EXPECT_TRUE(cap.Contains("No file kind is registered for int (loading \"Blobs/Note\")"));
+
+    ScratchRoot scratch;
+    scratch.Write("Blobs/Empty.txt", "");
+    ResourceLoader other(scratch.path());
+    EXPECT_EQ(other.Load<TestBlob>("Blobs/Empty"), nullptr);
+    EXPECT_TRUE(cap.Contains("Blobs/Empty: an empty blob"));
+}
+
+TEST(ResourceLoader, AsyncLoadsDecodeOnTheWorkerAndHandOverOnTheMainThread) {
+    GateGuard gate;
+    Engine e;
+    ResourceLoader loader(FixtureRoot());
+    loader.AttachTo(e);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    auto blob = loader.LoadAsync<TestBlob>("Blobs/Note");
+    auto probe = loader.LoadAsync<TestMaterial>("Materials/Probe");
+    auto house = loader.LoadAsync<Prefab>("Houses/House_1");
+    EXPECT_EQ(loader.LoadAsync<TestBlob>("Blobs/Note"), blob);  // one read for both askers
+    auto* waiter = e.scene().CreateObject("waiter")->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->C_Wait(probe));
+
+    e.RunFrames(5);  // the worker is held in the blob's decoding; frames go on regardless
+    EXPECT_EQ(Time::frameCount(), 5u);
+    EXPECT_FALSE(blob->isDone());
+    EXPECT_FALSE(probe->isDone());
+    EXPECT_EQ(loader.PendingCount(), 3u);
+
+    TestBlob::Gate = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(blob->isDone());  // decoded or not, nothing is handed over outside a frame
+    RunUntil(e, [&] { return blob->isDone() && probe->isDone() && house->isDone() && waiter->got; });
+
+    ASSERT_TRUE(blob->As<TestBlob>());
+    EXPECT_EQ(blob->As<TestBlob>()->text, "hello blob");
+    EXPECT_NE(blob->As<TestBlob>()->decodedOn, mainThread);
+    ASSERT_TRUE(probe->As<TestMaterial>());
+    EXPECT_EQ(probe->As<TestMaterial>()->Probe.readOn, mainThread);  // fields are read at the hand-over
+    EXPECT_EQ(waiter->got, probe->As<TestMaterial>());
+    EXPECT_GT(waiter->resumedFrame, 5u);
+    ASSERT_TRUE(house->As<Prefab>());
+    EXPECT_EQ(house->As<Prefab>()->root->Children().size(), 1u);
+    EXPECT_EQ(loader.PendingCount(), 0u);
+
+    // Now cached: the same instance, synchronously or as a request that is done at once.
+    EXPECT_EQ(loader.Load<TestMaterial>("Materials/Probe"), probe->As<TestMaterial>());
+    auto again = loader.LoadAsync<TestMaterial>("Materials/Probe");
+    EXPECT_TRUE(again->isDone());
+    EXPECT_EQ(again->asset(), probe->asset());
+}
+
+TEST(ResourceLoader, ASynchronousLoadDuringAnAsyncOneKeepsOneInstance) {
+    GateGuard gate;
+    Engine e;
+    ResourceLoader loader(FixtureRoot());
+    loader.AttachTo(e);
+    auto request = loader.LoadAsync<TestBlob>("Blobs/Both");
+    TestBlob::Gate = true;  // the synchronous load decodes on this thread meanwhile
+    auto direct = loader.Load<TestBlob>("Blobs/Both");
+    RunUntil(e, [&] { return request->isDone(); });
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(request->asset(), direct);
+}
+
+TEST(ResourceLoader, PendingRequestsEndWhenTheLoaderGoes) {
+    GateGuard gate;
+    std::shared_ptr<ResourceRequest> request;
+    {
+        ResourceLoader loader(FixtureRoot());
+        request = loader.LoadAsync<TestBlob>("Blobs/Note");
+        TestBlob::Gate = true;
+    }
+    EXPECT_TRUE(request->isDone());  // a routine waiting on it does not hang
+    EXPECT_EQ(request->asset(), nullptr);
+}
+
+TEST(ResourceLoader, ListsResourcesByKindAndTracksTheCurrentLoader) {
+    ResourceLoader loader(FixtureRoot());
+    EXPECT_EQ(loader.List(typeid(Prefab)), (std::vector<std::string>{"Houses/House_1"}));
+    EXPECT_EQ(loader.List(typeid(TestMaterial)),
+              (std::vector<std::string>{"Materials/Brick", "Materials/Probe", "Materials/Stone"}));
+    EXPECT_EQ(loader.List(typeid(TestBlob)), (std::vector<std::string>{"Blobs/Both", "Blobs/Note"}));
+    EXPECT_EQ(loader.ListScenes(), (std::vector<std::string>{"Scenes/Hooks", "Scenes/Main"}));
+
+    EXPECT_EQ(ResourceLoader::Current(), &loader);
+    {
+        ResourceLoader inner(FixtureRoot());
+        EXPECT_EQ(ResourceLoader::Current(), &inner);
+        ResourceLoader::SetCurrent(&loader);
+        EXPECT_EQ(ResourceLoader::Current(), &loader);
+        ResourceLoader::SetCurrent(&inner);
+    }
+    EXPECT_EQ(ResourceLoader::Current(), &loader);  // never left pointing at a gone loader
+}
