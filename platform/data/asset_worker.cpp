@@ -2,7 +2,9 @@
 
 namespace engine {
 
-AssetWorker::~AssetWorker() { Stop(); }
+AssetWorker::~AssetWorker() {
+    Stop();
+}
 
 void AssetWorker::Stop() {
     {

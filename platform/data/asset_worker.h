@@ -13,7 +13,7 @@
 namespace engine {
 
 class AssetWorker {
-public:
+  public:
     using MainStep = std::function<void()>;
     using Work = std::function<MainStep()>;
 
@@ -27,7 +27,7 @@ public:
     std::vector<MainStep> TakeFinished();
     void Stop();
 
-private:
+  private:
     void Run();
 
     std::mutex mutex;

@@ -30,7 +30,7 @@ struct DataAssetType {
 
 // The table of data asset types, filled by TINTTOWN_DATA_ASSET at static initialization.
 class DataAssetTypes {
-public:
+  public:
     static const DataAssetType* Find(std::string_view name);
     static const DataAssetType* Find(std::type_index type);
     static std::vector<const DataAssetType*> All();
@@ -62,7 +62,9 @@ struct DataAssetRegistrar {
 }  // namespace detail
 
 // Registers a data asset type under its plain class name.
-#define TINTTOWN_DATA_ASSET(Type) \
-    static const ::engine::detail::DataAssetRegistrar<Type> TINTTOWN_CONCAT(tinttownDataAsset_, __LINE__){#Type}
+#define TINTTOWN_DATA_ASSET(Type)                                                                           \
+    static const ::engine::detail::DataAssetRegistrar<Type> TINTTOWN_CONCAT(tinttownDataAsset_, __LINE__) { \
+#Type                                                                                               \
+    }
 
 }  // namespace engine

@@ -10,13 +10,13 @@
 namespace engine {
 
 class ErrorSink {
-public:
+  public:
     ErrorSink(ResourceLoader& loader, std::vector<std::string>& lines);
     ~ErrorSink();
     ErrorSink(const ErrorSink&) = delete;
     ErrorSink& operator=(const ErrorSink&) = delete;
 
-private:
+  private:
     ResourceLoader& loader;
     std::vector<std::string>* lines;
 };

@@ -20,7 +20,8 @@ namespace engine {
 class ResourceLoader;
 
 struct FileKind {
-    using Decoder = std::function<std::shared_ptr<Asset>(const std::vector<uint8_t>& bytes, std::string& error)>;
+    using Decoder =
+        std::function<std::shared_ptr<Asset>(const std::vector<uint8_t>& bytes, std::string& error)>;
     // Main thread: the asset built from what the decoder returned; none after reporting why.
     using Finisher = std::function<std::shared_ptr<Asset>(const Asset& decoded, const std::string& path,
                                                           ResourceLoader& loader)>;
@@ -29,15 +30,15 @@ struct FileKind {
     std::string name;                     // for error lines: "Texture", "Customization", "template"
     std::vector<std::string> extensions;  // with the dot: ".png"
     Decoder decode;
-    Finisher finish;                      // empty: the decoded asset is the result
+    Finisher finish;  // empty: the decoded asset is the result
     // Main thread, before finish: what the file holds when it is another kind ("a template");
     // empty when it is this kind.
     std::function<std::string(const Asset& decoded)> otherKind;
-    bool json = false;                    // a .json file; which kind it holds is read from its content
+    bool json = false;  // a .json file; which kind it holds is read from its content
 };
 
 class FileKinds {
-public:
+  public:
     // Replaces an earlier registration of the same kind.
     static void Register(FileKind kind);
     static std::optional<FileKind> Find(std::type_index kind);

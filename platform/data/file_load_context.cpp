@@ -49,8 +49,10 @@ void FileLoadContext::Error(std::string_view problem) {
         line += " (" + assetProblem + ")";
         assetProblem.clear();
     }
-    if (loader) loader->Report(line);
-    else Log::Error(line);
+    if (loader)
+        loader->Report(line);
+    else
+        Log::Error(line);
     lines.push_back(std::move(line));
 }
 

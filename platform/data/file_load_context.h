@@ -17,7 +17,7 @@ namespace engine {
 class ResourceLoader;
 
 class FileLoadContext : public LoadContext {
-public:
+  public:
     FileLoadContext(std::string file, ResourceLoader* loader);
 
     Object* ResolveRef(std::string_view ref) override;
@@ -29,7 +29,7 @@ public:
     const std::vector<std::string>& errors() const { return lines; }
     const std::string& file() const { return fileName; }
 
-private:
+  private:
     std::string fileName;
     ResourceLoader* loader;
     std::unordered_map<std::string, GameObject*> ids;

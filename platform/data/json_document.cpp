@@ -21,7 +21,8 @@ bool JsonDocument::Parse(const std::vector<uint8_t>& bytes, Json& out, std::stri
         std::string why = e.what();
         if (auto at = why.find("column "); at != std::string::npos)
             if (auto colon = why.find(": ", at); colon != std::string::npos) why = why.substr(colon + 2);
-        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": " + why;
     } catch (const std::exception& e) {
         error = std::string("malformed JSON: ") + e.what();
     }

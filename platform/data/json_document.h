@@ -12,7 +12,7 @@
 namespace engine {
 
 class JsonDocument : public Asset {
-public:
+  public:
     Json json;
 
     // Parses bytes; on failure returns false with "malformed JSON at line L, column C: why".

@@ -24,7 +24,8 @@ std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& pat
     ObjectTree tree = ObjectFile::Build(doc, path, &loader);
     if (!tree.parsed) return nullptr;
     if (tree.roots.size() != 1) {
-        loader.Report(path + ": a template has exactly one root object, found " + std::to_string(tree.roots.size()));
+        loader.Report(path + ": a template has exactly one root object, found " +
+                      std::to_string(tree.roots.size()));
         return nullptr;
     }
     auto prefab = std::make_shared<Prefab>();
@@ -35,15 +36,15 @@ std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& pat
     if (!named) {
         prefab->root->SetName(fileName);
     } else if (prefab->root->name() != fileName) {
-        loader.Report(path + ": the root object of a template is named after its file: \"" + fileName + "\", not \"" +
-                      prefab->root->name() + "\"");
+        loader.Report(path + ": the root object of a template is named after its file: \"" + fileName +
+                      "\", not \"" + prefab->root->name() + "\"");
         prefab->root->SetName(fileName);
     }
     return prefab;
 }
 
-std::shared_ptr<Asset> FinishDataAsset(const DataAssetType& type, const Asset& decoded, const std::string& path,
-                                       ResourceLoader& loader) {
+std::shared_ptr<Asset> FinishDataAsset(const DataAssetType& type, const Asset& decoded,
+                                       const std::string& path, ResourceLoader& loader) {
     const Json& doc = static_cast<const JsonDocument&>(decoded).json;
     FileLoadContext ctx(path, &loader);
     if (!doc.is_object()) {
@@ -100,13 +101,17 @@ std::optional<FileKind> JsonKinds::Find(std::type_index kind) {
     if (kind == std::type_index(typeid(Prefab))) {
         k.name = "template";
         k.finish = FinishPrefab;
-        k.otherKind = [](const Asset& d) { return OtherKind(static_cast<const JsonDocument&>(d).json, "template"); };
+        k.otherKind = [](const Asset& d) {
+            return OtherKind(static_cast<const JsonDocument&>(d).json, "template");
+        };
         return k;
     }
     const DataAssetType* type = DataAssetTypes::Find(kind);
     if (!type) return std::nullopt;
     k.name = type->name;
-    k.otherKind = [type](const Asset& d) { return OtherKind(static_cast<const JsonDocument&>(d).json, type->name); };
+    k.otherKind = [type](const Asset& d) {
+        return OtherKind(static_cast<const JsonDocument&>(d).json, type->name);
+    };
     k.finish = [type](const Asset& decoded, const std::string& path, ResourceLoader& loader) {
         return FinishDataAsset(*type, decoded, path, loader);
     };

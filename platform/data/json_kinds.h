@@ -14,7 +14,7 @@
 namespace engine {
 
 class JsonKinds {
-public:
+  public:
     static std::optional<FileKind> Find(std::type_index kind);
     static FileKind::Decoder Decoder();
     // What a parsed file holds: "template", a data asset type name, or empty when neither.

@@ -28,7 +28,7 @@ struct ObjectTree {
 };
 
 class ObjectFile {
-public:
+  public:
     // loader loads referenced assets and receives the error lines; may be null.
     static ObjectTree Build(const Json& doc, std::string_view file, ResourceLoader* loader);
 };

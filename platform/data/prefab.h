@@ -11,7 +11,7 @@
 namespace engine {
 
 class Prefab : public Asset {
-public:
+  public:
     std::unique_ptr<GameObject> root;
 };
 

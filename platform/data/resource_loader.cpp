@@ -1,9 +1,10 @@
 #include "platform/data/resource_loader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,8 +49,12 @@ ResourceLoader::~ResourceLoader() {
     if (current == this) current = liveLoaders.empty() ? nullptr : liveLoaders.back();
 }
 
-ResourceLoader* ResourceLoader::Current() { return current; }
-void ResourceLoader::SetCurrent(ResourceLoader* loader) { current = loader; }
+ResourceLoader* ResourceLoader::Current() {
+    return current;
+}
+void ResourceLoader::SetCurrent(ResourceLoader* loader) {
+    current = loader;
+}
 
 fs::path ResourceLoader::DefaultRoot() {
     std::error_code ec;
@@ -58,7 +63,8 @@ fs::path ResourceLoader::DefaultRoot() {
     return exe.parent_path() / "resources";
 }
 
-void ResourceLoader::RegisterFileKind(std::type_index kind, std::vector<std::string> extensions, Decoder decode) {
+void ResourceLoader::RegisterFileKind(std::type_index kind, std::vector<std::string> extensions,
+                                      Decoder decode) {
     FileKind k;
     k.kind = kind;
     for (auto& e : extensions)
@@ -82,8 +88,9 @@ ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& root, const fs::pa
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         if (!ResourcePath::Inside(canonicalRoot, file)) {
-            out.failure = {"Refused resource path " + ResourcePath::Quote(path) + ": it leads outside the resource root",
-                           "refused: it leads outside the resource root"};
+            out.failure = {
+                "Refused resource path " + ResourcePath::Quote(path) + ": it leads outside the resource root",
+                "refused: it leads outside the resource root"};
             return out;
         }
         uintmax_t size = fs::file_size(file, ec);
@@ -92,7 +99,8 @@ ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& root, const fs::pa
         if (read) {
             bytes.resize(static_cast<size_t>(size));
             std::ifstream in(file, std::ios::binary);
-            read = static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+            read = static_cast<bool>(
+                in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
         }
         if (!read) {
             out.failure = {path + ": cannot read " + file.filename().string(), "", true};
@@ -101,21 +109,26 @@ ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& root, const fs::pa
         std::string error;
         out.decoded = kind.decode ? kind.decode(bytes, error) : nullptr;
         if (!out.decoded)
-            out.failure = {path + ": " + (error.empty() ? "cannot decode " + file.filename().string() : error), "", true};
+            out.failure = {
+                path + ": " + (error.empty() ? "cannot decode " + file.filename().string() : error), "",
+                true};
         return out;
     }
-    out.failure = {"No " + kind.name + " found at " + ResourcePath::Quote(path) + " (tried " + Tried(kind) + ")",
-                   "not found, tried " + Tried(kind)};
+    out.failure = {
+        "No " + kind.name + " found at " + ResourcePath::Quote(path) + " (tried " + Tried(kind) + ")",
+        "not found, tried " + Tried(kind)};
     return out;
 }
 
 void ResourceLoader::Fail(Failure failure, std::string* quietProblem) {
-    if (quietProblem && !failure.own) *quietProblem = std::move(failure.reason);
-    else Report(std::move(failure.line));
+    if (quietProblem && !failure.own)
+        *quietProblem = std::move(failure.reason);
+    else
+        Report(std::move(failure.line));
 }
 
-std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& kind, std::shared_ptr<Asset> decoded,
-                                              std::string* quietProblem) {
+std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& kind,
+                                              std::shared_ptr<Asset> decoded, std::string* quietProblem) {
     if (kind.otherKind) {
         if (std::string held = kind.otherKind(*decoded); !held.empty()) {
             std::string wanted = kind.name == "template" ? "a template" : "a " + kind.name;
@@ -138,9 +151,11 @@ std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& ki
     return asset;
 }
 
-std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type_index kind, std::string* quietProblem) {
+std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type_index kind,
+                                                std::string* quietProblem) {
     if (std::string why = ResourcePath::Problem(path); !why.empty()) {
-        Fail({"Refused resource path " + ResourcePath::Quote(path) + ": " + why, "refused: " + why}, quietProblem);
+        Fail({"Refused resource path " + ResourcePath::Quote(path) + ": " + why, "refused: " + why},
+             quietProblem);
         return nullptr;
     }
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
@@ -198,7 +213,8 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
     }
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
     if (!fileKind) {
-        Report("No file kind is registered for " + FileKinds::NameOf(kind) + " (loading \"" + std::string(path) + "\")");
+        Report("No file kind is registered for " + FileKinds::NameOf(kind) + " (loading \"" +
+               std::string(path) + "\")");
         request->Complete(nullptr);
         return request;
     }
@@ -209,12 +225,13 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
     }
     if (auto it = pending.find(key); it != pending.end()) return it->second;  // one read for both
     pending[key] = request;
-    worker.Submit([this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {
-        Fetched fetched = Fetch(root, canon, key.first, kind);
-        return [this, key, kind, fetched = std::move(fetched)]() mutable {
-            FinishAsync(key, kind, std::move(fetched));
-        };
-    });
+    worker.Submit(
+        [this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {
+            Fetched fetched = Fetch(root, canon, key.first, kind);
+            return [this, key, kind, fetched = std::move(fetched)]() mutable {
+                FinishAsync(key, kind, std::move(fetched));
+            };
+        });
     return request;
 }
 
@@ -270,12 +287,14 @@ std::vector<std::string> ResourceLoader::List(std::type_index kind) const {
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
     if (!fileKind) return out;
     for (auto& [path, ext] : Files()) {
-        if (std::find(fileKind->extensions.begin(), fileKind->extensions.end(), ext) == fileKind->extensions.end())
+        if (std::find(fileKind->extensions.begin(), fileKind->extensions.end(), ext) ==
+            fileKind->extensions.end())
             continue;
         if (fileKind->json) {
             Json doc;
             std::ifstream in(rootDir / (path + ext), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
             std::string error;
             if (!JsonDocument::Parse(bytes, doc, error)) continue;
             std::string held = JsonKinds::Classify(doc);
@@ -295,15 +314,19 @@ std::vector<std::string> ResourceLoader::ListScenes() const {
         std::ifstream in(rootDir / (path + ext), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
-        if (JsonDocument::Parse(bytes, doc, error) && JsonKinds::Classify(doc) == "template") out.push_back(path);
+        if (JsonDocument::Parse(bytes, doc, error) && JsonKinds::Classify(doc) == "template")
+            out.push_back(path);
     }
     return out;
 }
 
-ErrorSink::ErrorSink(ResourceLoader& loader, std::vector<std::string>& lines) : loader(loader), lines(&lines) {
+ErrorSink::ErrorSink(ResourceLoader& loader, std::vector<std::string>& lines)
+    : loader(loader), lines(&lines) {
     loader.sinks.push_back(&lines);
 }
 
-ErrorSink::~ErrorSink() { std::erase(loader.sinks, lines); }
+ErrorSink::~ErrorSink() {
+    std::erase(loader.sinks, lines);
+}
 
 }  // namespace engine

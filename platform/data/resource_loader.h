@@ -34,7 +34,7 @@ namespace engine {
 class Engine;
 
 class ResourceLoader {
-public:
+  public:
     using Decoder = FileKind::Decoder;
 
     ResourceLoader();  // root: "resources" beside the program
@@ -87,7 +87,7 @@ public:
     void ClearErrors() { errors.clear(); }
     void ClearCache() { cache.clear(); }
 
-private:
+  private:
     using Key = std::pair<std::string, std::type_index>;
     // Why a load failed: the full error line, and the short reason quoted by a referrer.
     struct Failure {
@@ -116,7 +116,7 @@ private:
     std::map<Key, std::shared_ptr<ResourceRequest>> pending;
     std::vector<Key> loading;  // synchronous loads in progress: a reference cycle is refused
     std::vector<std::string> errors;
-    std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
+    std::vector<std::vector<std::string>*> sinks;           // collectors of the lines of one load
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // the engine hook checks it
     AssetWorker worker;
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ResourcePath {
-public:
+  public:
     // Why the text is not an acceptable resource path; empty when it is.
     static std::string Problem(std::string_view path);
     // True when file, with symlinks resolved, lies inside canonicalRoot (itself canonical).

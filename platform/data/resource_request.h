@@ -12,8 +12,9 @@
 namespace engine {
 
 class ResourceRequest {
-public:
-    ResourceRequest(std::string path, std::type_index kind) : requestPath(std::move(path)), requestKind(kind) {}
+  public:
+    ResourceRequest(std::string path, std::type_index kind)
+        : requestPath(std::move(path)), requestKind(kind) {}
 
     bool isDone() const { return done; }
     // The loaded asset once done; none when the load failed or is still pending.
@@ -31,7 +32,7 @@ public:
         done = true;
     }
 
-private:
+  private:
     std::string requestPath;
     std::type_index requestKind;
     std::shared_ptr<Asset> result;

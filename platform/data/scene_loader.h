@@ -23,7 +23,7 @@ struct SceneLoadResult {
 };
 
 class SceneLoader {
-public:
+  public:
     static SceneLoadResult Load(std::string_view path, Scene& scene, ResourceLoader& loader);
 };
 

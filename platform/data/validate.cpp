@@ -53,7 +53,8 @@ int ValidateResources(const std::filesystem::path& root, std::ostream& out) {
             Json doc;
             if (!loader.ReadJson(path, doc)) continue;  // malformed or refused: already reported
             if (doc.is_object() && doc.contains("type") && doc["type"].is_string())
-                loader.Report(path + ": /type: unknown data asset type \"" + doc["type"].get<std::string>() + "\"");
+                loader.Report(path + ": /type: unknown data asset type \"" + doc["type"].get<std::string>() +
+                              "\"");
             else
                 loader.Report(path + ": not a scene, template or data asset");
         }

@@ -14,8 +14,8 @@ using namespace engine;
 namespace {
 // One door object with the given component fields.
 std::string DoorTemplate(const std::string& fields) {
-    return R"({"objects": [{"id": "d", "name": "Bad", "components": [{"type": "TestDoor", "fields": )" + fields +
-           "}]}]}";
+    return R"({"objects": [{"id": "d", "name": "Bad", "components": [{"type": "TestDoor", "fields": )" +
+           fields + "}]}]}";
 }
 
 enum class As { Template, Scene, Material };
@@ -67,32 +67,39 @@ const std::vector<BrokenCase>& Cases() {
         {"euler and rotation", As::Scene,
          R"({"objects": [{"id": "a", "transform": {"euler": [0, 0, 0], "rotation": [0, 0, 0]}}]})",
          "Scenes/Bad: /objects/0/transform: give \"euler\" or \"rotation\", not both", true},
-        {"transform as a component", As::Scene, R"({"objects": [{"id": "a", "components": [{"type": "Transform"}]}]})",
-         "Scenes/Bad: /objects/0/components/0/type: the Transform is set by the object's \"transform\"", true},
+        {"transform as a component", As::Scene,
+         R"({"objects": [{"id": "a", "components": [{"type": "Transform"}]}]})",
+         "Scenes/Bad: /objects/0/components/0/type: the Transform is set by the object's \"transform\"",
+         true},
         {"two roots in a template", As::Template, R"({"objects": [{"id": "a"}, {"id": "b"}]})",
          "Houses/Bad: a template has exactly one root object, found 2", false},
         {"no root in a template", As::Template, R"({"objects": []})",
          "Houses/Bad: a template has exactly one root object, found 0", false},
-        {"template root named apart from its file", As::Template, R"({"objects": [{"id": "a", "name": "Other"}]})",
+        {"template root named apart from its file", As::Template,
+         R"({"objects": [{"id": "a", "name": "Other"}]})",
          "Houses/Bad: the root object of a template is named after its file: \"Bad\", not \"Other\"", true},
         {"missing asset", As::Template, DoorTemplate(R"({"material": {"asset": "Materials/Missing"}})"),
          "Houses/Bad: /objects/0/components/0/fields/material: no asset of the field's kind at "
          "\"Materials/Missing\" (not found, tried .json)",
          true},
-        {"asset path leaving the root", As::Template, DoorTemplate(R"({"material": {"asset": "../Materials/Brick"}})"),
-         "(refused: it contains \"..\")", true},
+        {"asset path leaving the root", As::Template,
+         DoorTemplate(R"({"material": {"asset": "../Materials/Brick"}})"), "(refused: it contains \"..\")",
+         true},
         {"asset of another kind", As::Template, DoorTemplate(R"({"material": {"asset": "Houses/Good"}})"),
          "fields/material: no asset of the field's kind at \"Houses/Good\" (it is a template)", true},
-        {"data asset field of the wrong type", As::Material, R"({"type": "TestMaterial", "fields": {"Gloss": "x"}})",
+        {"data asset field of the wrong type", As::Material,
+         R"({"type": "TestMaterial", "fields": {"Gloss": "x"}})",
          "Materials/Bad: /fields/Gloss: expected a number, got a text", true},
         {"data asset unknown field", As::Material, R"({"type": "TestMaterial", "fields": {"Shine": 1}})",
          "Materials/Bad: /fields/Shine: unknown field \"Shine\"", true},
         {"data asset unknown type", As::Material, R"({"type": "Nope", "fields": {}})",
          "Materials/Bad: /type: unknown data asset type \"Nope\"", false},
-        {"data asset without type", As::Material, R"({"fields": {}})", "Materials/Bad: /: missing \"type\"", false},
+        {"data asset without type", As::Material, R"({"fields": {}})", "Materials/Bad: /: missing \"type\"",
+         false},
         {"data asset referring to itself", As::Material,
          R"({"type": "TestMaterial", "fields": {"Fallback": {"asset": "Materials/Loop"}}})",
-         "Materials/Loop: /fields/Fallback: no asset of the field's kind at \"Materials/Bad\" (it refers to itself "
+         "Materials/Loop: /fields/Fallback: no asset of the field's kind at \"Materials/Bad\" (it refers to "
+         "itself "
          "through its assets)",
          true},
         {"template where a data asset is wanted", As::Material, R"({"objects": [{"id": "a"}]})",
@@ -107,7 +114,8 @@ TEST(BrokenFiles, EachIsReportedWithFileLocationAndProblem) {
         SCOPED_TRACE(c.what);
         ScratchRoot root;
         root.Write("Houses/Good.json", R"({"objects": [{"id": "g", "name": "Good"}]})");
-        root.Write("Materials/Loop.json", R"({"type": "TestMaterial", "fields": {"Fallback": {"asset": "Materials/Bad"}}})");
+        root.Write("Materials/Loop.json",
+                   R"({"type": "TestMaterial", "fields": {"Fallback": {"asset": "Materials/Bad"}}})");
         const char* folder = c.as == As::Template ? "Houses/" : c.as == As::Scene ? "Scenes/" : "Materials/";
         root.Write(std::string(folder) + "Bad.json", c.content);
         Engine e;
@@ -129,7 +137,8 @@ TEST(BrokenFiles, EachIsReportedWithFileLocationAndProblem) {
             EXPECT_EQ(r.errors, loader.Errors());  // the result lists exactly what was written
         }
         EXPECT_EQ(yielded, c.yieldsAsset);
-        EXPECT_TRUE(cap.ContainsSubstring(c.expected)) << (cap.Lines().empty() ? "no line" : cap.Lines()[0].text);
+        EXPECT_TRUE(cap.ContainsSubstring(c.expected))
+            << (cap.Lines().empty() ? "no line" : cap.Lines()[0].text);
         EXPECT_EQ(cap.ErrorCount(), static_cast<int>(loader.Errors().size()));
         e.RunFrames(2);  // whatever was built keeps running
     }

@@ -1,8 +1,9 @@
 #include "data_test_types.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/registry.h"
 #include "platform/data/data_asset.h"

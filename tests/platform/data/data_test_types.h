@@ -37,7 +37,7 @@ struct TestMaterial : engine::Asset {
 class TestKnob;
 
 class TestDoor : public engine::Component {
-public:
+  public:
     float speed = 0;
     int count = 0;
     std::string label;
@@ -50,7 +50,7 @@ public:
 };
 
 class TestKnob : public engine::Component {
-public:
+  public:
     engine::Ref<TestDoor> door;
     engine::Vec4 tint{1, 1, 1, 1};
     static void Reflect(engine::TypeBuilder<TestKnob>& t);
@@ -59,7 +59,7 @@ public:
 // Writes "Awake <object>", "OnEnable <object>", "Start <object>" to Events, and at Awake how
 // many roots its scene has.
 class HookLog : public engine::Component {
-public:
+  public:
     static inline std::vector<std::string> Events;
     static inline std::vector<size_t> RootsAtAwake;
     void Awake() override {
@@ -75,19 +75,21 @@ struct TestBlob : engine::Asset {
     std::string text;
     std::thread::id decodedOn;
     static inline std::atomic<bool> Gate{true};  // decoding waits while false (at most 10 s)
-    static void RegisterKind();                   // extensions .blob, then .txt
+    static void RegisterKind();                  // extensions .blob, then .txt
 };
 
-inline std::filesystem::path FixtureRoot() { return std::filesystem::path(TINTTOWN_FIXTURES_DIR) / "data/resources"; }
+inline std::filesystem::path FixtureRoot() {
+    return std::filesystem::path(TINTTOWN_FIXTURES_DIR) / "data/resources";
+}
 
 // A fresh resource root in the temp folder, removed with the object.
 class ScratchRoot {
-public:
+  public:
     ScratchRoot();
     ~ScratchRoot();
     const std::filesystem::path& path() const { return dir; }
     void Write(const std::string& relative, const std::string& content) const;
 
-private:
+  private:
     std::filesystem::path dir;
 };

@@ -1,11 +1,12 @@
 // Templates: built outside any scene, copied by Instantiate into independent trees whose inner
 // references point into their own copy; a template is never handed out as another kind.
+#include "platform/data/prefab.h"
+
 #include <gtest/gtest.h>
 
 #include "data_test_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
 
 using namespace engine;
@@ -24,7 +25,8 @@ TEST(Prefab, CopiesAreIndependentAndReferToThemselves) {
     GameObject* a = e.scene().Instantiate(*prefab->root);
     GameObject* b = e.scene().Instantiate(*prefab->root);
     EXPECT_EQ(a->name(), "House_1(Clone)");
-    EXPECT_EQ(HookLog::Events, (std::vector<std::string>{"Awake Door", "OnEnable Door", "Awake Door", "OnEnable Door"}));
+    EXPECT_EQ(HookLog::Events,
+              (std::vector<std::string>{"Awake Door", "OnEnable Door", "Awake Door", "OnEnable Door"}));
     struct Parts {
         TestDoor* door;
         GameObject* doorObject;

@@ -1,5 +1,7 @@
 // The resource loader: path confinement, extension search, the cache, asynchronous loads that
 // decode on the worker and hand over on the main thread while frames keep running, listing.
+#include "platform/data/resource_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/prefab.h"
-#include "platform/data/resource_loader.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace {
 const char* kMaterial = R"({"type": "TestMaterial", "fields": {"Gloss": 0.5}})";
 
 class Waiter : public Component {
-public:
+  public:
     std::shared_ptr<TestMaterial> got;
     uint64_t resumedFrame = 0;
     FrameRoutine C_Wait(std::shared_ptr<ResourceRequest> request) {
@@ -180,14 +181,17 @@ TEST(ResourceLoader, ASynchronousLoadDuringAnAsyncOneKeepsOneInstance) {
 
 TEST(ResourceLoader, PendingRequestsEndWhenTheLoaderGoes) {
     GateGuard gate;
+    Engine e;
     std::shared_ptr<ResourceRequest> request;
     {
         ResourceLoader loader(FixtureRoot());
+        loader.AttachTo(e);
         request = loader.LoadAsync<TestBlob>("Blobs/Note");
         TestBlob::Gate = true;
     }
     EXPECT_TRUE(request->isDone());  // a routine waiting on it does not hang
     EXPECT_EQ(request->asset(), nullptr);
+    e.RunFrames(2);  // the engine's hook outlives the loader harmlessly
 }
 
 TEST(ResourceLoader, ListsResourcesByKindAndTracksTheCurrentLoader) {

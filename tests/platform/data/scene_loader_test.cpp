@@ -1,12 +1,13 @@
 // Scenes from files: objects, hierarchy, transforms, fields and references between objects,
 // components and assets; creation hooks of the whole file before any Start.
+#include "platform/data/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "data_test_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/resource_loader.h"
-#include "platform/data/scene_loader.h"
 
 using namespace engine;
 
@@ -84,7 +85,8 @@ TEST(SceneLoad, EveryCreationHookRunsBeforeAnyStart) {
     // The whole file is in the scene before the first Awake, so Awake may find any object.
     EXPECT_EQ(HookLog::RootsAtAwake, (std::vector<size_t>{2, 2, 2}));
     // Root by root in file order, each subtree depth first; the inactive object stays asleep.
-    std::vector<std::string> created = {"Awake A", "OnEnable A", "Awake A1", "OnEnable A1", "Awake B", "OnEnable B"};
+    std::vector<std::string> created = {"Awake A",     "OnEnable A", "Awake A1",
+                                        "OnEnable A1", "Awake B",    "OnEnable B"};
     EXPECT_EQ(HookLog::Events, created);
     e.RunFrame();
     std::vector<std::string> afterFrame = created;

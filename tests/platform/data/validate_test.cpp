@@ -1,4 +1,6 @@
 // Validation of a whole resource tree: one line per problem, exit code 1 on any.
+#include "platform/data/validate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "data_test_types.h"
 #include "platform/core/log.h"
-#include "platform/data/validate.h"
 
 using namespace engine;
 
@@ -46,11 +47,14 @@ TEST(Validate, EachProblemIsOneLine) {
     EXPECT_EQ(ValidateResources(root.path(), out), 1);
     std::vector<std::string> expected = {
         "Blobs/Empty: an empty blob",
-        "Houses/H: /objects/0/components/0/fields/material: no asset of the field's kind at \"Materials/Missing\" "
+        "Houses/H: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "\"Materials/Missing\" "
         "(not found, tried .json)",
         "Houses/H: /objects/0/components/1/fields/tint: bad color \"red\"",
-        "Houses/Twice: /objects/0/components/0/fields/material: no asset of the field's kind at \"Materials/Broken\"",
-        "Materials/Broken: malformed JSON at line 2, column 13: syntax error while parsing object key - unexpected "
+        "Houses/Twice: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "\"Materials/Broken\"",
+        "Materials/Broken: malformed JSON at line 2, column 13: syntax error while parsing object key - "
+        "unexpected "
         "end of input; expected string literal",
         "Materials/Unknown: /type: unknown data asset type \"Nope\"",
         "Misc/X: not a scene, template or data asset",
