@@ -125,6 +125,10 @@ public:
         if (it == takenUnits.end()) return;
         Unit u = *it;
         takenUnits.erase(it);
+        if (!u) {  // destroyed while out: the pool no longer owns it
+            --curPoolMaxSize;
+            return;
+        }
         pool.push_back(u);
         engine::GameObject* go = ObjectOf(u);
         if (!go) return;
