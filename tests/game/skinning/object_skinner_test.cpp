@@ -1,0 +1,283 @@
+// Object skinners: the immediate and asynchronous paths, the same-skin test by asset or shortened
+// instance name, the start skin from the preference store (and refused saved names), groups of
+// object skinners.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/skinning/base_skinner.h"
+#include "game/skinning/group_object_skinner.h"
+#include "game/skinning/material_skinner.h"
+#include "game/skinning/model_skinner.h"
+#include "game/skinning/object_skinner.h"
+#include "game/skinning/texture_skinner.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/resource_loader.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/services/pref_store.h"
+#include "tests/game/support/scene_fields.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSameSkin = "No need to load the skin again.";
+constexpr const char* kLoadFailed = "Couldn't load the skin.";
+
+class ObjectSkinnerTest : public ::testing::Test {
+protected:
+    Engine e;
+    ResourceLoader loader{TINTTOWN_FIXTURES_DIR "/game/skinning"};
+    std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
+    std::shared_ptr<Material> paint = std::make_shared<Material>("Paint", kWhite);
+    int changes = 0;
+
+    void SetUp() override {
+        loader.AttachTo(e);
+        PrefStore::SetCurrent(prefs.get());
+    }
+
+    // A skinner of type T on a new object with a renderer, configured from scene data.
+    template <class T>
+    T* Make(const std::string& name, Json fields) {
+        GameObject* go = e.scene().CreateObject(name);
+        go->AddComponent<MeshRenderer>()->SetMaterials({paint});
+        go->SetActive(false);  // fields first, then the creation hooks, as the scene loader does
+        auto* s = go->AddComponent<T>();
+        gametest::SceneFields data;
+        EXPECT_TRUE(data.Apply(*s, fields)) << (data.errors.empty() ? "" : data.errors[0]);
+        s->OnSkinChanged.AddListener([this] { ++changes; });
+        go->SetActive(true);
+        return s;
+    }
+    MeshRenderer* RendererOf(Component* c) { return c->gameObject().GetComponent<MeshRenderer>(); }
+    bool Until(std::function<bool()> done) { return gametest::RunFramesUntil(e, done); }
+};
+
+TEST_F(ObjectSkinnerTest, MaterialSkinLoadsAsynchronouslyAndMissingOneLeavesNoMaterial) {
+    auto* s = Make<MaterialSkinner>("sign", {{"skinsPath", "Skins"}});
+    s->LoadSkin("Red", false);
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(Until([&] { return changes == 1; }));
+    ASSERT_NE(RendererOf(s)->sharedMaterial(), nullptr);
+    EXPECT_EQ(RendererOf(s)->sharedMaterial()->name, "Red");
+    EXPECT_EQ(s->CurrentSkin().name(), "Red");
+
+    s->LoadSkin("Nothing", false);
+    ASSERT_TRUE(Until([&] { return changes == 2; })) << "the event is raised for a missing skin too";
+    EXPECT_EQ(RendererOf(s)->sharedMaterial(), nullptr);
+    EXPECT_FALSE(s->CurrentSkin());
+}
+
+TEST_F(ObjectSkinnerTest, TextureSkinnerSkipsTheSameNameAsynchronouslyButReloadsImmediately) {
+    auto* s = Make<TextureSkinner>("crate", {{"skinsPath", "Skins"}});
+    s->LoadSkin("Oak", true);
+    EXPECT_EQ(changes, 1) << "the immediate path applies within the call";
+    Material* own = RendererOf(s)->material();
+    ASSERT_NE(own->mainTexture, nullptr);
+    EXPECT_EQ(own->mainTexture->name, "Oak");
+    EXPECT_EQ(paint->mainTexture, nullptr) << "the renderer's own instance, not the shared asset";
+
+    LogCapture log;
+    s->LoadSkin("Oak", false);
+    e.RunFrames(3);
+    EXPECT_TRUE(log.Contains(kSameSkin));
+    EXPECT_EQ(changes, 1);
+
+    s->LoadSkin("Oak", true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(RendererOf(s)->material()->mainTexture->name, "Oak");
+}
+
+TEST_F(ObjectSkinnerTest, ModelSkinPlacedTwiceIsSkippedTheSecondTime) {
+    GameObject* holder = e.scene().CreateObject("head");
+    auto* s = Make<ModelSkinner>("person", {{"skinsPath", "Models"}});
+    gametest::SceneFields data;
+    data.refs["head"] = holder;
+    ASSERT_TRUE(data.Apply(*s, {{"skinHolder", {{"ref", "head"}}}}));
+
+    s->LoadSkin("Hat", false);
+    ASSERT_TRUE(Until([&] { return changes == 1; }));
+    GameObject* hat = s->CurrentSkin().instance.get();
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->name(), "Hat") << "the 7-character instance suffix is cut";
+    EXPECT_EQ(hat->Parent(), holder);
+    EXPECT_EQ(hat->transform().localPosition, Vec3(0, 1.5f, 0)) << "the template's own local placement";
+
+    LogCapture log;
+    s->LoadSkin("Hat", false);
+    e.RunFrames(3);
+    EXPECT_TRUE(log.Contains(kSameSkin));
+    EXPECT_EQ(changes, 1);
+
+    s->LoadSkin("Cap", true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(s->CurrentSkin().instance->name(), "Cap");
+    e.RunFrame();  // the replaced instance goes at the end of the frame
+    EXPECT_EQ(holder->Children().size(), 1u);
+
+    s->ClearSkin();
+    e.RunFrame();
+    EXPECT_FALSE(s->CurrentSkin());
+    EXPECT_TRUE(holder->Children().empty());
+}
+
+TEST_F(ObjectSkinnerTest, MissingModelKeepsTheCurrentOne) {
+    auto* s = Make<ModelSkinner>("person", {{"skinsPath", "Models"}});
+    s->LoadSkin("Hat", true);
+    ASSERT_EQ(changes, 1);
+    LogCapture log;
+    s->LoadSkin("Crown", true);
+    EXPECT_TRUE(log.Contains(kLoadFailed));
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(s->CurrentSkin());
+    EXPECT_EQ(s->CurrentSkin().instance->name(), "Hat");
+}
+
+TEST_F(ObjectSkinnerTest, StartSkinComesFromThePreferenceStoreOrTheDefault) {
+    prefs->SetString("shopSign_SKIN", "Red");
+    auto* saved = Make<MaterialSkinner>("saved",
+                                        {{"skinsPath", "Skins"}, {"objectID", "shopSign"}, {"defaultSkin", "Missing"},
+                                         {"autoLoadSavedSkin", true}});
+    auto* fallback = Make<TextureSkinner>("fallback", {{"skinsPath", "Skins"},
+                                                       {"objectID", "crate"},
+                                                       {"defaultSkin", "Oak"},
+                                                       {"autoLoadSavedSkin", true}});
+    EXPECT_EQ(changes, 0) << "the start skin loads before the first frame, not at creation";
+    ASSERT_TRUE(Until([&] { return changes == 2; }));
+    EXPECT_EQ(RendererOf(saved)->sharedMaterial()->name, "Red");
+    EXPECT_EQ(RendererOf(fallback)->material()->mainTexture->name, "Oak");
+}
+
+TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCalls) {
+    auto* s = Make<MaterialSkinner>("sign", {{"skinsPath", "Skins"},
+                                             {"defaultSkin", "Red"},
+                                             {"autoLoadSavedSkin", true},
+                                             {"controlledByGroup", true}});
+    e.RunFrames(5);
+    EXPECT_EQ(loader.PendingCount(), 0u);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(RendererOf(s)->sharedMaterial(), paint.get());
+    s->LoadSkin("Red", true);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
+    const char* names[] = {"../x", "/x", "a/b", "a\\b", "..", "..x", "x..", ".", ""};
+    for (const char* bad : names) {
+        Engine local;
+        ResourceLoader l{TINTTOWN_FIXTURES_DIR "/game/skinning"};
+        l.AttachTo(local);
+        auto store = PrefStore::InMemory();
+        PrefStore::SetCurrent(store.get());
+        store->SetString("door_SKIN", bad);
+        for (bool group : {false, true}) {
+            GameObject* go = local.scene().CreateObject("door");
+            go->AddComponent<MeshRenderer>()->SetMaterials({paint});
+            go->SetActive(false);
+            gametest::SceneFields data;
+            Json fields = {{"skinsPath", "Skins"}, {"objectID", "door"}, {"defaultSkin", "Red"},
+                           {"autoLoadSavedSkin", true}};
+            int raised = 0;
+            if (group) {
+                auto* part = go->AddComponent<ObjectSkinner>();
+                part->OnSkinChanged.AddListener([&raised] { ++raised; });
+                data.refs["door/ObjectSkinner"] = part;
+                auto* g = go->AddComponent<GroupObjectSkinner>();
+                fields["objectSkinners"] = {{{"ref", "door/ObjectSkinner"}}};
+                ASSERT_TRUE(data.Apply(*g, fields));
+                g->OnSkinChanged.AddListener([&raised] { ++raised; });
+            } else {
+                auto* s = go->AddComponent<MaterialSkinner>();
+                ASSERT_TRUE(data.Apply(*s, fields));
+                s->OnSkinChanged.AddListener([&raised] { ++raised; });
+            }
+            LogCapture log;
+            go->SetActive(true);
+            local.RunFrames(3);
+            EXPECT_EQ(log.ErrorCount(), 1) << '"' << bad << "\" group " << group;
+            EXPECT_TRUE(log.ContainsSubstring("refused the skin name")) << bad;
+            EXPECT_EQ(l.PendingCount(), 0u) << bad;
+            EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << bad;
+            EXPECT_EQ(raised, 0) << bad;
+            EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial(), paint.get()) << bad;
+            Scene::Destroy(go);
+            local.RunFrame();
+        }
+        PrefStore::SetCurrent(prefs.get());
+    }
+}
+
+TEST_F(ObjectSkinnerTest, EmptyDefaultWithNothingSavedIsRefusedToo) {
+    LogCapture log;
+    Make<ModelSkinner>("person", {{"skinsPath", "Models"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}});
+    e.RunFrames(3);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(loader.PendingCount(), 0u);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ObjectSkinnerTest, GroupGivesOneModelToEverySkinnerThenRaisesItsOwnEvent) {
+    GameObject* street = e.scene().CreateObject("street");
+    gametest::SceneFields data;
+    Json refs = Json::array();
+    std::vector<std::string> order;
+    std::vector<ObjectSkinner*> parts;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* lamp = e.scene().CreateObject("lamp" + std::to_string(i), &street->transform());
+        auto* part = lamp->AddComponent<ObjectSkinner>();
+        ASSERT_TRUE(data.Apply(*part, {{"controlledByGroup", true}, {"skinsPath", "Models"}}));
+        part->OnSkinChanged.AddListener([&order, i] { order.push_back("lamp" + std::to_string(i)); });
+        parts.push_back(part);
+        data.refs[lamp->name()] = lamp;
+        refs.push_back({{"ref", lamp->name()}});
+    }
+    auto* group = street->AddComponent<GroupObjectSkinner>();
+    ASSERT_TRUE(data.Apply(*group, {{"objectSkinners", refs}, {"skinsPath", "Models"}}));
+    group->OnSkinChanged.AddListener([&order] { order.push_back("group"); });
+
+    group->LoadSkin("Hat");
+    ASSERT_TRUE(Until([&] { return !order.empty(); }));
+    EXPECT_EQ(order, (std::vector<std::string>{"lamp0", "lamp1", "lamp2", "group"}));
+    for (ObjectSkinner* part : parts) {
+        ASSERT_NE(part->CurrentSkin(), nullptr);
+        EXPECT_EQ(part->CurrentSkin()->name(), "Hat");
+        EXPECT_EQ(part->CurrentSkin()->Parent(), &part->gameObject());
+    }
+    EXPECT_EQ(group->CurrentSkin(), parts[0]->CurrentSkin());
+
+    LogCapture log;
+    group->LoadSkin("Hat");
+    e.RunFrames(3);
+    EXPECT_TRUE(log.Contains(kSameSkin));
+    group->LoadSkin("Crown");
+    EXPECT_TRUE(Until([&] { return log.Contains(kLoadFailed); }));
+    EXPECT_EQ(order.size(), 4u);
+    EXPECT_EQ(parts[2]->CurrentSkin()->name(), "Hat");
+}
+
+TEST_F(ObjectSkinnerTest, ObjectSkinnerLoadsItsOwnStartSkinAndReplacesASceneModel) {
+    GameObject* go = e.scene().CreateObject("kiosk");
+    GameObject* placed = e.scene().CreateObject("Placeholder", &go->transform());
+    go->SetActive(false);
+    auto* s = go->AddComponent<ObjectSkinner>();
+    gametest::SceneFields data;
+    data.refs["placed"] = placed;
+    ASSERT_TRUE(data.Apply(*s, {{"skinsPath", "Models"},
+                                {"objectID", "kiosk"},
+                                {"defaultSkin", "Cap"},
+                                {"autoLoadSavedSkin", true},
+                                {"curSkinGO", {{"ref", "placed"}}}}));
+    s->OnSkinChanged.AddListener([this] { ++changes; });
+    go->SetActive(true);
+    ASSERT_TRUE(Until([&] { return changes == 1; }));
+    e.RunFrame();
+    ASSERT_EQ(go->Children().size(), 1u);
+    EXPECT_EQ(go->Children()[0]->name(), "Cap");
+    EXPECT_EQ(s->CurrentSkin(), go->Children()[0].get());
+}
+
+}  // namespace
