@@ -1,0 +1,79 @@
+// OpenAlBackend: the engine's audio back end over OpenAL Soft. Each voice is one OpenAL source
+// (made at its first Play) playing a clip with the voice's volume (gain; 0 when muted), pitch
+// (its magnitude; a pitch near 0 holds the sound still, as the silent back end does) and loop;
+// one-shots play on extra sources borrowed from a pool and handed back once finished (Update).
+// Sounds are not placed in space. Clips are decoded (sound_decoder.h) into one OpenAL buffer
+// each on first use, kept while the clip lives. Owns the device, the context, every source
+// and buffer; main thread only.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+
+namespace desktop {
+
+class OpenAlBackend : public engine::IAudioBackend {
+public:
+    OpenAlBackend() = default;
+    ~OpenAlBackend() override;
+    OpenAlBackend(const OpenAlBackend&) = delete;
+    OpenAlBackend& operator=(const OpenAlBackend&) = delete;
+
+    // Opens the default output device; false with the reason when there is none.
+    bool Open(std::string* why);
+    void Close();
+    bool isOpen() const { return context != nullptr; }
+    const std::string& deviceName() const { return device_name; }
+
+    engine::VoiceId CreateVoice() override;
+    void DestroyVoice(engine::VoiceId voice) override;
+    void Play(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip,
+              const engine::VoiceSettings& settings) override;
+    void PlayOneShot(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip, float volumeScale) override;
+    void Stop(engine::VoiceId voice) override;
+    void Apply(engine::VoiceId voice, const engine::VoiceSettings& settings) override;
+    bool IsPlaying(engine::VoiceId voice) const override;
+    float PlaybackTime(engine::VoiceId voice) const override;
+
+    // Hands finished one-shot sources back and frees buffers of clips that are gone. Once a frame.
+    void Update();
+    size_t voiceCount() const { return voices.size(); }
+    size_t bufferCount() const { return buffers.size(); }
+
+private:
+    struct OneShot {
+        unsigned source = 0;
+        std::shared_ptr<engine::AudioClip> clip;  // keeps the buffer alive while it sounds
+        float scale = 1.f;
+    };
+    struct Voice {
+        unsigned source = 0;
+        engine::VoiceSettings settings;
+        std::shared_ptr<engine::AudioClip> clip;
+        std::vector<OneShot> oneShots;
+    };
+    struct Buffer {
+        unsigned id = 0;
+        std::weak_ptr<engine::AudioClip> clip;
+    };
+
+    unsigned BufferFor(const std::shared_ptr<engine::AudioClip>& clip);
+    unsigned TakeSource();
+    void GiveBack(unsigned source);
+    void ApplyTo(unsigned source, const engine::VoiceSettings& s, float scale, bool isMain);
+    static bool Sounding(unsigned source);
+
+    void* device = nullptr;   // ALCdevice*
+    void* context = nullptr;  // ALCcontext*
+    std::string device_name;
+    std::unordered_map<engine::VoiceId, Voice> voices;
+    std::unordered_map<const engine::AudioClip*, Buffer> buffers;
+    std::vector<unsigned> spare;  // one-shot sources not in use
+    engine::VoiceId next = 1;
+    bool reportedNoSource = false;
+};
+
+}  // namespace desktop

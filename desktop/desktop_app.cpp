@@ -1,0 +1,82 @@
+#include "desktop/desktop_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "desktop/desktop_runtime.h"
+#include "desktop/gl/gl_renderer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace desktop {
+
+bool DesktopAvailable(std::string* why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame) {
+    DesktopRuntime runtime;
+    std::string why;
+    if (!runtime.Init(engine, options, &why)) {
+        engine::Log::Error("Cannot open the game window: " + why);
+        return 1;
+    }
+    const bool screenshot = !options.screenshotPath.empty();
+    const double fixed = options.fixedStep > 0 ? options.fixedStep : 1.0 / 60.0;
+    const double cap = options.maxStep > 0 ? options.maxStep : 0.1;
+    if (screenshot) runtime.CaptureAt(std::max(0.0, options.screenshotAt));
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    bool first = true;
+    int exitCode = 0;
+    while (runtime.ProcessEvents()) {
+        if (runtime.minimized() && !screenshot) {
+            // Like a phone in the background: no frames until the window comes back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (perFrame) perFrame();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double real = double(now - last) / ticks;
+        last = now;
+        // Real time, capped so a stall (a breakpoint, a dragged window) is not one huge step.
+        double step = screenshot || first ? fixed : std::min(real, cap);
+        first = false;
+        const double cpu = runtime.Frame(step);
+
+        std::string line;
+        if (options.stats && runtime.stats().AddFrame(real, cpu, runtime.renderer().drawCalls(), &line)) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+        if (screenshot && !runtime.captured().empty()) {
+            if (!runtime.WriteCapture(options.screenshotPath, &why)) {
+                engine::Log::Error("Cannot write the screenshot: " + why);
+                exitCode = 1;
+            } else {
+                engine::Log::Info("Screenshot written to " + options.screenshotPath);
+            }
+            engine.Quit();
+            break;
+        }
+        if (options.quitAfter > 0 && engine::Time::timeAsDouble() >= options.quitAfter - 1e-9) {
+            engine.Quit();
+            break;
+        }
+    }
+    runtime.Shutdown();
+    return exitCode;
+}
+
+}  // namespace desktop

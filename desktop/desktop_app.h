@@ -1,0 +1,51 @@
+// The desktop runtime's entry for the program: RunDesktop opens the window, plugs the GL
+// renderer, OpenAL audio, SDL input and the system clipboard into the engine, and runs the
+// frame loop until the window closes (quit hooks run, the store commits through them), until
+// a screenshot is written, or until quitAfter seconds of game time. The caller owns the engine
+// and has loaded its scene. DesktopAvailable tells, without opening a window, whether a
+// display can be had at all.
+//
+//   desktop::DesktopOptions o;
+//   o.screenshotPath = "docs/showcase.png"; o.screenshotAt = 2;
+//   std::string why;
+//   if (!desktop::DesktopAvailable(&why)) { ...say so, suggest --headless... }
+//   return desktop::RunDesktop(session.engine(), o);
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+struct DesktopOptions {
+    int width = 540;   // window size in points; portrait by default
+    int height = 960;
+    std::string title = "Tinttown";
+    // Screenshot mode: render until game time screenshotAt (the first frame when <= 0), write
+    // the frame as PNG, exit 0. Runs on a fixed step of fixedStep seconds without vsync, so the
+    // same data gives the same picture.
+    std::string screenshotPath;
+    double screenshotAt = -1;
+    double fixedStep = 1.0 / 60.0;
+    // Print "stats: F fps, C ms cpu/frame, D draw calls/frame" to stdout once a second.
+    bool stats = false;
+    bool vsync = true;
+    double maxStep = 0.1;       // the longest real-time step one frame takes
+    double quitAfter = -1;      // > 0: quit after this many seconds of game time
+    std::string fontPath;       // empty: DejaVu Sans from fonts-dejavu-core
+    bool audio = true;          // false: the silent back end, no device opened
+};
+
+// True when SDL can reach a display; otherwise false with the reason in `why`.
+bool DesktopAvailable(std::string* why);
+
+// Runs the game in a window. perFrame (may be empty) is called once per frame after the
+// window's events are fed and before the engine runs the frame. Returns the exit code: 0 after
+// a normal close, a written screenshot or quitAfter; 1 when the window, GL 3.3, the font or
+// the screenshot fails (the reason as an error line).
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame = {});
+
+}  // namespace desktop

@@ -1,0 +1,197 @@
+#include "desktop/desktop_runtime.h"
+
+#include <SDL2/SDL.h>
+
+#include "desktop/audio/openal_backend.h"
+#include "desktop/gl/gl_renderer.h"
+#include "desktop/png_writer.h"
+#include "desktop/text/font_set.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/clipboard.h"
+#include "platform/input/input_feed.h"
+#include "platform/render/render_backend.h"
+
+namespace desktop {
+
+DesktopRuntime::DesktopRuntime() = default;
+DesktopRuntime::~DesktopRuntime() { Shutdown(); }
+
+bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options, std::string* why) {
+    Shutdown();
+    opts = options;
+    fonts = std::make_unique<FontSet>();
+    if (!fonts->Load(options.fontPath, why)) {
+        fonts.reset();
+        return false;
+    }
+    WindowSettings ws;
+    ws.title = options.title;
+    ws.width = options.width;
+    ws.height = options.height;
+    ws.vsync = options.vsync && options.screenshotPath.empty();
+    if (!win.Open(ws, why)) {
+        fonts.reset();
+        return false;
+    }
+    gl = std::make_unique<GlRenderer>();
+    if (!gl->Init(fonts.get(), why)) {
+        gl.reset();
+        win.Close();
+        fonts.reset();
+        return false;
+    }
+    engine::Log::Info("Window open: " + gl->Describe());
+
+    if (options.audio) {
+        audio = std::make_unique<OpenAlBackend>();
+        std::string audioWhy;
+        if (audio->Open(&audioWhy)) {
+            engine::AudioSystem::SetBackend(audio.get());
+        } else {
+            engine::Log::Info("No sound: " + audioWhy + "; the game runs silent");
+            audio.reset();
+        }
+    }
+
+    eng = &engine;
+    quit = isPaused = isMinimized = false;
+    alive = std::make_shared<bool>(true);
+    engine::RenderSystem::SetBackend(gl.get());
+    std::weak_ptr<bool> token = alive;
+    engine.AddPhaseHook(engine::FramePhase::Render, [this, token] {
+        if (token.lock()) OnRender();
+    });
+    engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this, token] {
+        if (token.lock() && audio) audio->Update();
+    });
+    engine::Clipboard::SetBackend(
+        [] {
+            char* text = SDL_GetClipboardText();
+            std::string s = text ? text : "";
+            SDL_free(text);
+            return s;
+        },
+        [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
+    ApplyWindowSize();
+    return true;
+}
+
+void DesktopRuntime::Shutdown() {
+    alive.reset();  // the engine's hooks go quiet first
+    if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
+    if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
+    if (eng) engine::Clipboard::ResetBackend();
+    audio.reset();
+    if (gl) gl->Shutdown();
+    gl.reset();
+    win.Close();
+    fonts.reset();
+    eng = nullptr;
+}
+
+ViewMetrics DesktopRuntime::view() const {
+    return ViewMetrics{win.pointWidth(), win.pointHeight(), win.pixelWidth(), win.pixelHeight()};
+}
+
+void DesktopRuntime::ApplyWindowSize() {
+    win.RefreshSize();
+    if (win.pixelWidth() < 1 || win.pixelHeight() < 1) return;  // minimized to nothing: keep the last size
+    engine::InputFeed::SetScreen(win.pixelWidth(), win.pixelHeight(), win.dpi());
+    if (gl) gl->SetViewport(win.pixelWidth(), win.pixelHeight());
+}
+
+void DesktopRuntime::SetPaused(bool p) {
+    if (!eng || p == isPaused) return;
+    isPaused = p;
+    if (p) input.CancelTouches();  // fingers lifted while away are never reported
+    eng->Pause(p);
+}
+
+void DesktopRuntime::HandleEvent(const SDL_Event& e) {
+    if (!eng) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!quit) {
+                quit = true;
+                eng->Quit();
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != win.windowId()) return;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: ApplyWindowSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    isMinimized = true;
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    isMinimized = false;
+                    SetPaused(false);
+                    ApplyWindowSize();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (!quit) {
+                        quit = true;
+                        eng->Quit();
+                    }
+                    break;
+                default: break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                win.ToggleFullscreen();
+                ApplyWindowSize();
+            }
+            break;
+        default: break;
+    }
+    input.Handle(e, view());
+}
+
+bool DesktopRuntime::ProcessEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit;
+}
+
+void DesktopRuntime::OnRender() {
+    if (!gl || !eng) return;
+    engine::RenderSystem::RenderNow(eng->scene());
+    // Time is the frame's own time here, so a capture "at S" takes exactly the first frame at S.
+    const bool due = captureAt >= 0 && engine::Time::timeAsDouble() >= captureAt - 1e-9;
+    if (wantCapture || due) {
+        if (!gl->ReadPixels(capturePixels, captureW, captureH)) capturePixels.clear();
+        wantCapture = false;
+        if (due && !capturePixels.empty()) captureAt = -1;
+    }
+}
+
+double DesktopRuntime::Frame(double step, bool capture) {
+    if (!eng || !gl) return 0;
+    wantCapture = capture;
+    if (capture) capturePixels.clear();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    eng->RunFrame(step);
+    const double cpu = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    wantCapture = false;
+    win.Swap();
+    return cpu;
+}
+
+bool DesktopRuntime::WriteCapture(const std::string& path, std::string* why) const {
+    if (capturePixels.empty()) {
+        if (why) *why = "no frame was captured";
+        return false;
+    }
+    return WritePng(path, captureW, captureH, capturePixels, why);
+}
+
+}  // namespace desktop

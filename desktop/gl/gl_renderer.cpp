@@ -1,0 +1,88 @@
+#include "desktop/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "desktop/gl/gl_shaders.h"
+#include "desktop/text/font_set.h"
+
+namespace desktop {
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init(const FontSet* fonts, std::string* why) {
+    if (initialized) return true;
+    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+        if (why) *why = "OpenGL 3.3 core is needed, this context offers " + Describe();
+        return false;
+    }
+    if (!sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, why)) return false;
+    if (!scene.Init(why)) {
+        sprite.Release();
+        return false;
+    }
+    resources.Init();
+    batch.Init();
+    fontSet = fonts;
+    initialized = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!initialized) return;
+    batch.Release();
+    scene.Release();
+    sprite.Release();
+    resources.Release();
+    initialized = false;
+}
+
+void GlRenderer::SetViewport(int width, int height) {
+    viewW = width > 0 ? width : 1;
+    viewH = height > 0 ? height : 1;
+}
+
+void GlRenderer::Draw(const engine::RenderFrame& frame) {
+    if (!initialized) return;
+    int calls = 0;
+    glViewport(0, 0, viewW, viewH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const engine::Color bg = frame.hasCamera ? frame.background : engine::kBlack;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    scene.Draw(frame, resources, &calls);
+    effects.Draw(frame, sprite, batch, resources, fontSet ? fontSet->regular() : nullptr, &calls);
+    uiItems.clear();
+    engine::CollectUiDrawList(uiItems);
+    ui.Draw(uiItems, viewW, viewH, sprite, batch, resources, fontSet, &calls);
+    uiItems.clear();  // holds handles only for this frame
+
+    lastDrawCalls = calls;
+    // Now and then, free the GPU copies of meshes and textures nobody holds any more.
+    if (++frames % 300 == 0) resources.Collect();
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!initialized || frames == 0) return false;
+    width = viewW;
+    height = viewH;
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // earlier errors are not this read's
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+std::string GlRenderer::Describe() const {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "unknown renderer") + ", OpenGL " + (version ? version : "?");
+}
+
+}  // namespace desktop

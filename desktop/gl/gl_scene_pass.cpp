@@ -1,0 +1,139 @@
+#include "desktop/gl/gl_scene_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/gl/gl_shaders.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace desktop {
+
+using engine::Vec3;
+using engine::Vec4;
+
+bool GlScenePass::Init(std::string* why) {
+    if (!mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, why)) return false;
+    if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, why)) return false;
+    glGenVertexArrays(1, &emptyVao);
+    return true;
+}
+
+void GlScenePass::Release() {
+    mesh.Release();
+    sky.Release();
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    emptyVao = 0;
+}
+
+GlScenePass::Backdrop GlScenePass::BackdropFor(engine::Color background) {
+    Vec3 top(background);
+    Vec3 horizon = glm::mix(top, Vec3(1.f), 0.55f);
+    Vec3 ground(0.42f, 0.47f, 0.36f);
+    return {top, horizon, ground, glm::mix(ground, horizon, 0.45f)};
+}
+
+void GlScenePass::DrawSky(const engine::RenderFrame& frame, int* drawCalls) {
+    Backdrop b = BackdropFor(frame.background);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    sky.Use();
+    sky.Set("uInverseViewProjection", glm::inverse(frame.projection * frame.view));
+    sky.Set("uZenith", b.zenith);
+    sky.Set("uHorizon", b.horizon);
+    sky.Set("uGround", b.ground);
+    sky.Set("uGroundFar", b.groundFar);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++*drawCalls;
+}
+
+void GlScenePass::SetLights(const engine::RenderFrame& frame) {
+    Vec4 dirs[shaders::kMaxLights], positions[shaders::kMaxLights], colors[shaders::kMaxLights];
+    int n = 0;
+    // Directional lights first: they light everything, so they win when there are too many.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& l : frame.lights) {
+            bool directional = l.type == engine::LightType::Directional;
+            if ((pass == 0) != directional || n >= shaders::kMaxLights) continue;
+            dirs[n] = Vec4(l.direction, directional ? 0.f : 1.f);
+            positions[n] = Vec4(l.position, l.range);
+            colors[n] = Vec4(Vec3(l.color) * l.intensity, 1.f);
+            ++n;
+        }
+    mesh.Set("uLightCount", n);
+    mesh.SetArray("uLightDirection[0]", dirs, n);
+    mesh.SetArray("uLightPosition[0]", positions, n);
+    mesh.SetArray("uLightColor[0]", colors, n);
+    mesh.Set("uAmbient", Vec3(frame.ambient));
+    mesh.Set("uEye", frame.cameraPosition);
+}
+
+void GlScenePass::SetMaterial(const engine::Material& m, GlResources& resources) {
+    const bool outline = m.shader == "outline";
+    const bool unlit = outline || m.shader == "unlit";
+    mesh.Set("uColor", Vec4(m.color));
+    mesh.Set("uLit", unlit ? 0 : 1);
+    mesh.Set("uUvScaleOffset", Vec4(m.mainTextureScale, m.mainTextureOffset));
+    mesh.Set("uOutlineWidth", outline ? std::max(0.f, m.GetFloat("_OutlineWidth", kOutlineWidth)) : 0.f);
+    resources.Bind(outline ? resources.whiteTexture() : resources.TextureFor(m.mainTexture), SamplerKind::Repeat);
+    if (outline) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);  // the far side of the grown mesh is what shows around the object
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+}
+
+void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources, int* drawCalls) {
+    if (!frame.hasCamera) return;
+    DrawSky(frame, drawCalls);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    mesh.Use();
+    mesh.Set("uTexture", 0);
+    mesh.Set("uViewProjection", frame.projection * frame.view);
+    SetLights(frame);
+
+    for (const engine::MaterialBatch& batch : frame.batches) {
+        if (!batch.material || batch.count == 0) continue;
+        SetMaterial(*batch.material, resources);
+        if (batch.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        for (size_t i = batch.first; i < batch.first + batch.count && i < frame.draws.size(); ++i) {
+            const engine::DrawItem& d = frame.draws[i];
+            if (!d.renderer || d.range.indexCount == 0) continue;
+            const GlMesh* gm = resources.MeshFor(d.renderer->sharedMesh());
+            if (!gm) continue;
+            const glm::mat3 linear(d.world);
+            const float det = glm::determinant(linear);
+            if (std::abs(det) < 1e-12f) continue;  // scaled to nothing: invisible, and no normals
+            // A mirrored transform turns the winding around.
+            glFrontFace(det < 0 ? GL_CCW : GL_CW);
+            mesh.Set("uModel", d.world);
+            mesh.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+            glBindVertexArray(gm->vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(d.range.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(d.range.firstIndex) * sizeof(uint32_t)));
+            ++*drawCalls;
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace desktop
