@@ -1,0 +1,121 @@
+// The render frame: what a camera sees, grouped by material, transparent last and far first;
+// inactive objects, disabled renderers and culled layers are left out.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_backend.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderListTest : public ::testing::Test {
+protected:
+    MeshRenderer* Cube(const char* name, Vec3 pos, std::shared_ptr<Material> m) {
+        GameObject* g = engine.scene().CreateObject(name);
+        g->transform().localPosition = pos;
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->SetMeshName("cube");
+        r->SetMaterials({std::move(m)});
+        return r;
+    }
+    Engine engine;
+    std::shared_ptr<Material> brick = std::make_shared<Material>("Brick", kWhite);
+    std::shared_ptr<Material> wood = std::make_shared<Material>("Wood", kWhite);
+    std::shared_ptr<Material> glass = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.5f));
+};
+
+struct RecordingBackend : IRenderBackend {
+    int frames = 0;
+    size_t draws = 0;
+    void Draw(const RenderFrame& f) override {
+        ++frames;
+        draws = f.draws.size();
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderListTest, OpaqueDrawsAreGroupedByMaterialAndTransparentOnesFollowFarthestFirst) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    Cube("b1", {0, 0, 5}, brick);
+    Cube("w1", {1, 0, 5}, wood);
+    Cube("g-near", {0, 0, 3}, glass);
+    Cube("b2", {2, 0, 5}, brick);
+    Cube("g-far", {0, 0, 9}, glass);
+    Cube("w2", {3, 0, 5}, wood);
+
+    RenderFrame f;
+    BuildRenderFrame(engine.scene(), cam, f);
+    ASSERT_TRUE(f.hasCamera);
+    ASSERT_EQ(f.draws.size(), 6u);
+    ASSERT_EQ(f.batches.size(), 3u);  // brick, wood (either order), then the glass draws
+    size_t covered = 0;
+    for (const MaterialBatch& b : f.batches) {
+        EXPECT_EQ(b.first, covered);
+        for (size_t i = b.first; i < b.first + b.count; ++i) EXPECT_EQ(f.draws[i].material, b.material);
+        covered += b.count;
+    }
+    EXPECT_EQ(f.batches[0].count, 2u);
+    EXPECT_EQ(f.batches[1].count, 2u);
+    EXPECT_FALSE(f.batches[0].transparent || f.batches[1].transparent);
+    EXPECT_TRUE(f.batches[2].transparent);
+    EXPECT_EQ(f.draws[4].renderer->gameObject().name(), "g-far");
+    EXPECT_EQ(f.draws[5].renderer->gameObject().name(), "g-near");
+    EXPECT_NEAR(f.draws[0].world[3].z, 5.f, 1e-6f);
+}
+
+TEST_F(RenderListTest, LeavesOutWhatIsNotShownAndDrawsOwnInstances) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    auto* shown = Cube("shown", {0, 0, 5}, brick);
+    Cube("hidden", {0, 0, 5}, brick)->gameObject().SetActive(false);
+    Cube("off", {0, 0, 5}, brick)->SetEnabled(false);
+    Cube("culled", {0, 0, 5}, brick)->gameObject().SetLayer(5);
+    GameObject* parent = engine.scene().CreateObject("parent");
+    Cube("child", {0, 0, 5}, brick)->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    cam->cullingMask = ~(1 << 5);
+
+    shown->material()->color = Color(1, 0, 0, 1);
+    RenderFrame f;
+    BuildRenderFrame(engine.scene(), cam, f);
+    ASSERT_EQ(f.draws.size(), 1u);
+    EXPECT_EQ(f.draws[0].renderer, shown);
+    EXPECT_EQ(f.draws[0].material->color, Color(1, 0, 0, 1));  // the renderer's own instance
+}
+
+TEST_F(RenderListTest, LightsTextAndParticlesAreListed) {
+    GameObject* sun = engine.scene().CreateObject("Sun");
+    sun->transform().localRotation = Euler(90, 0, 0);
+    auto* light = sun->AddComponent<Light>();
+    light->ambient = Color(0.1f, 0.2f, 0.3f, 1);
+    auto* label = engine.scene().CreateObject("Label")->AddComponent<TextMesh>();
+    label->text = "Spot 1";
+    auto* fx = engine.scene().CreateObject("Fx")->AddComponent<ParticleSystem>();
+    engine.scene().CreateObject("Idle fx")->AddComponent<ParticleSystem>();
+    fx->Play();
+
+    RenderFrame f;
+    BuildRenderFrame(engine.scene(), nullptr, f);
+    EXPECT_FALSE(f.hasCamera);
+    ASSERT_EQ(f.lights.size(), 1u);
+    EXPECT_NEAR(f.lights[0].direction.y, -1.f, 1e-5f);  // pitched down 90 degrees
+    EXPECT_EQ(f.ambient, Color(0.1f, 0.2f, 0.3f, 1));
+    ASSERT_EQ(f.texts.size(), 1u);
+    EXPECT_EQ(f.texts[0].text, label);
+    ASSERT_EQ(f.particles.size(), 1u);  // only the one with live particles
+    EXPECT_EQ(f.particles[0], fx);
+}
+
+TEST_F(RenderListTest, TheInstalledHookDrawsTheMainCameraEachFrameOnlyWithABackend) {
+    engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    Cube("b", {0, 0, 5}, brick);
+    RenderSystem::Install(engine);
+    engine.RunFrames(2);  // no back end: nothing drawn, no failure
+    RecordingBackend backend;
+    RenderSystem::SetBackend(&backend);
+    engine.RunFrames(3);
+    RenderSystem::SetBackend(nullptr);
+    EXPECT_EQ(backend.frames, 3);
+    EXPECT_EQ(backend.draws, 1u);
+}
