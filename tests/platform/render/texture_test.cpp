@@ -1,0 +1,95 @@
+// Textures and sprites from PNG bytes: orientation (row 0 at the bottom), whole-image sprites,
+// loading both kinds through the resource loader, and broken files reported without a crash.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "platform/core/log.h"
+#include "platform/data/resource_loader.h"
+#include "platform/render/sprite.h"
+#include "tests/platform/render/scratch_resources.h"
+
+using namespace engine;
+
+namespace {
+
+// A 3 x 2 PNG whose top-left pixel is red and bottom-right is blue; the rest white.
+std::vector<uint8_t> CornerPng() {
+    uint8_t px[2][3][4];
+    for (auto& row : px)
+        for (auto& p : row) p[0] = p[1] = p[2] = p[3] = 255;
+    px[0][0][1] = px[0][0][2] = 0;  // file row 0 is the top
+    px[1][2][0] = px[1][2][1] = 0;
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, 3, 2, 4, px, 3 * 4);
+    return out;
+}
+
+}  // namespace
+
+TEST(Texture, DecodesPngWithTheBottomRowFirst) {
+    std::string error;
+    auto tex = Texture::Decode(CornerPng(), error);
+    ASSERT_TRUE(tex) << error;
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_EQ(tex->GetPixel(0, 1), Color(1, 0, 0, 1));  // top left
+    EXPECT_EQ(tex->GetPixel(2, 0), Color(0, 0, 1, 1));  // bottom right
+    EXPECT_EQ(tex->GetPixel(1, 0), kWhite);
+    EXPECT_EQ(tex->GetPixel(3, 0), kClear);  // outside
+
+    uint32_t before = tex->revision();
+    tex->SetPixel(1, 1, kBlack);
+    EXPECT_EQ(tex->GetPixel(1, 1), kBlack);
+    EXPECT_NE(tex->revision(), before);
+
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2}}) {
+        error.clear();
+        EXPECT_EQ(Texture::Decode(bad, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(Texture(0, -3).pixels().size(), 0u);
+}
+
+TEST(Sprite, APngSpriteShowsTheWholeImageAroundItsCentre) {
+    std::string error;
+    auto sprite = Sprite::Decode(CornerPng(), error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->rect(), Rect(0, 0, 3, 2));
+    EXPECT_EQ(sprite->pivot(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->uvMin(), Vec2(0, 0));
+    EXPECT_EQ(sprite->uvMax(), Vec2(1, 1));
+
+    Sprite cut(sprite->texture(), Rect(1, 0, 2, 1), {0, 0});
+    EXPECT_NEAR(cut.uvMin().x, 1.f / 3.f, 1e-6f);
+    EXPECT_NEAR(cut.uvMax().y, 0.5f, 1e-6f);
+    EXPECT_EQ(Sprite(nullptr).uvMax(), Vec2(0));
+}
+
+TEST(Texture, LoadsAsTextureOrSpriteThroughTheResourceLoader) {
+    tinttown_test::ScratchResources res;
+    res.Write("Textures/Brick.png", CornerPng());
+    res.Write("Textures/Broken.png", std::string("not a png"));
+    ResourceLoader loader(res.path());
+
+    auto tex = loader.Load<Texture>("Textures/Brick");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->name, "Brick");
+    auto sprite = loader.Load<Sprite>("Textures/Brick");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture()->width(), 3);
+
+    LogCapture cap;
+    EXPECT_EQ(loader.Load<Texture>("Textures/Broken"), nullptr);
+    EXPECT_TRUE(cap.ContainsSubstring("Textures/Broken"));
+}
