@@ -188,7 +188,8 @@ void EventSystem::EnsureInstalled() {
     if (!e || std::find(installedEngines.begin(), installedEngines.end(), e) != installedEngines.end())
         return;
     installedEngines.push_back(e);
-    auto guard = std::make_shared<InstallGuard>(InstallGuard{e});
+    // Built in place: a temporary guard would unregister the engine as it dies.
+    std::shared_ptr<InstallGuard> guard(new InstallGuard{e});
     e->AddPhaseHook(FramePhase::Input, [guard] { EventSystem::Process(); });
 }
 
