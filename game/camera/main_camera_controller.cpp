@@ -1,0 +1,121 @@
+#include "game/camera/main_camera_controller.h"
+
+#include "game/makeover/customizable_object.h"
+#include "game/makeover/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui_element_group.h"
+#include "utilities/camera/global_cam_man.h"
+#include "utilities/camera/z_camera_view.h"
+#include "utilities/helpers/yielders.h"
+
+TINTTOWN_COMPONENT(MainCameraController);
+
+void MainCameraController::Reflect(engine::TypeBuilder<MainCameraController>& t) {
+    t.Event("OnCityShow", &MainCameraController::OnCityShow)
+        .Event("OnPaintViewShow", &MainCameraController::OnPaintViewShow)
+        .Field("paintCameraView", &MainCameraController::paintCameraView)
+        .Field("paintCameraTransform", &MainCameraController::paintCameraTransform)
+        .Field("cityCameraTransform", &MainCameraController::cityCameraTransform)
+        .Field("loadingUIEG", &MainCameraController::loadingUIEG)
+        .Operation("LoadCityView", &MainCameraController::LoadCityView)
+        .Operation("LoadPaintView", &MainCameraController::LoadPaintView)
+        .Operation("SwitchToCityView", &MainCameraController::BindSwitchToCityView)
+        .Operation("SwitchToPaintView", &MainCameraController::BindSwitchToPaintView)
+        .Operation("SwitchToDefaultPaintView", &MainCameraController::BindSwitchToDefaultPaintView);
+}
+
+void MainCameraController::Awake() { Instance = this; }
+
+void MainCameraController::OnDestroy() {
+    if (Instance.get() == this) Instance.Reset();
+}
+
+void MainCameraController::JumpTo(const engine::Ref<engine::Transform>& pose, const char* what) {
+    if (!pose) {
+        engine::Log::Error(std::string("MainCameraController: no ") + what + " camera pose set");
+        return;
+    }
+    transform().SetPosition(pose->position());
+    transform().SetRotation(pose->rotation());
+}
+
+void MainCameraController::ShowLoading(bool visible) {
+    if (loadingUIEG) loadingUIEG->ChangeVisibility(visible);
+}
+
+ZUtilities::ZCameraView* MainCameraController::ChooseView(bool defaultView) const {
+    if (!defaultView) {
+        LevelManager* level = LevelManager::Instance.get();
+        CustomizableObject* selected = level ? level->GetCurrentSelectedObject() : nullptr;
+        if (selected && selected->GetZCamView()) return selected->GetZCamView();
+    }
+    return paintCameraView.get();
+}
+
+engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBeforeSwitching, Callback onViewChanged) {
+    // A delay of 0 still waits for the next frame.
+    co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
+    ShowLoading(true);
+    co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
+    JumpTo(cityCameraTransform, "city");
+    ShowLoading(false);
+    OnCityShow.Invoke();
+    if (onViewChanged) onViewChanged();
+}
+
+engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView, float zCamDuration, bool showLoading,
+                                                                float delayBeforeSwitching, Callback onViewChanged) {
+    co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
+    if (showLoading) {
+        ShowLoading(true);
+        co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
+        JumpTo(paintCameraTransform, "paint");
+        ShowLoading(false);
+    }
+    if (ZUtilities::ZCameraView* view = ChooseView(defaultView))
+        ZUtilities::GlobalCamMan::ChangeView(view, 0.f, zCamDuration, nullptr);
+    else
+        engine::Log::Error("MainCameraController: no paint camera view to frame");
+    co_await ZUtilities::Yielders::GetWaitForSeconds(zCamDuration);
+    if (onViewChanged) onViewChanged();
+    if (showLoading) OnPaintViewShow.Invoke();
+}
+
+void MainCameraController::LoadCityView() { StartRoutine(SwitchingToCityView(0.f, nullptr)); }
+
+void MainCameraController::LoadPaintView() {
+    StartRoutine(SwitchingToPaintView(false, kPaintViewFramingSeconds, true, 0.f, nullptr));
+}
+
+void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitching, Callback onViewChanged) {
+    if (instant) {
+        JumpTo(cityCameraTransform, "city");
+        if (onViewChanged) onViewChanged();
+        return;
+    }
+    StartRoutine(SwitchingToCityView(delayBeforeSwitching, std::move(onViewChanged)));
+}
+
+void MainCameraController::SwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
+                                             Callback onViewChanged) {
+    StartRoutine(SwitchingToPaintView(false, zCamDuration, showLoading, delayBeforeSwitching, std::move(onViewChanged)));
+}
+
+void MainCameraController::SwitchToDefaultPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
+                                                    Callback onViewChanged) {
+    StartRoutine(SwitchingToPaintView(true, zCamDuration, showLoading, delayBeforeSwitching, std::move(onViewChanged)));
+}
+
+void MainCameraController::BindSwitchToCityView(bool instant, float delayBeforeSwitching) {
+    SwitchToCityView(instant, delayBeforeSwitching, nullptr);
+}
+
+void MainCameraController::BindSwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching) {
+    SwitchToPaintView(zCamDuration, showLoading, delayBeforeSwitching, nullptr);
+}
+
+void MainCameraController::BindSwitchToDefaultPaintView(float zCamDuration, bool showLoading,
+                                                        float delayBeforeSwitching) {
+    SwitchToDefaultPaintView(zCamDuration, showLoading, delayBeforeSwitching, nullptr);
+}
