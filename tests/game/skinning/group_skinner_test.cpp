@@ -10,6 +10,7 @@
 #include "game/skinning/group_global_skinner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -305,6 +306,30 @@ TEST_F(GroupSkinnerTest, DeactivatedSkinnerDropsItsPendingLoad) {
     e.RunFrames(2);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Mat(0).name, "Paint");
+}
+
+TEST_F(GroupSkinnerTest, TemplateSkinnerAppliesCustomizationAssets) {
+    auto door = loader.Load<Prefab>("Templates/Door");
+    ASSERT_TRUE(door && door->root);
+    GameObject* copy = e.scene().Instantiate(*door->root);
+    auto* s = copy->GetComponent<GroupGlobalSkinner>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->Skinners().size(), 2u) << "collected at creation";
+    s->OnSkinChanged.AddListener([this] { ++changes; });
+
+    s->LoadSkin(loader.Load<Customization>("Customizations/Door_Stone"), 1);
+    RunUntilChanged();
+    ASSERT_EQ(changes, 1);
+    for (const auto& r : s->Skinners()) EXPECT_EQ(r->materials()[0]->name, "Stone");
+
+    s->LoadSkin(loader.Load<Customization>("Customizations/Door_Wood"), 1);
+    gametest::RunFramesUntil(e, [this] { return changes == 2; });
+    ASSERT_EQ(changes, 2);
+    for (const auto& r : s->Skinners()) {
+        ASSERT_NE(r->materials()[0]->mainTexture, nullptr);
+        EXPECT_EQ(r->materials()[0]->mainTexture->name, "Wood");
+        EXPECT_EQ(r->materials()[0]->color, kWhite);
+    }
 }
 
 }  // namespace
