@@ -1,0 +1,160 @@
+#include "game/makeover/house.h"
+
+#include "game/camera/main_camera_controller.h"
+#include "game/makeover/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "utilities/helpers/yielders.h"
+
+namespace {
+constexpr size_t kCopySuffixLength = 7;  // "(Clone)"
+constexpr float kWholeHouseFramingSeconds = 1.f;
+constexpr float kWaitBeforeTurning = 1.5f;
+constexpr float kStaticPopInDelay = 1.f;
+constexpr float kStaticPopInDuration = 0.35f;
+}  // namespace
+
+void House::Initialize(int id) {
+    houseID = id;
+    for (int i = 0; i < FacadeCount(); ++i)
+        if (Facade* f = facades[i].get()) f->Initialize(i, this);
+}
+
+void House::SpawnWithAnimation() {
+    for (auto& ref : facades)
+        if (Facade* f = ref.get()) f->SpawnCustomizableObjectsWithAnimation();
+    StartRoutine(C_SpawningStaticObjects());
+}
+
+Facade* House::ActivateNextFacade() {
+    if (isCustomized) {
+        engine::Log::Info("House fully customized");
+        return nullptr;
+    }
+    if (!currActiveFacade) {
+        engine::Log::Error("Facade is null");
+        return nullptr;
+    }
+    // The facade current when the turn ends is the one activated.
+    engine::Ref<House> self(this);
+    StartRoutine(C_RotateHouse(currActiveFacadeIndex, [self] {
+        if (self && self->currActiveFacade) self->currActiveFacade->Activate();
+    }));
+    return currActiveFacade.get();
+}
+
+void House::SetCurrFacade(int facadeIndex, bool loading) {
+    if (facadeIndex < 0 || facadeIndex >= FacadeCount()) return;
+    if (loading) {
+        // Only the first facade with an open object becomes current while loading.
+        if (loadedFacade) return;
+        loadedFacade = true;
+    }
+    currActiveFacadeIndex = facadeIndex;
+    currActiveFacade = facades[facadeIndex];
+}
+
+void House::FullyCustomized() {
+    if (isCustomized) return;
+    isCustomized = true;
+    for (auto& ref : facades)
+        if (Facade* f = ref.get()) houseValue += f->GetFacadeValue();
+}
+
+void House::DeleteHousePrefs() {
+    for (auto& ref : facades)
+        if (Facade* f = ref.get()) f->DeleteCustomizationPrefs();
+}
+
+Facade* House::GetFacade(int facadeIndex) const {
+    if (facadeIndex < 0 || facadeIndex >= FacadeCount()) return nullptr;
+    return facades[facadeIndex].get();
+}
+
+int House::GetFacadeIndex(const Facade* facade) const {
+    if (!facade) return -1;
+    for (int i = 0; i < FacadeCount(); ++i)
+        if (facades[i].get() == facade) return i;
+    return -1;
+}
+
+std::vector<Facade*> House::GetFacades() const {
+    std::vector<Facade*> out;
+    out.reserve(facades.size());
+    for (auto& ref : facades) out.push_back(ref.get());
+    return out;
+}
+
+std::string House::GetName() const {
+    const std::string& name = gameObject().name();
+    if (name.size() < kCopySuffixLength) return name;
+    return name.substr(0, name.size() - kCopySuffixLength);
+}
+
+engine::FrameRoutine House::C_RotateHouse(int targetIndex, std::function<void()> onRotationComplete) {
+    // Facade 0 faces the camera from the moment the template is created.
+    if (targetIndex == 0) {
+        co_await engine::NextFrame{};
+        if (onRotationComplete) onRotationComplete();
+        co_return;
+    }
+
+    if (MainCameraController* cam = MainCameraController::Instance.get())
+        cam->StartRoutine(cam->SwitchingToPaintView(true, kWholeHouseFramingSeconds, false, 0.f, nullptr));
+
+    Facade* target = GetFacade(targetIndex);
+    const engine::Quat targetRotation = engine::Euler(target ? target->GetTargetBuildingRotation() : engine::Vec3(0));
+    if (!engine::SameRotation(transform().rotation(), targetRotation))
+        co_await ZUtilities::Yielders::GetWaitForSeconds(kWaitBeforeTurning);
+
+    const engine::Quat startRotation = transform().rotation();
+    const float start = engine::Time::time();
+    while (engine::Time::time() < start + facadeTransitionDuration) {
+        float progress = (engine::Time::time() - start) / facadeTransitionDuration;
+        transform().SetRotation(engine::Slerp(startRotation, targetRotation, progress));
+        co_await engine::NextFrame{};
+    }
+    transform().SetRotation(targetRotation);
+    co_await engine::NextFrame{};
+    if (onRotationComplete) onRotationComplete();
+}
+
+engine::FrameRoutine House::C_SpawningStaticObjects() {
+    for (auto& ref : spawnedStaticObjectsByScale) {
+        if (engine::Transform* t = ref.get()) {
+            t->localScale = engine::Vec3(0, 0, 0);
+            t->gameObject().SetActive(true);
+        }
+    }
+    co_await ZUtilities::Yielders::GetWaitForSeconds(kStaticPopInDelay);
+
+    const float start = engine::Time::time();
+    while (engine::Time::time() < start + kStaticPopInDuration) {
+        float progress = (engine::Time::time() - start) / kStaticPopInDuration;
+        for (auto& ref : spawnedStaticObjectsByScale)
+            if (engine::Transform* t = ref.get())
+                t->localScale = engine::Lerp(engine::Vec3(0, 0, 0), engine::Vec3(1, 1, 1), progress);
+        co_await engine::NextFrame{};
+    }
+    for (auto& ref : spawnedStaticObjectsByScale)
+        if (engine::Transform* t = ref.get()) t->localScale = engine::Vec3(1, 1, 1);
+    if (LevelManager* level = LevelManager::Instance.get()) level->HouseActivated.Invoke();
+}
+
+void House::Reflect(engine::TypeBuilder<House>& t) {
+    t.Field("facades", &House::facades)
+        .Field("spawnedStaticObjectsByScale", &House::spawnedStaticObjectsByScale)
+        .Field("upgrades", &House::upgrades)
+        .Field("facadeTransitionDuration", &House::facadeTransitionDuration)
+        .Operation("Initialize", &House::Initialize)
+        .Operation("SpawnWithAnimation", &House::SpawnWithAnimation)
+        .Operation("ActivateNextFacade", &House::ActivateNextFacade)
+        .Operation("SetCurrFacade", &House::SetCurrFacade)
+        .Operation("FullyCustomized", &House::FullyCustomized)
+        .Operation("DeleteHousePrefs", &House::DeleteHousePrefs)
+        .Operation("SetHouseValue", &House::SetHouseValue);
+}
+
+TINTTOWN_COMPONENT(House);

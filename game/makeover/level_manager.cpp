@@ -1,0 +1,357 @@
+#include "game/makeover/level_manager.h"
+
+#include "casual_kit/consumables/consumables_manager.h"
+#include "game/ambient/rotator.h"
+#include "game/camera/main_camera_controller.h"
+#include "game/city/city_manager.h"
+#include "game/makeover/customizable_object.h"
+#include "game/makeover/facade.h"
+#include "game/makeover/house.h"
+#include "game/makeover/player_pref_keys.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/text.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
+#include "platform/input/input.h"
+#include "platform/render/sprite.h"
+#include "platform/services/analytics_kit.h"
+#include "platform/services/pref_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_element_group.h"
+#include "platform/ui/ui_sound_player.h"
+#include "utilities/helpers/yielders.h"
+
+using ZCasualGameKit::ConsumablesManager;
+
+namespace {
+
+void Play(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+    if (clip) engine::UiSoundPlayer::Instance()->PlayOneShot(clip, volume);
+}
+
+void SetText(engine::Text* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+void Show(engine::UiPanel* panel, bool visible) {
+    if (panel) panel->ChangeVisibility(visible);
+}
+
+void LogEvent(std::string_view what) { engine::Log::Info(engine::Format("<color=yellow> LogEvent {0}</color>", {what})); }
+
+}  // namespace
+
+void LevelManager::Awake() { Instance = this; }
+
+void LevelManager::Start() {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    currentLevelNumber = store ? store->GetInt(PlayerPrefKeys::CurrentLevel, kDefaultLevel) : kDefaultLevel;
+    SetLevelText();
+
+    FacadeActivated.AddListener([this](int i) { OnFacadeActivate(i); });
+    FacadeCompleted.AddListener([this](int i) { OnFacadeComplete(i); });
+    HouseCompleted.AddListener([this] { OnHouseComplete(); });
+    HouseActivated.AddListener([this] { OnHouseActivate(); });
+    if (MainCameraController* cam = MainCameraController::Instance.get()) {
+        engine::Ref<LevelManager> self(this);
+        cam->OnPaintViewShow.AddListener([self] {
+            if (self) self->OnPaintViewShow();
+        });
+    } else {
+        engine::Log::Error("LevelManager: no MainCameraController in the scene");
+    }
+
+    ResetHouseRotator();
+    LoadHouse();
+}
+
+void LevelManager::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+        if (!selectedObject) return;
+        SelectCustomization(kShortcutSlot);
+        PurchaseCustomization();
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) {
+        if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
+            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, true, false);
+    }
+}
+
+std::string LevelManager::HouseTemplateName(int levelNumber) const {
+    if (housesCount < 1) {
+        engine::Log::Error("LevelManager: housesCount must be at least 1, got " + engine::ToText(housesCount));
+        return {};
+    }
+    // A non-negative index even for a level number below 1 read from damaged saved data.
+    int k = ((levelNumber - 1) % housesCount + housesCount) % housesCount;
+    return kHouseNamePrefix + engine::ToText(k);
+}
+
+void LevelManager::LoadHouse() {
+    SetText(customizationName.get(), "");
+    // One house per level: a second request while the template loads would create two.
+    if (loadingHouse) return;
+    std::string name = HouseTemplateName(currentLevelNumber);
+    if (name.empty()) return;
+    loadingHouse = StartRoutine(C_LoadHouseAsync(std::move(name)));
+}
+
+engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    if (!loader) {
+        engine::Log::Error("LevelManager: no resource loader to load " + houseName);
+        co_return;
+    }
+    std::shared_ptr<engine::ResourceRequest> request =
+        loader->LoadAsync<engine::Prefab>(housesResourcesPath + "/" + houseName);
+    while (!request->isDone()) co_await engine::NextFrame{};
+
+    auto prefab = request->As<engine::Prefab>();
+    if (!prefab || !prefab->root) {
+        engine::Log::Error("LevelManager: the house template " + request->path() + " could not be loaded");
+        co_return;
+    }
+    engine::GameObject* created = engine::Scene::Current()->Instantiate(*prefab->root, houseHolder.get());
+    House* house = created ? created->GetComponent<House>() : nullptr;
+    if (!house) {
+        engine::Log::Error("LevelManager: the template " + request->path() + " has no House component");
+        if (created) engine::Scene::Destroy(created);
+        co_return;
+    }
+    currentHouse = house;
+    house->Initialize(currentLevelNumber);
+    house->SpawnWithAnimation();
+
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current()) analytics->LevelStarted(currentLevelNumber);
+    LogEvent("LevelStarted: " + engine::ToText(currentLevelNumber));
+}
+
+void LevelManager::OnFacadeActivate(int) {}
+
+void LevelManager::OnHouseActivate() {
+    House* house = currentHouse.get();
+    if (!house) return;
+    currentFacade = house->ActivateNextFacade();
+    // The base turns with the house between facades.
+    if (houseBase) houseBase->SetParent(&house->transform(), true);
+
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (store && store->GetInt(PlayerPrefKeys::TutorialShown, 0) == 0) {
+        Show(tutorialUIE.get(), true);
+        store->SetInt(PlayerPrefKeys::TutorialShown, 1);
+    }
+}
+
+void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex) {
+    if (!obj || selectedObject == obj) return;
+    selectedObjectIndex = objIndex;
+    selectedObject = obj;
+
+    const std::vector<std::shared_ptr<Customization>> choices = obj->GetCustomizations();
+    for (size_t i = 0; i < selectionIMGS.size(); ++i) {
+        const Customization* c = i < choices.size() ? choices[i].get() : nullptr;
+        if (i < selectionPrices.size()) SetText(selectionPrices[i].get(), c ? engine::ToText(c->Price) : "");
+        engine::Image* img = selectionIMGS[i].get();
+        if (!img) continue;
+        if (c && c->Icon) {
+            img->color = engine::kWhite;
+            img->sprite = c->Icon;
+        } else {
+            img->sprite = nullptr;
+            img->color = c ? c->PaintColor : engine::kClear;
+        }
+    }
+    if (choices.size() < selectionIMGS.size())
+        engine::Log::Error(engine::Format("{0} offers {1} customizations for {2} slots",
+                                          {obj->gameObject().name(), engine::ToText(int(choices.size())),
+                                           engine::ToText(int(selectionIMGS.size()))}));
+    SetText(customizationName.get(), obj->GetDisplayName());
+    Show(selectionUIEG.get(), true);
+}
+
+void LevelManager::SelectCustomization(int customizationIndex) {
+    CustomizableObject* obj = selectedObject.get();
+    if (!obj || customizationIndex == selectedCustomizationIndex) return;
+    // A bought object stays selected while the house turns or completes; a tap (or the Space
+    // shortcut) must not re-arm the buy button for it.
+    if (obj->IsCustomized()) return;
+    if (customizationIndex < 0 || customizationIndex >= obj->CustomizationCount()) {
+        engine::Log::Error("LevelManager: no customization in slot " + engine::ToText(customizationIndex));
+        return;
+    }
+    if (tutorialUIE && tutorialUIE->isVisible()) tutorialUIE->ChangeVisibility(false);
+    Play(customizationSelectionSFX, kTapAndBuyVolume);
+
+    SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
+    selectedFrame = customizationIndex < static_cast<int>(frameIMGS.size()) ? frameIMGS[customizationIndex]
+                                                                             : engine::Ref<engine::Image>();
+    SetFrameSprite(selectedFrame.get(), selectedFrameSprite);
+
+    selectedCustomization = obj->SelectCustomization(customizationIndex, false);
+    selectedCustomizationIndex = customizationIndex;
+    SetText(selectionPriceText.get(), selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
+    Show(applyCustomizationBTN.get(), true);
+}
+
+void LevelManager::PurchaseCustomization() {
+    CustomizableObject* obj = selectedObject.get();
+    Facade* facade = currentFacade.get();
+    // Only reachable through the buy button, which shows once a customization is chosen.
+    if (!obj || !facade || !selectedCustomization || selectedCustomizationIndex < 0) return;
+    ConsumablesManager* coins = ConsumablesManager::Instance.get();
+    if (!coins) {
+        engine::Log::Error("LevelManager: no ConsumablesManager to pay with");
+        return;
+    }
+    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
+
+    std::string parameter = engine::ToText(currentLevelNumber) + "_" + engine::ToText(selectedObjectIndex + 1) + "_" +
+                            engine::ToText(selectedCustomizationIndex + 1);
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
+        analytics->CustomEvent("customization_bought", {{"customization", parameter}});
+    LogEvent("customization_bough: customization:" + parameter);
+
+    if (!customizationBuySFX.empty())
+        Play(customizationBuySFX[engine::Random::Range(0, static_cast<int>(customizationBuySFX.size()))],
+             kTapAndBuyVolume);
+
+    selectedCustomizationIndex = -1;
+    SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
+    Show(applyCustomizationBTN.get(), false);
+
+    obj->ApplySelectedCustomization();
+    facade->SaveCustomization(selectedObjectIndex);
+    facade->SelectNextCustomizableObject();
+}
+
+void LevelManager::OnFacadeComplete(int facadeIndex) {
+    Show(selectionUIEG.get(), false);
+    House* house = currentHouse.get();
+    if (!house) return;
+    if (house->IsLastFacade(facadeIndex)) {
+        house->FullyCustomized();
+        HouseCompleted.Invoke();
+    } else {
+        currentFacade = house->ActivateNextFacade();
+    }
+}
+
+void LevelManager::OnHouseComplete() {
+    const int completed = currentLevelNumber;
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current()) analytics->LevelComplete(completed);
+    LogEvent("LevelComplete: " + engine::ToText(completed));
+    currentLevelNumber = completed + 1;
+    if (CityBTN) CityBTN->SetActive(false);
+    if (houseBase) houseBase->SetParent(houseHolder.get(), true);
+    StartRoutine(C_OnHouseComplete());
+    if (engine::PrefStore* store = engine::PrefStore::Current())
+        store->SetInt(PlayerPrefKeys::CurrentLevel, currentLevelNumber);
+    if (CityManager* city = CityManager::Instance.get())
+        city->SaveHouseToCity(currentHouse.get());
+    else
+        engine::Log::Error("LevelManager: no CityManager to save the house to");
+}
+
+engine::FrameRoutine LevelManager::C_OnHouseComplete() {
+    if (MainCameraController* cam = MainCameraController::Instance.get())
+        cam->StartRoutine(cam->SwitchingToPaintView(true, kCompleteFramingSeconds, false, 0.f, nullptr));
+    co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToReward);
+
+    const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
+    if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
+        coins->AddUnits(kCoinsId, reward, nullptr, false, false);
+    co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToCompleteScreen);
+
+    if (houseRotator) houseRotator->SetEnabled(true);
+    Show(levelCompleteUIEG.get(), true);
+    Play(levelCompleteSFX, kLevelCompleteVolume);
+}
+
+void LevelManager::ContinueToCity() {
+    Show(levelCompleteUIEG.get(), false);
+    MainCameraController* cam = MainCameraController::Instance.get();
+    if (!cam) {
+        engine::Log::Error("LevelManager: no MainCameraController to go to the city");
+        return;
+    }
+    engine::Ref<LevelManager> self(this);
+    cam->StartRoutine(cam->SwitchingToCityView(0.f, [self] {
+        LevelManager* level = self.get();
+        if (!level) return;
+        if (CityManager* city = CityManager::Instance.get()) city->SpawnHouseInCity(level->currentHouse.get(), false);
+        level->SetLevelText();
+        level->currentHouse.Reset();
+        level->ResetHouseRotator();
+    }));
+}
+
+void LevelManager::OnPaintViewShow() {
+    // Back from the city in the middle of a level: the house and its progress stay.
+    if (!currentHouse || currentHouse->IsCustomized()) LoadHouse();
+}
+
+void LevelManager::ShowSelectionUIEG() {
+    if (currentHouse) Show(selectionUIEG.get(), true);
+}
+
+House* LevelManager::GetCurrentHouse() const { return currentHouse.get(); }
+
+Facade* LevelManager::GetCurrentFacade() const { return currentFacade.get(); }
+
+CustomizableObject* LevelManager::GetCurrentSelectedObject() const {
+    if (!currentHouse || currentHouse->IsCustomized()) return nullptr;
+    return selectedObject.get();
+}
+
+void LevelManager::SetLevelText() { SetText(levelText.get(), kLevelLabelPrefix + engine::ToText(currentLevelNumber)); }
+
+void LevelManager::ResetHouseRotator() {
+    if (Rotator* r = houseRotator.get()) {
+        r->SetEnabled(false);
+        r->transform().SetRotation(engine::Identity());
+    }
+}
+
+void LevelManager::SetFrameSprite(engine::Image* frame, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (frame) frame->sprite = sprite;
+}
+
+void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
+    t.Field("housesCount", &LevelManager::housesCount)
+        .Field("houseHolder", &LevelManager::houseHolder)
+        .Field("houseBase", &LevelManager::houseBase)
+        .Field("houseRotator", &LevelManager::houseRotator)
+        .Field("housesResourcesPath", &LevelManager::housesResourcesPath)
+        .Field("levelText", &LevelManager::levelText)
+        .Field("selectionIMGS", &LevelManager::selectionIMGS)
+        .Field("frameIMGS", &LevelManager::frameIMGS)
+        .Field("unselectedFrameSprite", &LevelManager::unselectedFrameSprite)
+        .Field("selectedFrameSprite", &LevelManager::selectedFrameSprite)
+        .Field("selectionPrices", &LevelManager::selectionPrices)
+        .Field("customizationName", &LevelManager::customizationName)
+        .Field("applyCustomizationBTN", &LevelManager::applyCustomizationBTN)
+        .Field("levelCompleteUIEG", &LevelManager::levelCompleteUIEG)
+        .Field("selectionUIEG", &LevelManager::selectionUIEG)
+        .Field("CityBTN", &LevelManager::CityBTN)
+        .Field("tutorialUIE", &LevelManager::tutorialUIE)
+        .Field("selectionPriceText", &LevelManager::selectionPriceText)
+        .Field("customizationSelectionSFX", &LevelManager::customizationSelectionSFX)
+        .Field("levelCompleteSFX", &LevelManager::levelCompleteSFX)
+        .Field("customizationBuySFX", &LevelManager::customizationBuySFX)
+        .Operation("SelectCustomization", &LevelManager::SelectCustomization)
+        .Operation("PurchaseCustomization", &LevelManager::PurchaseCustomization)
+        .Operation("ContinueToCity", &LevelManager::ContinueToCity)
+        .Operation("ShowSelectionUIEG", &LevelManager::ShowSelectionUIEG)
+        .Event("FacadeActivated", &LevelManager::FacadeActivated)
+        .Event("FacadeCompleted", &LevelManager::FacadeCompleted)
+        .Event("HouseActivated", &LevelManager::HouseActivated)
+        .Event("HouseCompleted", &LevelManager::HouseCompleted);
+}
+
+TINTTOWN_COMPONENT(LevelManager);

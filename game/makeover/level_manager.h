@@ -1,0 +1,130 @@
+// LevelManager: the one component that runs the makeover loop. It reads the level number before
+// the first frame, loads the level's house template ("House_" + (level - 1) mod housesCount),
+// fills the selection panel with the selected object's customizations, previews the tapped one,
+// takes its price in coins on purchase, and moves on object by object and facade by facade.
+// When the house is complete it raises the level number, saves the house into the city,
+// rewards the house value in coins and shows the level-complete screen; on continue it hands
+// the house to the city and loads the next house when the camera is back at the paint view.
+//
+// It owns nothing: the level's house is created under `houseHolder` and destroyed by the city;
+// every UI piece is a scene object referenced by a checked handle. Other parts reach it through
+// `Instance` (set at creation). The four events are public so scene data may listen too.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/makeover/customization.h"
+#include "game/makeover/facade_events.h"
+#include "platform/core/component.h"
+#include "platform/core/listener_event.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine.h"
+
+class House;
+class Facade;
+class CustomizableObject;
+class Rotator;
+namespace engine {
+class AudioClip;
+class Image;
+class Sprite;
+class Text;
+class UIElement;
+class UIElementGroup;
+}  // namespace engine
+
+class LevelManager : public engine::Component {
+public:
+    static inline engine::Ref<LevelManager> Instance;
+
+    static constexpr int kDefaultLevel = 1;
+    static constexpr const char* kHouseNamePrefix = "House_";
+    static constexpr const char* kLevelLabelPrefix = "LEVEL ";
+    static constexpr const char* kCoinsId = "coins";
+    static constexpr float kTapAndBuyVolume = 0.2f;
+    static constexpr float kLevelCompleteVolume = 0.3f;
+    static constexpr float kCompleteFramingSeconds = 1.f;
+    static constexpr float kDelayToReward = 1.f;
+    static constexpr float kDelayToCompleteScreen = 2.f;
+    static constexpr int kShortcutSlot = 2;
+    static constexpr int kShortcutCoins = 1000;
+
+    // Called by the active facade: selects `obj` and fills the panel with its customizations.
+    void SetCurrentActiveObject(CustomizableObject* obj, int objIndex);
+    // Slot button i: previews customization i of the selected object.
+    void SelectCustomization(int customizationIndex);
+    // Buy button: pays for the previewed customization, keeps and saves it, moves on.
+    void PurchaseCustomization();
+    // Continue button of the level-complete screen.
+    void ContinueToCity();
+    void ShowSelectionUIEG();
+    // None when no house is loaded or the house is complete.
+    CustomizableObject* GetCurrentSelectedObject() const;
+
+    int GetCurrentLevelNumber() const { return currentLevelNumber; }
+    House* GetCurrentHouse() const;
+    Facade* GetCurrentFacade() const;
+    int GetSelectedCustomizationIndex() const { return selectedCustomizationIndex; }
+    int GetSelectedObjectIndex() const { return selectedObjectIndex; }
+    // "House_" + (level - 1) mod housesCount; empty (with an error line) when housesCount < 1.
+    std::string HouseTemplateName(int levelNumber) const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(engine::TypeBuilder<LevelManager>& t);
+
+    // Set by the scene.
+    int housesCount = 1;
+    engine::Ref<engine::Transform> houseHolder;
+    engine::Ref<engine::Transform> houseBase;
+    engine::Ref<Rotator> houseRotator;
+    std::string housesResourcesPath = "Houses";
+    engine::Ref<engine::Text> levelText;
+    std::vector<engine::Ref<engine::Image>> selectionIMGS;
+    std::vector<engine::Ref<engine::Image>> frameIMGS;
+    std::shared_ptr<engine::Sprite> unselectedFrameSprite;
+    std::shared_ptr<engine::Sprite> selectedFrameSprite;
+    std::vector<engine::Ref<engine::Text>> selectionPrices;
+    engine::Ref<engine::Text> customizationName;
+    engine::Ref<engine::UIElement> applyCustomizationBTN;
+    engine::Ref<engine::UIElementGroup> levelCompleteUIEG;
+    engine::Ref<engine::UIElementGroup> selectionUIEG;
+    engine::Ref<engine::GameObject> CityBTN;
+    engine::Ref<engine::UIElement> tutorialUIE;
+    engine::Ref<engine::Text> selectionPriceText;
+    std::shared_ptr<engine::AudioClip> customizationSelectionSFX;
+    std::shared_ptr<engine::AudioClip> levelCompleteSFX;
+    std::vector<std::shared_ptr<engine::AudioClip>> customizationBuySFX;
+
+    FacadeActivatedEvent FacadeActivated;
+    FacadeCompletedEvent FacadeCompleted;
+    engine::ListenerEvent<> HouseActivated;
+    engine::ListenerEvent<> HouseCompleted;
+
+private:
+    void LoadHouse();
+    engine::FrameRoutine C_LoadHouseAsync(std::string houseName);
+    void OnFacadeActivate(int facadeIndex);
+    void OnFacadeComplete(int facadeIndex);
+    void OnHouseActivate();
+    void OnHouseComplete();
+    void OnPaintViewShow();
+    engine::FrameRoutine C_OnHouseComplete();
+    void SetLevelText();
+    void ResetHouseRotator();
+    void SetFrameSprite(engine::Image* frame, const std::shared_ptr<engine::Sprite>& sprite);
+
+    engine::Ref<House> currentHouse;
+    engine::Ref<Facade> currentFacade;
+    engine::Ref<CustomizableObject> selectedObject;
+    std::shared_ptr<Customization> selectedCustomization;
+    int selectedCustomizationIndex = -1;
+    int selectedObjectIndex = -1;
+    engine::Ref<engine::Image> selectedFrame;
+    int currentLevelNumber = kDefaultLevel;
+    engine::RoutineHandle loadingHouse;
+};
