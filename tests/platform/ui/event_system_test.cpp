@@ -46,20 +46,6 @@ class PointerLog : public Component,
     void OnEndDrag(const PointerEventData&) override { events.push_back("end"); }
 };
 
-// Resolves "id/Type" references to objects the test registered.
-class TestContext : public LoadContext {
-  public:
-    std::vector<std::pair<std::string, Object*>> objects;
-    std::vector<std::string> errors;
-    Object* ResolveRef(std::string_view ref) override {
-        for (auto& [k, o] : objects)
-            if (k == ref) return o;
-        return nullptr;
-    }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::type_index) override { return nullptr; }
-    void Error(std::string_view p) override { errors.emplace_back(p); }
-};
-
 int clicksOf(const Button* b, std::vector<const Button*>& log) {
     int n = 0;
     for (auto* x : log) n += x == b;
@@ -167,7 +153,7 @@ TEST_F(UiEvents, ABoundOperationReceivesItsArgument) {
     auto* picker = flow->AddComponent<SlotPicker>();
     Button* slot = ButtonAt("Slot2", {400, 400});
 
-    TestContext ctx;
+    ui_test::TestContext ctx;
     ctx.objects.push_back({"levelFlow/SlotPicker", picker});
     Json data = Json::parse(
         R"([{"target": {"ref": "levelFlow/SlotPicker"}, "operation": "SelectCustomization", "args": [2]}])");

@@ -2,9 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input_feed.h"
 #include "platform/ui/button.h"
@@ -14,6 +19,20 @@
 #include "platform/ui/rect_transform.h"
 
 namespace ui_test {
+
+// Resolves "id/Type" references to objects the test registered; loads no assets.
+class TestContext : public engine::LoadContext {
+  public:
+    std::vector<std::pair<std::string, engine::Object*>> objects;
+    std::vector<std::string> errors;
+    engine::Object* ResolveRef(std::string_view ref) override {
+        for (auto& [k, o] : objects)
+            if (k == ref) return o;
+        return nullptr;
+    }
+    std::shared_ptr<engine::Asset> LoadAsset(std::string_view, std::type_index) override { return nullptr; }
+    void Error(std::string_view p) override { errors.emplace_back(p); }
+};
 
 struct RectSpec {
     engine::Vec2 anchorMin{0.5f, 0.5f};
