@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Frame times are sums of steps; a clip ending on a frame boundary ends on that frame.
+constexpr double kEndSlack = 1e-6;
+}  // namespace
+
 double SilentAudioBackend::Now() { return Time::timeAsDouble(); }
 
 VoiceId SilentAudioBackend::CreateVoice() {
@@ -41,7 +46,7 @@ void SilentAudioBackend::PlayOneShot(VoiceId voice, const std::shared_ptr<AudioC
     Voice& v = it->second;
     float p = std::abs(v.settings.pitch);
     std::erase_if(v.oneShotEnds, [](double end) { return end <= Now(); });
-    v.oneShotEnds.push_back(p > 0 ? Now() + clip->length() / p : INFINITY);
+    v.oneShotEnds.push_back(p > 0 ? Now() + clip->length() / p - kEndSlack : INFINITY);
 }
 
 void SilentAudioBackend::Stop(VoiceId voice) {
@@ -70,7 +75,7 @@ bool SilentAudioBackend::IsPlaying(VoiceId voice) const {
     for (double end : v.oneShotEnds)
         if (end > Now()) return true;
     if (!v.playing || !v.clip) return false;
-    return v.settings.loop ? v.clip->length() > 0 : Position(v) < v.clip->length();
+    return v.settings.loop ? v.clip->length() > 0 : Position(v) < double(v.clip->length()) - kEndSlack;
 }
 
 float SilentAudioBackend::PlaybackTime(VoiceId voice) const {
