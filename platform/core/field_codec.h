@@ -135,7 +135,8 @@ struct FieldCodec<Quat> {
 };
 
 // Enums: an integer, or a name when the enum has `EnumNames(E)` found by lookup returning
-// a list of const char* in value order.
+// a list of const char* in value order. The list must be static: a returned braced list
+// would dangle.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, LoadContext& ctx) {

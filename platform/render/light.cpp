@@ -6,7 +6,10 @@ namespace engine {
 
 TINTTOWN_COMPONENT(Light);
 
-std::initializer_list<const char*> EnumNames(LightType) { return {"Directional", "Point"}; }
+std::initializer_list<const char*> EnumNames(LightType) {
+    static const std::initializer_list<const char*> names{"Directional", "Point"};  // must outlive the call
+    return names;
+}
 
 void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("type", &Light::type)
