@@ -10,6 +10,7 @@
 #include "platform/data/scene_loader.h"
 
 using namespace engine;
+using namespace data_test;
 
 namespace {
 // One door object with the given component fields.

@@ -9,13 +9,15 @@
 #include "platform/data/data_asset.h"
 #include "platform/data/resource_loader.h"
 
+using namespace data_test;
+
 void TestMaterial::Reflect(engine::RecordBuilder<TestMaterial>& r) {
     r.Field("Tint", &TestMaterial::Tint)
         .Field("Gloss", &TestMaterial::Gloss)
         .Field("Fallback", &TestMaterial::Fallback)
         .Field("Probe", &TestMaterial::Probe);
 }
-TINTTOWN_DATA_ASSET(TestMaterial);
+TINTTOWN_DATA_ASSET(data_test::TestMaterial);
 
 void TestDoor::Reflect(engine::TypeBuilder<TestDoor>& t) {
     t.Field("speed", &TestDoor::speed)
@@ -27,13 +29,13 @@ void TestDoor::Reflect(engine::TypeBuilder<TestDoor>& t) {
         .Field("knobs", &TestDoor::knobs)
         .Field("material", &TestDoor::material);
 }
-TINTTOWN_COMPONENT(TestDoor);
+TINTTOWN_COMPONENT(data_test::TestDoor);
 
 void TestKnob::Reflect(engine::TypeBuilder<TestKnob>& t) {
     t.Field("door", &TestKnob::door).Field("tint", &TestKnob::tint);
 }
-TINTTOWN_COMPONENT(TestKnob);
-TINTTOWN_COMPONENT(HookLog);
+TINTTOWN_COMPONENT(data_test::TestKnob);
+TINTTOWN_COMPONENT(data_test::HookLog);
 
 void TestBlob::RegisterKind() {
     engine::ResourceLoader::RegisterFileKind(

@@ -13,18 +13,24 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
+namespace data_test {
 // A field whose reading records the thread it ran on (asset fields are read at the hand-over).
 struct ThreadProbe {
     std::thread::id readOn;
 };
+}  // namespace data_test
+
 template <>
-struct engine::FieldCodec<ThreadProbe> {
+struct engine::FieldCodec<data_test::ThreadProbe> {
+    using ThreadProbe = data_test::ThreadProbe;
     static bool Read(const Json&, ThreadProbe& out, LoadContext&) {
         out.readOn = std::this_thread::get_id();
         return true;
     }
     static void Remap(ThreadProbe&, const IdRemap&) {}
 };
+
+namespace data_test {
 
 struct TestMaterial : engine::Asset {
     engine::Vec4 Tint{1, 1, 1, 1};
@@ -93,3 +99,5 @@ class ScratchRoot {
   private:
     std::filesystem::path dir;
 };
+
+}  // namespace data_test

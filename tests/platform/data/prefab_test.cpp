@@ -10,6 +10,7 @@
 #include "platform/data/resource_loader.h"
 
 using namespace engine;
+using namespace data_test;
 
 TEST(Prefab, CopiesAreIndependentAndReferToThemselves) {
     Engine e;

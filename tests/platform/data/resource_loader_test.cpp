@@ -13,6 +13,7 @@
 #include "platform/data/prefab.h"
 
 using namespace engine;
+using namespace data_test;
 namespace fs = std::filesystem;
 
 namespace {

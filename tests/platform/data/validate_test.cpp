@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 
 using namespace engine;
+using namespace data_test;
 
 namespace {
 std::vector<std::string> Lines(const std::string& text) {
