@@ -4,6 +4,7 @@
 
 #include "app/paths.h"
 #include "app/session.h"
+#include "game/autoplay/auto_player.h"
 #include "platform/data/validate.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,13 +17,36 @@
 namespace tinttown_app {
 namespace {
 
+std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& o, engine::Engine& eng) {
+    if (!o.autoplay) return nullptr;
+    AutoPlayer::Settings settings;
+    settings.levels = o.levels;
+    settings.seed = o.seed;
+    settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+    auto bot = std::make_unique<AutoPlayer>(settings);
+    bot->Attach(eng);
+    return bot;
+}
+
 int RunHeadless(const Options& o, const char* argv0) {
     GameSession session(o, argv0);
     if (!session.LoadStartScene()) return 1;
     engine::Engine& eng = session.engine();
-    double seconds = o.seconds >= 0 ? o.seconds : (o.autoplay ? 3600.0 : 10.0);
-    eng.RunFor(seconds, o.dt);
+    auto bot = MakeAutoPlayer(o, eng);
+    // With the built-in player and a level count the run ends when the levels are done; the
+    // time limit then only guards against a game that cannot be finished.
+    double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
+    double end = engine::Time::timeAsDouble() + seconds;
+    while (engine::Time::timeAsDouble() < end - 1e-9) {
+        eng.RunFrame(o.dt);
+        if (bot && bot->finished()) break;
+    }
     eng.Quit();
+    if (bot && o.levels > 0 && !bot->finished()) {
+        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of " << o.levels
+                  << " levels in " << seconds << " s of game time\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -1,0 +1,151 @@
+#include "game/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "casual_kit/consumables/consumables_manager.h"
+#include "game/makeover/level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/text.h"
+#include "platform/core/time.h"
+#include "platform/input/input_feed.h"
+#include "platform/input/key_code.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace {
+using engine::Button;
+
+bool IsInside(const engine::GameObject* g, const engine::GameObject* ancestor) {
+    for (; g; g = g->Parent())
+        if (g == ancestor) return true;
+    return false;
+}
+
+engine::Vec2 Centre(const Button& b) {
+    auto* rt = b.gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return {-1, -1};
+    engine::Rect r = rt->GetWorldRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// A button a person could press now: shown, interactable, and on top at its centre.
+bool Pressable(const Button& b) {
+    if (!b.IsInteractable()) return false;
+    engine::Vec2 c = Centre(b);
+    if (c.x < 0) return false;
+    engine::Graphic* top = engine::EventSystem::RaycastTopmost(c);
+    return top && IsInside(&top->gameObject(), &b.gameObject());
+}
+
+// The price a slot shows, read from the first number label on the slot.
+int PriceOn(const Button& b) {
+    for (auto* t : b.gameObject().GetComponentsInChildren<engine::Text>()) {
+        if (auto v = engine::ParseInt(t->text)) return *v;
+    }
+    return INT32_MAX;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(Settings s) : settings(std::move(s)), rng(settings.seed) {}
+
+void AutoPlayer::Attach(engine::Engine& engine) {
+    engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] { Step(); });
+}
+
+void AutoPlayer::Wait() {
+    std::uniform_real_distribution<float> d(settings.minWait, std::max(settings.minWait, settings.maxWait));
+    nextActionTime = engine::Time::timeAsDouble() + d(rng);
+}
+
+void AutoPlayer::Tap(Button& b) {
+    engine::InputFeed::Tap(Centre(b));
+    ++tapCount;
+    Wait();
+}
+
+void AutoPlayer::Step() {
+    if (finished()) return;
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) return;
+
+    std::vector<Target> targets;
+    for (Button* b : scene->FindObjectsOfType<Button>()) {
+        if (!Pressable(*b)) continue;
+        const auto& calls = b->onClick.PersistentCalls();
+        if (calls.empty()) continue;
+        Target t{b, calls.front().operation, -1};
+        if (!calls.front().args.empty())
+            if (auto* i = std::get_if<int>(&calls.front().args.front())) t.argument = *i;
+        targets.push_back(t);
+    }
+    auto find = [&](std::string_view op) -> Target* {
+        for (auto& t : targets)
+            if (t.operation == op) return &t;
+        return nullptr;
+    };
+
+    // The level-complete screen marks a completed level the moment it is seen.
+    Target* cont = find("ContinueToCity");
+    if (cont && !levelCompleteShown) {
+        levelCompleteShown = true;
+        ++completed;
+        auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
+        float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
+        int level = LevelManager::Instance ? LevelManager::Instance->GetCurrentLevelNumber() - 1 : completed;
+        if (settings.report)
+            settings.report("level " + engine::ToText(level) + " complete: coins " + engine::ToText(coins) + ", " +
+                            engine::ToText(engine::Time::timeAsDouble()) + " s");
+        if (finished()) return;
+        Wait();
+        return;
+    }
+    if (!cont) levelCompleteShown = false;
+    if (engine::Time::timeAsDouble() < nextActionTime) return;
+
+    if (cont) return Tap(*cont->button);
+    if (Target* close = find("Hide")) {
+        // The out-of-coins panel: close it and go for the cheapest slot next.
+        if (needCheaper && chosenSlot >= 0) ++failedCheapest;
+        needCheaper = true;
+        return Tap(*close->button);
+    }
+    if (Target* back = find("LoadPaintView")) return Tap(*back->button);
+    if (failedCheapest > 0) {
+        // Not even the cheapest choice is affordable: the 1 key adds coins (the game's own shortcut).
+        engine::InputFeed::TapKey(engine::KeyCode::Alpha1);
+        failedCheapest = 0;
+        needCheaper = false;
+        Wait();
+        return;
+    }
+
+    std::vector<Target*> slots;
+    for (auto& t : targets)
+        if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);
+    Target* buy = find("PurchaseCustomization");
+    if (buy && chosenSlot >= 0 && !needCheaper) return Tap(*buy->button);
+    if (slots.empty()) {
+        if (buy) return Tap(*buy->button);
+        return;
+    }
+    Target* pick;
+    if (needCheaper) {
+        pick = *std::min_element(slots.begin(), slots.end(),
+                                 [](Target* a, Target* b) { return PriceOn(*a->button) < PriceOn(*b->button); });
+        if (pick->argument == chosenSlot && buy) {
+            needCheaper = false;  // already on the cheapest: try buying it once more
+            return Tap(*buy->button);
+        }
+    } else {
+        std::uniform_int_distribution<size_t> d(0, slots.size() - 1);
+        pick = slots[d(rng)];
+        if (pick->argument == chosenSlot && buy) return Tap(*buy->button);
+    }
+    chosenSlot = pick->argument;
+    needCheaper = false;
+    Tap(*pick->button);
+}
