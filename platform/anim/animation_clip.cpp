@@ -9,7 +9,9 @@ namespace engine {
 
 TINTTOWN_DATA_ASSET(AnimationClip);
 
-void Vec3Key::Reflect(RecordBuilder<Vec3Key>& r) { r.Field("time", &Vec3Key::time).Field("value", &Vec3Key::value); }
+void Vec3Key::Reflect(RecordBuilder<Vec3Key>& r) {
+    r.Field("time", &Vec3Key::time).Field("value", &Vec3Key::value);
+}
 
 void TransformCurve::Reflect(RecordBuilder<TransformCurve>& r) {
     r.Field("path", &TransformCurve::path)
@@ -19,7 +21,9 @@ void TransformCurve::Reflect(RecordBuilder<TransformCurve>& r) {
 }
 
 void AnimationClip::Reflect(RecordBuilder<AnimationClip>& r) {
-    r.Field("length", &AnimationClip::length).Field("loop", &AnimationClip::loop).Field("curves", &AnimationClip::curves);
+    r.Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop)
+        .Field("curves", &AnimationClip::curves);
 }
 
 float AnimationClip::duration() const {

@@ -31,7 +31,7 @@ struct TransformCurve {
 };
 
 class AnimationClip : public Asset {
-public:
+  public:
     float length = 0;  // seconds; 0 or less: the time of the last key
     bool loop = false;
     std::vector<TransformCurve> curves;

@@ -22,10 +22,15 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
         .Operation("Play", &Animator::PlayByName);
 }
 
-Animator::Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+Animator::Animator(const Animator& other)
+    : Component(other), controller(other.controller), speed(other.speed) {}
 
-void Animator::SetTriggerByName(std::string name) { SetTrigger(name); }
-void Animator::PlayByName(std::string name) { Play(name); }
+void Animator::SetTriggerByName(std::string name) {
+    SetTrigger(name);
+}
+void Animator::PlayByName(std::string name) {
+    Play(name);
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     controller = std::move(c);
@@ -51,8 +56,8 @@ void Animator::Enter(int index, float seconds) {
 
 void Animator::SetTrigger(std::string_view name) {
     if (!controller || !controller->UsesTrigger(name)) {
-        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) + "\": no trigger named \"" +
-                   std::string(name) + "\"");
+        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) +
+                   "\": no trigger named \"" + std::string(name) + "\"");
         return;
     }
     if (!IsTriggerSet(name)) triggers.emplace_back(name);
@@ -69,8 +74,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     int index = controller ? controller->IndexOf(stateName) : -1;
     if (index < 0) {
-        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) + "\": no state named \"" +
-                   std::string(stateName) + "\"");
+        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) +
+                   "\": no state named \"" + std::string(stateName) + "\"");
         return;
     }
     const AnimatorState& s = controller->states[size_t(index)];
@@ -122,7 +127,8 @@ void Animator::TakeTriggers() {
             int to = controller->IndexOf(t.to);
             ResetTrigger(t.trigger);
             if (to < 0) {
-                Log::Error("Animator: transition on \"" + t.trigger + "\" to a missing state \"" + t.to + "\"");
+                Log::Error("Animator: transition on \"" + t.trigger + "\" to a missing state \"" + t.to +
+                           "\"");
             } else {
                 Enter(to, 0);
             }
@@ -159,7 +165,8 @@ void Animator::Bind() {
     for (const TransformCurve& curve : c->curves) {
         GameObject* target = curve.path.empty() ? &gameObject() : gameObject().FindChild(curve.path);
         if (!target)
-            Log::Error("Animator on \"" + gameObject().name() + "\": no child \"" + curve.path + "\" to animate");
+            Log::Error("Animator on \"" + gameObject().name() + "\": no child \"" + curve.path +
+                       "\" to animate");
         bindings.emplace_back(target ? &target->transform() : nullptr);
     }
 }
@@ -170,9 +177,12 @@ void Animator::ApplyPose() {
     if (boundState != state || bindings.size() != c->curves.size()) Bind();
     const float length = c->duration();
     float t = stateTime;
-    if (length <= 0) t = 0;
-    else if (c->loop) t = std::fmod(stateTime, length);
-    else t = std::min(stateTime, length);
+    if (length <= 0)
+        t = 0;
+    else if (c->loop)
+        t = std::fmod(stateTime, length);
+    else
+        t = std::min(stateTime, length);
     for (size_t i = 0; i < c->curves.size(); ++i) {
         Transform* target = bindings[i].get();
         if (!target) continue;
@@ -190,13 +200,16 @@ void Animator::OnEnable() {
     if (controller) {
         int d = controller->DefaultIndex();
         if (d < 0 && !controller->states.empty()) {
-            Log::Error("Animator on \"" + gameObject().name() + "\": no default state \"" + controller->defaultState + "\"");
+            Log::Error("Animator on \"" + gameObject().name() + "\": no default state \"" +
+                       controller->defaultState + "\"");
             d = 0;
         }
         Enter(d, 0);
     }
 }
 
-void Animator::LateUpdate() { Step(Time::deltaTime()); }
+void Animator::LateUpdate() {
+    Step(Time::deltaTime());
+}
 
 }  // namespace engine

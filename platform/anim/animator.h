@@ -19,7 +19,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     Animator() = default;
     Animator(const Animator& other);  // the settings; the copy starts from its default state
 
@@ -52,7 +52,7 @@ public:
 
     static void Reflect(TypeBuilder<Animator>& t);
 
-private:
+  private:
     // Bindable forms (operations take their arguments by value).
     void SetTriggerByName(std::string name);
     void PlayByName(std::string name);

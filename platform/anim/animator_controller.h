@@ -3,7 +3,8 @@
 //   {"type": "AnimatorController", "fields": {"defaultState": "Idle",
 //     "states": [{"name": "Idle", "clip": {"asset": "Animations/Idle"}},
 //                {"name": "Animate", "clip": {"asset": "Animations/Pop"}, "speed": 1.5, "next": "Idle"}],
-//     "transitions": [{"trigger": "Animate", "to": "Animate"}, {"from": "Animate", "trigger": "Idle", "to": "Idle"}]}}
+//     "transitions": [{"trigger": "Animate", "to": "Animate"}, {"from": "Animate", "trigger": "Idle", "to":
+//     "Idle"}]}}
 // A transition with no "from" (or "Any") leaves any state. When a state's clip does not loop and
 // ends, the animator goes to the state's "next" if it names one, else holds the last frame.
 // Transitions are instant. Shared and read-only once loaded.
@@ -36,7 +37,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController : public Asset {
-public:
+  public:
     std::string defaultState;  // empty: the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;

@@ -13,7 +13,9 @@ SilentAudioBackend& Silent() {
 }
 }  // namespace
 
-IAudioBackend& AudioSystem::backend() { return current ? *current : Silent(); }
+IAudioBackend& AudioSystem::backend() {
+    return current ? *current : Silent();
+}
 
 void AudioSystem::SetBackend(IAudioBackend* backend) {
     if (backend == current) return;
@@ -21,6 +23,8 @@ void AudioSystem::SetBackend(IAudioBackend* backend) {
     ++gen;
 }
 
-uint32_t AudioSystem::generation() { return gen; }
+uint32_t AudioSystem::generation() {
+    return gen;
+}
 
 }  // namespace engine

@@ -23,13 +23,14 @@ struct VoiceSettings {
 };
 
 class IAudioBackend {
-public:
+  public:
     virtual ~IAudioBackend() = default;
 
     virtual VoiceId CreateVoice() = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;
     // Plays clip from its start on the voice, cutting whatever it played.
-    virtual void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) = 0;
+    virtual void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+                      const VoiceSettings& settings) = 0;
     // Plays clip once over whatever the voice plays, at volume x the voice's volume.
     virtual void PlayOneShot(VoiceId voice, const std::shared_ptr<AudioClip>& clip, float volumeScale) = 0;
     // Stops the clip and the one-shots of the voice.
@@ -42,7 +43,7 @@ public:
 };
 
 class AudioSystem {
-public:
+  public:
     static IAudioBackend& backend();
     // Not owned; none goes back to the silent back end. The caller clears it before destroying it.
     static void SetBackend(IAudioBackend* backend);

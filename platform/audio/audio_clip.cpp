@@ -7,10 +7,18 @@ namespace engine {
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint64_t U64(const uint8_t* p) { return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32); }
-bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint64_t U64(const uint8_t* p) {
+    return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
+}
+bool Tag(const uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 constexpr uint16_t kPcm = 1;
 constexpr uint16_t kFloat = 3;
@@ -28,10 +36,15 @@ float Sample(const uint8_t* p, uint16_t format, int bits) {
         return std::isfinite(d) ? float(d) : 0.f;
     }
     switch (bits) {
-        case 8: return (int(p[0]) - 128) / 128.f;  // 8-bit WAV is unsigned
-        case 16: return int16_t(U16(p)) / 32768.f;
-        case 24: return int32_t((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24)) / 2147483648.f;
-        default: return int32_t(U32(p)) / 2147483648.f;
+        case 8:
+            return (int(p[0]) - 128) / 128.f;  // 8-bit WAV is unsigned
+        case 16:
+            return int16_t(U16(p)) / 32768.f;
+        case 24:
+            return int32_t((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24)) /
+                   2147483648.f;
+        default:
+            return int32_t(U32(p)) / 2147483648.f;
     }
 }
 
@@ -45,7 +58,9 @@ AudioClip::AudioClip(float lengthSeconds, int channels, int sampleRate)
 }
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
-    : channelCount(channels > 0 ? channels : 1), rate(sampleRate > 0 ? sampleRate : 44100), pcm(std::move(samples)) {
+    : channelCount(channels > 0 ? channels : 1),
+      rate(sampleRate > 0 ? sampleRate : 44100),
+      pcm(std::move(samples)) {
     pcm.resize(pcm.size() - pcm.size() % size_t(channelCount));  // whole frames only
     frames = int(pcm.size() / size_t(channelCount));
     seconds = float(double(frames) / rate);
@@ -72,7 +87,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
             channels = U16(chunk + 10);
             sampleRate = U32(chunk + 12);
             bits = U16(chunk + 22);
-            if (format == kExtensible && size >= 26) format = U16(chunk + 32);  // sub-format GUID's first field
+            if (format == kExtensible && size >= 26)
+                format = U16(chunk + 32);  // sub-format GUID's first field
         } else if (Tag(chunk, "data")) {
             data = chunk + 8;
             dataSize = size;
@@ -86,7 +102,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
     const bool intOk = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floatOk = format == kFloat && (bits == 32 || bits == 64);
     if (!intOk && !floatOk) {
-        error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+        error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
+                " bits)";
         return nullptr;
     }
     const size_t bytesPerSample = bits / 8;

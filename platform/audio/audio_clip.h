@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioClip : public Asset {
-public:
+  public:
     AudioClip() = default;
     // A silent clip of a given length (tests, code-built clips); no samples kept.
     AudioClip(float lengthSeconds, int channels = 1, int sampleRate = 44100);
@@ -38,7 +38,7 @@ public:
     // when it is not one.
     static std::shared_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
 
-private:
+  private:
     float seconds = 0;
     int channelCount = 1;
     int rate = 44100;

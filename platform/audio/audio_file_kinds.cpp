@@ -12,13 +12,12 @@ bool HasTag(const std::vector<uint8_t>& b, const char* tag) {
 }
 
 const bool registered = [] {
-    ResourceLoader::RegisterFileKind(typeid(AudioClip), {".wav", ".ogg"},
-                                     [](const std::vector<uint8_t>& bytes, std::string& error) {
-                                         // Told apart by content, so a misnamed file still loads.
-                                         if (HasTag(bytes, "OggS"))
-                                             return std::shared_ptr<Asset>(AudioClip::DecodeOgg(bytes, error));
-                                         return std::shared_ptr<Asset>(AudioClip::DecodeWav(bytes, error));
-                                     });
+    ResourceLoader::RegisterFileKind(
+        typeid(AudioClip), {".wav", ".ogg"}, [](const std::vector<uint8_t>& bytes, std::string& error) {
+            // Told apart by content, so a misnamed file still loads.
+            if (HasTag(bytes, "OggS")) return std::shared_ptr<Asset>(AudioClip::DecodeOgg(bytes, error));
+            return std::shared_ptr<Asset>(AudioClip::DecodeWav(bytes, error));
+        });
     return true;
 }();
 

@@ -12,8 +12,12 @@ TINTTOWN_COMPONENT(AudioSource);
 
 namespace {
 // Scene data writes the raw numbers; they are clamped when played.
-float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
-float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, -3.f, 3.f) : 1.f; }
+float ClampVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
+}
+float ClampPitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, -3.f, 3.f) : 1.f;
+}
 }  // namespace
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
@@ -40,7 +44,9 @@ VoiceSettings AudioSource::settings() const {
     return VoiceSettings{ClampVolume(volumeValue), ClampPitch(pitchValue), muteValue, loopValue};
 }
 
-bool AudioSource::HasVoice() const { return voice != 0 && voiceGeneration == AudioSystem::generation(); }
+bool AudioSource::HasVoice() const {
+    return voice != 0 && voiceGeneration == AudioSystem::generation();
+}
 
 VoiceId AudioSource::Voice() {
     if (!HasVoice()) {
@@ -91,15 +97,21 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     AudioSystem::backend().PlayOneShot(Voice(), c, ClampVolume(volumeScale));
 }
 
-bool AudioSource::isPlaying() const { return HasVoice() && AudioSystem::backend().IsPlaying(voice); }
+bool AudioSource::isPlaying() const {
+    return HasVoice() && AudioSystem::backend().IsPlaying(voice);
+}
 
-float AudioSource::time() const { return HasVoice() ? AudioSystem::backend().PlaybackTime(voice) : 0.f; }
+float AudioSource::time() const {
+    return HasVoice() ? AudioSystem::backend().PlaybackTime(voice) : 0.f;
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clipField) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (HasVoice()) AudioSystem::backend().DestroyVoice(voice);

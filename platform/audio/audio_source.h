@@ -15,7 +15,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);  // settings only; no voice, not playing
 
@@ -47,7 +47,7 @@ public:
 
     static void Reflect(TypeBuilder<AudioSource>& t);
 
-private:
+  private:
     // The voice on the current back end, made on first need.
     VoiceId Voice();
     bool HasVoice() const;

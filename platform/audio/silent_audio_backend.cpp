@@ -12,7 +12,9 @@ namespace {
 constexpr double kEndSlack = 1e-6;
 }  // namespace
 
-double SilentAudioBackend::Now() { return Time::timeAsDouble(); }
+double SilentAudioBackend::Now() {
+    return Time::timeAsDouble();
+}
 
 VoiceId SilentAudioBackend::CreateVoice() {
     VoiceId id = next++;
@@ -21,13 +23,16 @@ VoiceId SilentAudioBackend::CreateVoice() {
     return id;
 }
 
-void SilentAudioBackend::DestroyVoice(VoiceId voice) { voices.erase(voice); }
+void SilentAudioBackend::DestroyVoice(VoiceId voice) {
+    voices.erase(voice);
+}
 
 double SilentAudioBackend::Position(const Voice& v) const {
     return v.position + (Now() - v.anchor) * std::abs(double(v.settings.pitch));
 }
 
-void SilentAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) {
+void SilentAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+                              const VoiceSettings& settings) {
     auto it = voices.find(voice);
     if (it == voices.end() || !clip) return;
     Voice& v = it->second;

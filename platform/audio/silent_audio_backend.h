@@ -11,7 +11,7 @@
 namespace engine {
 
 class SilentAudioBackend : public IAudioBackend {
-public:
+  public:
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         VoiceSettings settings;
@@ -34,7 +34,7 @@ public:
     const Voice* Find(VoiceId voice) const;
     size_t voiceCount() const { return voices.size(); }
 
-private:
+  private:
     static double Now();
     double Position(const Voice& v) const;
 

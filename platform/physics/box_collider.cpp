@@ -9,7 +9,9 @@ namespace engine {
 
 TINTTOWN_COMPONENT(BoxCollider);
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Base<Collider>().Field("size", &BoxCollider::size);
+}
 
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const {
     if (!hasOwner()) return false;

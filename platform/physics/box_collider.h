@@ -6,7 +6,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
 
     bool Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const override;

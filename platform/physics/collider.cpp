@@ -16,11 +16,17 @@ std::vector<Ref<Collider>>& List() {
 }
 }  // namespace
 
-void Collider::Reflect(TypeBuilder<Collider>& t) { t.Field("center", &Collider::center); }
+void Collider::Reflect(TypeBuilder<Collider>& t) {
+    t.Field("center", &Collider::center);
+}
 
-bool Collider::Intersect(const Ray&, float, float&, Vec3&) const { return false; }
+bool Collider::Intersect(const Ray&, float, float&, Vec3&) const {
+    return false;
+}
 
-int Collider::layer() const { return hasOwner() ? gameObject().layer() : 0; }
+int Collider::layer() const {
+    return hasOwner() ? gameObject().layer() : 0;
+}
 
 void Collider::OnEnable() {
     auto& list = List();
@@ -32,7 +38,9 @@ void Collider::OnDisable() {
     std::erase_if(List(), [this](const Ref<Collider>& c) { return !c || c.get() == this; });
 }
 
-const std::vector<Ref<Collider>>& Collider::Enabled() { return List(); }
+const std::vector<Ref<Collider>>& Collider::Enabled() {
+    return List();
+}
 
 GameObject* RaycastHit::gameObject() const {
     Collider* c = collider.get();

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Collider : public Component {
-public:
+  public:
     Vec3 center{0, 0, 0};  // in the object's local space
 
     // Distance along the ray (unit direction) to where it enters this shape, if within

@@ -9,7 +9,7 @@
 namespace engine {
 
 class LayerMask {
-public:
+  public:
     static constexpr int kEverything = -1;
     static constexpr int kNothing = 0;
     static constexpr int kIgnoreRaycastLayer = 2;

@@ -59,7 +59,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
     return Raycast(ray, ignored, maxDistance, layerMask);
 }
 
-int Physics::RaycastNonAlloc(const Ray& in, RaycastHit* buffer, int bufferSize, float maxDistance, int layerMask) {
+int Physics::RaycastNonAlloc(const Ray& in, RaycastHit* buffer, int bufferSize, float maxDistance,
+                             int layerMask) {
     if (bufferSize <= 0) return 0;
     if (!buffer) {
         Log::Error("Physics.RaycastNonAlloc: no buffer for " + std::to_string(bufferSize) + " hits");

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // Every layer but "Ignore Raycast".
     static constexpr int kDefaultRaycastLayers = ~(1 << LayerMask::kIgnoreRaycastLayer);
@@ -23,8 +23,8 @@ public:
     static bool Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
     // Up to bufferSize hits, nearest first; returns how many were written. A missing buffer
     // with a positive size is reported and gives 0.
-    static int RaycastNonAlloc(const Ray& ray, RaycastHit* buffer, int bufferSize, float maxDistance = kInfinity,
-                               int layerMask = kDefaultRaycastLayers);
+    static int RaycastNonAlloc(const Ray& ray, RaycastHit* buffer, int bufferSize,
+                               float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
 };
 
 }  // namespace engine

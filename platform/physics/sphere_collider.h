@@ -6,7 +6,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     bool Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const override;

@@ -47,8 +47,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return std::max(Screen::width(), 1); }
-int Camera::pixelHeight() const { return std::max(Screen::height(), 1); }
+int Camera::pixelWidth() const {
+    return std::max(Screen::width(), 1);
+}
+int Camera::pixelHeight() const {
+    return std::max(Screen::height(), 1);
+}
 
 float Camera::aspect() const {
     if (aspectOverride > 0) return aspectOverride;
@@ -63,7 +67,9 @@ void Camera::SetAspect(float a) {
     aspectOverride = a;
 }
 
-float Camera::safeNear() const { return std::isfinite(nearClipPlane) && nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f; }
+float Camera::safeNear() const {
+    return std::isfinite(nearClipPlane) && nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
+}
 
 float Camera::safeFar() const {
     float n = safeNear();

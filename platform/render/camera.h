@@ -12,7 +12,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
@@ -52,7 +52,7 @@ public:
 
     static void Reflect(TypeBuilder<Camera>& t);
 
-private:
+  private:
     float safeNear() const;
     float safeFar() const;
     Vec3 ViewportToWorldAtNdcDepth(Vec2 viewport, float ndcZ) const;

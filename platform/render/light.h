@@ -14,7 +14,7 @@ enum class LightType { Directional, Point };
 std::initializer_list<const char*> EnumNames(LightType);
 
 class Light : public Component {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = kWhite;
     float intensity = 1.f;

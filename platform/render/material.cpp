@@ -27,7 +27,9 @@ void Material::Reflect(RecordBuilder<Material>& r) {
         .Field("floats", &Material::floats);
 }
 
-Material::Material(std::string n, Color c, std::string s) : color(c), shader(std::move(s)) { name = std::move(n); }
+Material::Material(std::string n, Color c, std::string s) : color(c), shader(std::move(s)) {
+    name = std::move(n);
+}
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
     if (property == kMainTex) {

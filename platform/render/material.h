@@ -38,7 +38,7 @@ struct MaterialFloat {
 };
 
 class Material : public Asset {
-public:
+  public:
     static constexpr std::string_view kMainTex = "_MainTex";
     static constexpr std::string_view kColor = "_Color";
 
@@ -71,7 +71,7 @@ public:
 
     static void Reflect(RecordBuilder<Material>& r);
 
-private:
+  private:
     ObjectId owner;  // none for an asset shared by many renderers
 };
 

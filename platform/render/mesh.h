@@ -24,7 +24,7 @@ struct SubMesh {
 };
 
 class Mesh : public Asset {
-public:
+  public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // one per position, unit length
     std::vector<Vec2> uvs;      // one per position
@@ -51,7 +51,7 @@ public:
     static std::shared_ptr<const Mesh> Primitive(std::string_view name);
     static const std::vector<std::string>& PrimitiveNames();
 
-private:
+  private:
     Bounds box;
     uint32_t rev = 0;
 };

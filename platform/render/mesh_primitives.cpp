@@ -13,7 +13,7 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 class Builder {
-public:
+  public:
     explicit Builder(Mesh& m) : m(m) {}
 
     uint32_t Vertex(Vec3 p, Vec3 n, Vec2 uv) {
@@ -30,12 +30,13 @@ public:
     }
     // Corners in order around the face (either direction); one flat normal.
     void Quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 n, Vec2 uv0, Vec2 uv1, Vec2 uv2, Vec2 uv3) {
-        uint32_t a = Vertex(p0, n, uv0), b = Vertex(p1, n, uv1), c = Vertex(p2, n, uv2), d = Vertex(p3, n, uv3);
+        uint32_t a = Vertex(p0, n, uv0), b = Vertex(p1, n, uv1), c = Vertex(p2, n, uv2),
+                 d = Vertex(p3, n, uv3);
         Triangle(a, b, c, n);
         Triangle(a, c, d, n);
     }
 
-private:
+  private:
     Mesh& m;
 };
 
@@ -46,9 +47,9 @@ Mesh Cube() {
     struct Face {
         Vec3 n, right, up;
     };
-    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                          {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                          {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
     for (const Face& f : faces) {
         Vec3 c = f.n * 0.5f, r = f.right * 0.5f, u = f.up * 0.5f;
         b.Quad(c - r - u, c + r - u, c + r + u, c - r + u, f.n, {0, 0}, {1, 0}, {1, 1}, {0, 1});
@@ -108,7 +109,8 @@ Mesh Cylinder() {
             Vec3 d = ring(i);
             b.Vertex(d * r + Vec3(0, y, 0), n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f});
         }
-        for (int i = 0; i < segments; ++i) b.Triangle(centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i), n);
+        for (int i = 0; i < segments; ++i)
+            b.Triangle(centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i), n);
     }
     return m;
 }
@@ -128,7 +130,8 @@ Mesh Sphere() {
     }
     for (int y = 0; y < lat; ++y)
         for (int x = 0; x < lon; ++x) {
-            uint32_t i = uint32_t(y * (lon + 1) + x), right = i + 1, up = i + uint32_t(lon + 1), upRight = up + 1;
+            uint32_t i = uint32_t(y * (lon + 1) + x), right = i + 1, up = i + uint32_t(lon + 1),
+                     upRight = up + 1;
             Vec3 out = m.positions[i] + m.positions[right] + m.positions[up] + m.positions[upRight];
             if (y != 0) b.Triangle(i, right, upRight, out);  // the pole rows have one real triangle
             if (y != lat - 1) b.Triangle(i, upRight, up, out);
@@ -145,7 +148,8 @@ Mesh Roof() {
     b.Quad(lf, lb, ridgeBack, ridgeFront, leftN, {0, 0}, {1, 0}, {1, 1}, {0, 1});
     b.Quad(rf, ridgeFront, ridgeBack, rb, rightN, {0, 0}, {0, 1}, {1, 1}, {1, 0});
     b.Quad(lf, rf, rb, lb, {0, -1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
-    for (auto [l, r, top, n] : {std::tuple{lf, rf, ridgeFront, Vec3(0, 0, -1)}, std::tuple{lb, rb, ridgeBack, Vec3(0, 0, 1)}}) {
+    for (auto [l, r, top, n] :
+         {std::tuple{lf, rf, ridgeFront, Vec3(0, 0, -1)}, std::tuple{lb, rb, ridgeBack, Vec3(0, 0, 1)}}) {
         uint32_t a = b.Vertex(l, n, {0, 0}), c = b.Vertex(r, n, {1, 0}), t = b.Vertex(top, n, {0.5f, 1});
         b.Triangle(a, c, t, n);
     }

@@ -17,8 +17,8 @@ void MeshRenderer::Resolve() const {
     resolved = meshNameField.empty() ? nullptr : Mesh::Primitive(meshNameField);
     if (!resolved && !meshNameField.empty() && !reported) {
         reported = true;
-        Log::Error("MeshRenderer on \"" + (hasOwner() ? gameObject().name() : std::string()) + "\": no mesh named \"" +
-                   meshNameField + "\"");
+        Log::Error("MeshRenderer on \"" + (hasOwner() ? gameObject().name() : std::string()) +
+                   "\": no mesh named \"" + meshNameField + "\"");
     }
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     // The mesh drawn: the one set in code, else the primitive named by meshName.
     const Mesh* mesh() const;
     std::shared_ptr<const Mesh> sharedMesh() const;
@@ -23,7 +23,7 @@ public:
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
 
-private:
+  private:
     void Resolve() const;
 
     std::string meshNameField;

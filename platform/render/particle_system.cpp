@@ -42,7 +42,8 @@ void ParticleSystem::Play() {
     const Vec3 origin = transform().position();
     for (int i = 0; i < n; ++i) {
         // Uniform direction on the sphere.
-        float z = NextUnit() * 2.f - 1.f, a = NextUnit() * 6.2831853f, r = std::sqrt(std::max(0.f, 1.f - z * z));
+        float z = NextUnit() * 2.f - 1.f, a = NextUnit() * 6.2831853f,
+              r = std::sqrt(std::max(0.f, 1.f - z * z));
         Vec3 dir(r * std::cos(a), z, r * std::sin(a));
         Particle p;
         p.position = origin + dir * (radius * NextUnit());
@@ -53,7 +54,9 @@ void ParticleSystem::Play() {
     }
 }
 
-void ParticleSystem::Stop() { alive.clear(); }
+void ParticleSystem::Stop() {
+    alive.clear();
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0) || alive.empty()) return;
@@ -73,6 +76,8 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     static constexpr int kMaxParticles = 4096;
 
     int count = 20;  // per burst
@@ -50,7 +50,7 @@ public:
 
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
-private:
+  private:
     float NextUnit();  // [0, 1)
 
     std::vector<Particle> alive;

@@ -10,9 +10,15 @@ RenderFrame& Frame() {
 }
 }  // namespace
 
-void RenderSystem::SetBackend(IRenderBackend* backend) { current = backend; }
-IRenderBackend* RenderSystem::backend() { return current; }
-const RenderFrame& RenderSystem::lastFrame() { return Frame(); }
+void RenderSystem::SetBackend(IRenderBackend* backend) {
+    current = backend;
+}
+IRenderBackend* RenderSystem::backend() {
+    return current;
+}
+const RenderFrame& RenderSystem::lastFrame() {
+    return Frame();
+}
 
 void RenderSystem::RenderNow(const Scene& scene) {
     BuildRenderFrame(scene, Camera::main(), Frame());

@@ -10,14 +10,14 @@
 namespace engine {
 
 class IRenderBackend {
-public:
+  public:
     virtual ~IRenderBackend() = default;
     // Draws one camera's frame; called on the main thread in the Render phase.
     virtual void Draw(const RenderFrame& frame) = 0;
 };
 
 class RenderSystem {
-public:
+  public:
     static void SetBackend(IRenderBackend* backend);
     static IRenderBackend* backend();
     // Adds the Render-phase hook to `engine`.

@@ -77,7 +77,9 @@ struct Walker {
 
 }  // namespace
 
-bool IsTransparent(const Material& m) { return m.color.a < 0.999f || m.shader == "transparent"; }
+bool IsTransparent(const Material& m) {
+    return m.color.a < 0.999f || m.shader == "transparent";
+}
 
 void RenderFrame::Clear() {
     hasCamera = false;
@@ -104,15 +106,18 @@ void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out
 
     // Opaque first, grouped by material then mesh; transparent after, farthest first.
     auto& d = out.draws;
-    auto split = std::stable_partition(d.begin(), d.end(), [](const DrawItem& i) { return !IsTransparent(*i.material); });
+    auto split = std::stable_partition(d.begin(), d.end(),
+                                       [](const DrawItem& i) { return !IsTransparent(*i.material); });
     std::stable_sort(d.begin(), split, [](const DrawItem& a, const DrawItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
-    std::stable_sort(split, d.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(split, d.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     for (size_t i = 0; i < d.size(); ++i) {
         bool transparent = IsTransparent(*d[i].material);
         if (!out.batches.empty() && out.batches.back().material == d[i].material &&
-            out.batches.back().transparent == transparent && out.batches.back().first + out.batches.back().count == i) {
+            out.batches.back().transparent == transparent &&
+            out.batches.back().first + out.batches.back().count == i) {
             ++out.batches.back().count;
         } else {
             out.batches.push_back({d[i].material, i, 1, transparent});

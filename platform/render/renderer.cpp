@@ -7,7 +7,9 @@ namespace engine {
 
 TINTTOWN_COMPONENT(Renderer);
 
-void Renderer::Reflect(TypeBuilder<Renderer>& t) { t.Field("materials", &Renderer::slots); }
+void Renderer::Reflect(TypeBuilder<Renderer>& t) {
+    t.Field("materials", &Renderer::slots);
+}
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     for (auto& m : slots)
@@ -29,6 +31,8 @@ void Renderer::SetMaterial(int slot, std::shared_ptr<Material> m) {
     slots[size_t(slot)] = std::move(m);
 }
 
-Bounds Renderer::bounds() const { return Bounds(transform().position(), Vec3(0)); }
+Bounds Renderer::bounds() const {
+    return Bounds(transform().position(), Vec3(0));
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Renderer : public Component {
-public:
+  public:
     // This renderer's own material instances, one per slot (an empty slot stays none).
     const std::vector<std::shared_ptr<Material>>& materials();
     // Slot 0's own instance; none without slots.
@@ -36,7 +36,7 @@ public:
 
     static void Reflect(TypeBuilder<Renderer>& t);
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> slots;
 };
 

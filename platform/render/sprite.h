@@ -14,7 +14,7 @@
 namespace engine {
 
 class Sprite : public Asset {
-public:
+  public:
     Sprite() = default;
     // The whole texture, pivot in the centre.
     explicit Sprite(std::shared_ptr<Texture> texture);
@@ -34,7 +34,7 @@ public:
     // Decodes an image file as a whole-image sprite; none with `error` set on failure.
     static std::shared_ptr<Sprite> Decode(const std::vector<uint8_t>& bytes, std::string& error);
 
-private:
+  private:
     std::shared_ptr<Texture> tex;
     Rect pixelRect;
     Vec2 pivotPoint{0.5f, 0.5f};

@@ -7,7 +7,8 @@ namespace engine {
 TINTTOWN_COMPONENT(TextMesh);
 
 std::initializer_list<const char*> EnumNames(TextAlignment) {
-    static const std::initializer_list<const char*> names{"Left", "Center", "Right"};  // must outlive the call
+    static const std::initializer_list<const char*> names{"Left", "Center",
+                                                          "Right"};  // must outlive the call
     return names;
 }
 

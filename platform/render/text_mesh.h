@@ -16,7 +16,7 @@ enum class TextAlignment { Left, Center, Right };
 std::initializer_list<const char*> EnumNames(TextAlignment);
 
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     Color color = kWhite;
     float size = 1.f;

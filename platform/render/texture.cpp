@@ -23,7 +23,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill) {

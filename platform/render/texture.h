@@ -14,7 +14,7 @@
 namespace engine {
 
 class Texture : public Asset {
-public:
+  public:
     Texture() = default;
     // A width x height image filled with one color (code-built textures, tests).
     Texture(int width, int height, Color fill = kWhite);
@@ -32,7 +32,7 @@ public:
     // Decodes PNG (or any format stb_image reads) bytes; none with `error` set on failure.
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string& error);
 
-private:
+  private:
     int w = 0;
     int h = 0;
     std::vector<uint8_t> data;

@@ -1,9 +1,10 @@
 // The animator: triggers switch states, the clip length and state speed are readable for the
 // wait that follows, clips pose the keyed channels only, non-looping clips go on to their next
 // state, and controllers and clips load from JSON.
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/resource_loader.h"
@@ -33,7 +34,7 @@ std::shared_ptr<AnimatorController> DoorController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* g = engine.scene().CreateObject("Door Frame");
         door = engine.scene().CreateObject("Door", &g->transform());

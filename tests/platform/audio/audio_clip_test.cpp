@@ -1,10 +1,11 @@
 // Sound files: WAV encodings decoded to samples with their length, Ogg length from its pages,
 // damaged files refused with a reason, and clips loaded through the resource loader.
+#include "platform/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/data/resource_loader.h"
 #include "tests/platform/render/scratch_resources.h"
@@ -21,7 +22,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
-void PutTag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void PutTag(std::vector<uint8_t>& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data, bool extraChunk = false) {
@@ -94,7 +97,8 @@ TEST(AudioClip, WavEncodingsDecodeToSamplesAndLength) {
         {"8-bit stereo", Wav(1, 2, 4, 8, {192, 64, 128, 128}), 2, 4, 2, 0.5f, -0.5f},
         {"24-bit", Wav(1, 1, 100, 24, {0, 0, 0x40, 0, 0, 0xC0}), 1, 100, 2, 0.5f, -0.5f},
         {"32-bit float", Wav(3, 1, 2, 32, floats), 1, 2, 2, 0.5f, -1.f},
-        {"chunk before the format, odd data tail", Wav(1, 1, 10, 16, {0x00, 0x40, 0x01}, true), 1, 10, 1, 0.5f, 0.f},
+        {"chunk before the format, odd data tail", Wav(1, 1, 10, 16, {0x00, 0x40, 0x01}, true), 1, 10, 1,
+         0.5f, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,9 @@
 // Audio sources on the silent back end: playing time from clip length and pitch, stop,
 // restart, loop, activation, copies with their own voice, and what a real back end is told.
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_source.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,7 +13,7 @@ using namespace engine;
 namespace {
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AudioSystem::SetBackend(&silent); }
     void TearDown() override { AudioSystem::SetBackend(nullptr); }
     AudioSource* Source(float clipSeconds) {
@@ -31,7 +32,7 @@ struct Call {
 
 // Records what a source asks of its back end.
 class RecordingBackend : public SilentAudioBackend {
-public:
+  public:
     std::vector<Call> calls;
     void Play(VoiceId v, const std::shared_ptr<AudioClip>& c, const VoiceSettings& s) override {
         calls.push_back({"Play", s});
@@ -91,7 +92,7 @@ TEST_F(AudioSourceTest, APitchChangeWhilePlayingCountsFromThatMoment) {
     AudioSource* s = Source(1.f);
     s->Play();
     engine.RunFrames(30);  // half the clip at pitch 1
-    s->SetPitch(0.5f);      // the other half now takes a second
+    s->SetPitch(0.5f);     // the other half now takes a second
     engine.RunFrames(59);
     EXPECT_TRUE(s->isPlaying());
     engine.RunFrames(1);

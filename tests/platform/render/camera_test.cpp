@@ -1,18 +1,19 @@
 // Camera: left-handed view and projection, screen rays from the bottom-left origin, world to
 // screen and back, aspect from the screen, and the main camera lookup.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
-#include "platform/render/camera.h"
 
 using namespace engine;
 
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     Camera* Make(Vec3 pos, Vec3 euler) {
         GameObject* g = engine.scene().CreateObject("Main Camera");
         g->transform().localPosition = pos;
@@ -71,7 +72,7 @@ TEST_F(CameraTest, WorldToScreenAndBackRoundTrip) {
         {{0, 0, 0}, {0, 0, 0}, false, 0, {0.3f, -0.2f, 4}},
         {{1, 5, -8}, {20, -35, 0}, false, 16.f / 9.f, {-1, 2, 3}},
         {{0, 10, 0}, {90, 0, 0}, false, 0.5f, {2, 0, 1}},    // looking straight down
-        {{3, 1, -4}, {10, 60, 5}, true, 1.f, {4, 1.5f, 0}},   // orthographic
+        {{3, 1, -4}, {10, 60, 5}, true, 1.f, {4, 1.5f, 0}},  // orthographic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "camera at " << c.pos.x << "," << c.pos.y << "," << c.pos.z);

@@ -1,11 +1,12 @@
 // Materials and renderer slots: each renderer changes only its own instances; shared assets,
 // other renderers and copies made by Instantiate stay as they were; materials load from JSON.
+#include "platform/render/material.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/resource_loader.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/platform/render/scratch_resources.h"
 
@@ -16,7 +17,7 @@ const Color kRed{1, 0, 0, 1};
 const Color kGreen{0, 1, 0, 1};
 
 class MaterialSlots : public ::testing::Test {
-protected:
+  protected:
     MeshRenderer* MakeRenderer(const char* name, std::vector<std::shared_ptr<Material>> mats) {
         auto* r = engine.scene().CreateObject(name)->AddComponent<MeshRenderer>();
         r->SetMeshName("cube");
@@ -110,7 +111,8 @@ TEST(Material, NamedPropertiesWithMainTextureAndColorAsTheMainOnes) {
 
 TEST(Material, LoadsFromItsJsonFileWithItsTexture) {
     tinttown_test::ScratchResources res;
-    res.Write("Materials/Brick.json", R"({"type": "Material", "fields": {"color": "#FF000080", "shader": "unlit",
+    res.Write("Materials/Brick.json",
+              R"({"type": "Material", "fields": {"color": "#FF000080", "shader": "unlit",
         "mainTexture": {"asset": "Textures/Missing"}}})");
     res.Write("Materials/Plain.json", R"({"type": "Material", "fields": {"color": [0, 0.5, 1],
         "floats": [{"name": "_Width", "value": 2}]}})");

@@ -1,11 +1,12 @@
 // Built-in primitive meshes: sizes, counts, and faces wound and lit from the outside.
+#include "platform/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
 using namespace engine;
@@ -16,17 +17,18 @@ struct PrimitiveCase {
     const char* name;
     size_t vertices;
     size_t triangles;
-    Vec3 size;      // of the bounds
-    bool closed;    // encloses a volume
-    float volume;   // enclosed volume, when closed
-    Vec3 facing;    // the one face direction of an open primitive
+    Vec3 size;     // of the bounds
+    bool closed;   // encloses a volume
+    float volume;  // enclosed volume, when closed
+    Vec3 facing;   // the one face direction of an open primitive
 };
 
 // Signed volume by the divergence theorem: positive only when every face winds outward.
 float SignedVolume(const Mesh& m) {
     double v = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+             c = m.positions[m.indices[i + 2]];
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return float(v);
@@ -64,7 +66,8 @@ TEST(Mesh, PrimitivesHaveTheirCountsSizesAndOutwardFaces) {
             face = glm::normalize(face);
             for (uint32_t v : {ia, ib, ic}) {
                 EXPECT_NEAR(glm::length(mesh->normals[v]), 1.f, 1e-5f);
-                EXPECT_GT(glm::dot(face, mesh->normals[v]), 0.5f) << "triangle " << i / 3 << " against its normals";
+                EXPECT_GT(glm::dot(face, mesh->normals[v]), 0.5f)
+                    << "triangle " << i / 3 << " against its normals";
             }
             if (c.closed) {
                 EXPECT_GT(glm::dot(face, (a + b + cc) / 3.f), 0.f) << "triangle " << i / 3 << " faces inward";

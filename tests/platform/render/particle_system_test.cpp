@@ -1,9 +1,10 @@
 // Particle bursts: count, flight, fading, ending after their lifetime, own random numbers.
+#include "platform/render/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
-#include "platform/render/particle_system.h"
 
 using namespace engine;
 

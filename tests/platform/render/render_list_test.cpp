@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class RenderListTest : public ::testing::Test {
-protected:
+  protected:
     MeshRenderer* Cube(const char* name, Vec3 pos, std::shared_ptr<Material> m) {
         GameObject* g = engine.scene().CreateObject(name);
         g->transform().localPosition = pos;

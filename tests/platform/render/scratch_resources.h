@@ -9,10 +9,11 @@
 namespace tinttown_test {
 
 class ScratchResources {
-public:
+  public:
     ScratchResources() {
         std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("tinttown_res_" + std::to_string(rd()) + std::to_string(rd()));
+        dir = std::filesystem::temp_directory_path() /
+              ("tinttown_res_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir);
     }
     ~ScratchResources() {
@@ -23,7 +24,9 @@ public:
     ScratchResources& operator=(const ScratchResources&) = delete;
 
     const std::filesystem::path& path() const { return dir; }
-    void Write(const std::string& rel, const std::string& text) const { Write(rel, std::vector<uint8_t>(text.begin(), text.end())); }
+    void Write(const std::string& rel, const std::string& text) const {
+        Write(rel, std::vector<uint8_t>(text.begin(), text.end()));
+    }
     void Write(const std::string& rel, const std::vector<uint8_t>& bytes) const {
         auto p = dir / rel;
         std::filesystem::create_directories(p.parent_path());
@@ -31,7 +34,7 @@ public:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-private:
+  private:
     std::filesystem::path dir;
 };
 

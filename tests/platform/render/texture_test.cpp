@@ -53,7 +53,8 @@ TEST(Texture, DecodesPngWithTheBottomRowFirst) {
     EXPECT_EQ(tex->GetPixel(1, 1), kBlack);
     EXPECT_NE(tex->revision(), before);
 
-    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2}}) {
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2}}) {
         error.clear();
         EXPECT_EQ(Texture::Decode(bad, error), nullptr);
         EXPECT_FALSE(error.empty());
