@@ -15,7 +15,7 @@
 #include "platform/render/renderer.h"
 
 class OutlinableLerpColor : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -23,7 +23,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<OutlinableLerpColor>& t);
 
-private:
+  private:
     engine::FrameRoutine C_LerpingColor(engine::Color startColor, engine::Color endColor);
     void SetColor(engine::Color c);
 

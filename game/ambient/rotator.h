@@ -8,7 +8,7 @@
 #include "platform/core/registry.h"
 
 class Rotator : public engine::Component {
-public:
+  public:
     // Degrees per second about the object's own x, y and z axes.
     engine::Vec3 EulerAngles{0, 0, 0};
 

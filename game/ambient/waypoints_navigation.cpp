@@ -36,7 +36,8 @@ bool WaypointsNavigation::CanWalk() const {
         return false;
     }
     if (startingWaypoint < 0 || startingWaypoint >= static_cast<int>(waypoints.size())) {
-        engine::Log::Error(who + "starting waypoint " + engine::ToText(startingWaypoint) + " is not in the list");
+        engine::Log::Error(who + "starting waypoint " + engine::ToText(startingWaypoint) +
+                           " is not in the list");
         return false;
     }
     return true;

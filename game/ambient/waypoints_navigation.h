@@ -14,7 +14,7 @@
 #include "platform/core/transform.h"
 
 class WaypointsNavigation : public engine::Component {
-public:
+  public:
     void Start() override;
 
     // Starts the leg toward waypoint `currentWaypointIndex`.
@@ -24,7 +24,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<WaypointsNavigation>& t);
 
-private:
+  private:
     engine::FrameRoutine MovingToNextWaypoint();
     bool CanWalk() const;
 

@@ -25,7 +25,9 @@ void MainCameraController::Reflect(engine::TypeBuilder<MainCameraController>& t)
         .Operation("SwitchToDefaultPaintView", &MainCameraController::BindSwitchToDefaultPaintView);
 }
 
-void MainCameraController::Awake() { Instance = this; }
+void MainCameraController::Awake() {
+    Instance = this;
+}
 
 void MainCameraController::OnDestroy() {
     if (Instance.get() == this) Instance.Reset();
@@ -53,7 +55,8 @@ ZUtilities::ZCameraView* MainCameraController::ChooseView(bool defaultView) cons
     return paintCameraView.get();
 }
 
-engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBeforeSwitching, Callback onViewChanged) {
+engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBeforeSwitching,
+                                                               Callback onViewChanged) {
     // A delay of 0 still waits for the next frame.
     co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
     ShowLoading(true);
@@ -64,8 +67,9 @@ engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBefore
     if (onViewChanged) onViewChanged();
 }
 
-engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView, float zCamDuration, bool showLoading,
-                                                                float delayBeforeSwitching, Callback onViewChanged) {
+engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView, float zCamDuration,
+                                                                bool showLoading, float delayBeforeSwitching,
+                                                                Callback onViewChanged) {
     co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
     if (showLoading) {
         ShowLoading(true);
@@ -82,13 +86,16 @@ engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView
     if (showLoading) OnPaintViewShow.Invoke();
 }
 
-void MainCameraController::LoadCityView() { StartRoutine(SwitchingToCityView(0.f, nullptr)); }
+void MainCameraController::LoadCityView() {
+    StartRoutine(SwitchingToCityView(0.f, nullptr));
+}
 
 void MainCameraController::LoadPaintView() {
     StartRoutine(SwitchingToPaintView(false, kPaintViewFramingSeconds, true, 0.f, nullptr));
 }
 
-void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitching, Callback onViewChanged) {
+void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitching,
+                                            Callback onViewChanged) {
     if (instant) {
         JumpTo(cityCameraTransform, "city");
         if (onViewChanged) onViewChanged();
@@ -99,19 +106,22 @@ void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitc
 
 void MainCameraController::SwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
                                              Callback onViewChanged) {
-    StartRoutine(SwitchingToPaintView(false, zCamDuration, showLoading, delayBeforeSwitching, std::move(onViewChanged)));
+    StartRoutine(SwitchingToPaintView(false, zCamDuration, showLoading, delayBeforeSwitching,
+                                      std::move(onViewChanged)));
 }
 
-void MainCameraController::SwitchToDefaultPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
-                                                    Callback onViewChanged) {
-    StartRoutine(SwitchingToPaintView(true, zCamDuration, showLoading, delayBeforeSwitching, std::move(onViewChanged)));
+void MainCameraController::SwitchToDefaultPaintView(float zCamDuration, bool showLoading,
+                                                    float delayBeforeSwitching, Callback onViewChanged) {
+    StartRoutine(SwitchingToPaintView(true, zCamDuration, showLoading, delayBeforeSwitching,
+                                      std::move(onViewChanged)));
 }
 
 void MainCameraController::BindSwitchToCityView(bool instant, float delayBeforeSwitching) {
     SwitchToCityView(instant, delayBeforeSwitching, nullptr);
 }
 
-void MainCameraController::BindSwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching) {
+void MainCameraController::BindSwitchToPaintView(float zCamDuration, bool showLoading,
+                                                 float delayBeforeSwitching) {
     SwitchToPaintView(zCamDuration, showLoading, delayBeforeSwitching, nullptr);
 }
 

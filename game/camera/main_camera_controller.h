@@ -27,7 +27,7 @@ class UIElementGroup;
 }
 
 class MainCameraController : public engine::Component {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // The loading panel shows this long before the jump.
@@ -56,13 +56,14 @@ public:
     void LoadPaintView();
     // Instant: the city pose at once and the callback, with no panel, no delay and no OnCityShow.
     void SwitchToCityView(bool instant, float delayBeforeSwitching, Callback onViewChanged);
-    void SwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching, Callback onViewChanged);
+    void SwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
+                           Callback onViewChanged);
     void SwitchToDefaultPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
                                   Callback onViewChanged);
 
     static void Reflect(engine::TypeBuilder<MainCameraController>& t);
 
-private:
+  private:
     // Scene-data bindings take plain arguments only: these drop the callback.
     void BindSwitchToCityView(bool instant, float delayBeforeSwitching);
     void BindSwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching);

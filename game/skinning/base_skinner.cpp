@@ -33,7 +33,9 @@ void BaseSkinner::Reflect(engine::TypeBuilder<BaseSkinner>& t) {
         .Operation("ClearSkin", &BaseSkinner::ClearSkin);
 }
 
-std::string BaseSkinner::Who() const { return "Skinner on '" + gameObject().name() + "': "; }
+std::string BaseSkinner::Who() const {
+    return "Skinner on '" + gameObject().name() + "': ";
+}
 
 engine::Transform& BaseSkinner::Holder() const {
     if (engine::Transform* h = skinHolder.get()) return *h;
@@ -44,7 +46,8 @@ void BaseSkinner::Start() {
     if (controlledByGroup || !autoLoadSavedSkin) return;
     engine::PrefStore* prefs = engine::PrefStore::Current();
     if (!prefs) engine::Log::Error(Who() + "no preference store; loading the default skin");
-    const std::string name = prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin;
+    const std::string name =
+        prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin;
     LoadSkin(name, false);
 }
 
@@ -52,7 +55,9 @@ void BaseSkinner::LoadSkin(std::string, bool) {}
 
 void BaseSkinner::ApplySkin(std::shared_ptr<engine::Asset>) {}
 
-engine::FrameRoutine BaseSkinner::LoadingSkin(std::string) { co_await engine::NextFrame{}; }
+engine::FrameRoutine BaseSkinner::LoadingSkin(std::string) {
+    co_await engine::NextFrame{};
+}
 
 void BaseSkinner::ClearSkin() {
     if (engine::GameObject* go = curSkin.get()) engine::Scene::Destroy(go);

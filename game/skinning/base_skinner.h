@@ -24,7 +24,7 @@
 #include "platform/core/transform.h"
 
 class BaseSkinner : public engine::Component {
-public:
+  public:
     // The current skin: an applied asset (material, texture skinners) or a model instance.
     struct Skin {
         std::shared_ptr<engine::Asset> asset;
@@ -51,7 +51,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<BaseSkinner>& t);
 
-protected:
+  protected:
     virtual engine::FrameRoutine LoadingSkin(std::string skinName);
 
     // The shared body of the subclasses' LoadSkin and LoadingSkin for one kind of asset.

@@ -34,7 +34,9 @@ void GroupBaseSkinner::LoadSkin(const Customization& skin, int doubleSidedIndex)
     }
 }
 
-void GroupBaseSkinner::LoadSkin(engine::Color color) { StartRoutine(LoadingSkin(color)); }
+void GroupBaseSkinner::LoadSkin(engine::Color color) {
+    StartRoutine(LoadingSkin(color));
+}
 
 void GroupBaseSkinner::LoadSkin(std::shared_ptr<engine::Texture> texture, int doubleSidedIndex) {
     StartRoutine(LoadingSkin(std::move(texture), doubleSidedIndex));
@@ -44,9 +46,13 @@ void GroupBaseSkinner::LoadSkin(std::shared_ptr<engine::Material> material) {
     StartRoutine(LoadingSkin(std::move(material)));
 }
 
-engine::Object* GroupBaseSkinner::CurrentSkin() const { return skinners.empty() ? nullptr : skinners[0].get(); }
+engine::Object* GroupBaseSkinner::CurrentSkin() const {
+    return skinners.empty() ? nullptr : skinners[0].get();
+}
 
-engine::FrameRoutine GroupBaseSkinner::LoadingSkin(engine::Color) { co_await engine::NextFrame{}; }
+engine::FrameRoutine GroupBaseSkinner::LoadingSkin(engine::Color) {
+    co_await engine::NextFrame{};
+}
 
 engine::FrameRoutine GroupBaseSkinner::LoadingSkin(std::shared_ptr<engine::Texture>, int) {
     co_await engine::NextFrame{};

@@ -24,7 +24,7 @@
 #include "platform/render/texture.h"
 
 class GroupBaseSkinner : public engine::Component {
-public:
+  public:
     // Raised after a skin was applied to the group.
     engine::ListenerEvent<> OnSkinChanged;
 
@@ -41,7 +41,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<GroupBaseSkinner>& t);
 
-protected:
+  protected:
     virtual engine::FrameRoutine LoadingSkin(engine::Color color);
     virtual engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Texture> texture, int doubleSidedIndex);
     virtual engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Material> material);
@@ -49,7 +49,7 @@ protected:
     // The renderers of the group, in order; the first is the reference renderer.
     std::vector<engine::Ref<engine::Renderer>> skinners;
 
-private:
+  private:
     void LoadSkin(engine::Color color);
     void LoadSkin(std::shared_ptr<engine::Texture> texture, int doubleSidedIndex);
     void LoadSkin(std::shared_ptr<engine::Material> material);

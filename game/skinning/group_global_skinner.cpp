@@ -35,10 +35,12 @@ void GroupGlobalSkinner::Awake() {
 
 void GroupGlobalSkinner::SetSkinners() {
     skinners.clear();
-    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false)) skinners.emplace_back(r);
+    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false))
+        skinners.emplace_back(r);
 }
 
-engine::Material* GroupGlobalSkinner::TargetMaterial(const engine::Ref<engine::Renderer>& renderer, int slot) const {
+engine::Material* GroupGlobalSkinner::TargetMaterial(const engine::Ref<engine::Renderer>& renderer,
+                                                     int slot) const {
     const std::string who = "GroupGlobalSkinner on '" + gameObject().name() + "': ";
     if (!renderer) {
         engine::Log::Error(who + "a renderer of the group is missing");
@@ -115,7 +117,8 @@ engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Mat
     OnSkinChanged.Invoke();
 }
 
-engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Texture> skinTexture, int materialIndex) {
+engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Texture> skinTexture,
+                                                     int materialIndex) {
     const std::string who = "GroupGlobalSkinner on '" + gameObject().name() + "': ";
     if (skinners.empty()) {
         engine::Log::Error(who + "no renderers to skin");

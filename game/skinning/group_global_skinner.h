@@ -15,7 +15,7 @@
 #include "game/skinning/group_base_skinner.h"
 
 class GroupGlobalSkinner : public GroupBaseSkinner {
-public:
+  public:
     void Awake() override;
 
     // Fills the renderer list with every active renderer on this object and below it, in
@@ -24,12 +24,13 @@ public:
 
     static void Reflect(engine::TypeBuilder<GroupGlobalSkinner>& t);
 
-protected:
+  protected:
     engine::FrameRoutine LoadingSkin(engine::Color skinColor) override;
-    engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Texture> skinTexture, int materialIndex) override;
+    engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Texture> skinTexture,
+                                     int materialIndex) override;
     engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Material> skinMaterial) override;
 
-private:
+  private:
     // The material a request works on: slot `slot` of the renderer's own instances; none (with
     // an error line) when the renderer is gone or has no material there.
     engine::Material* TargetMaterial(const engine::Ref<engine::Renderer>& renderer, int slot) const;

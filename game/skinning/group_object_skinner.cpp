@@ -19,7 +19,9 @@ void GroupObjectSkinner::Reflect(engine::TypeBuilder<GroupObjectSkinner>& t) {
         .Operation("LoadSkin", &GroupObjectSkinner::LoadSkin);
 }
 
-std::string GroupObjectSkinner::Who() const { return "GroupObjectSkinner on '" + gameObject().name() + "': "; }
+std::string GroupObjectSkinner::Who() const {
+    return "GroupObjectSkinner on '" + gameObject().name() + "': ";
+}
 
 void GroupObjectSkinner::Start() {
     if (!autoLoadSavedSkin) return;

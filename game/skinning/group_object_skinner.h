@@ -15,7 +15,7 @@
 #include "platform/core/routine.h"
 
 class GroupObjectSkinner : public engine::Component {
-public:
+  public:
     // Raised once after a skin was passed to all the skinners.
     engine::ListenerEvent<> OnSkinChanged;
 
@@ -28,7 +28,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<GroupObjectSkinner>& t);
 
-private:
+  private:
     engine::FrameRoutine LoadingSkin(std::string skinName);
     std::string Who() const;
 

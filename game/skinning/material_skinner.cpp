@@ -5,9 +5,13 @@
 
 TINTTOWN_COMPONENT(MaterialSkinner);
 
-void MaterialSkinner::Reflect(engine::TypeBuilder<MaterialSkinner>& t) { t.Base<BaseSkinner>(); }
+void MaterialSkinner::Reflect(engine::TypeBuilder<MaterialSkinner>& t) {
+    t.Base<BaseSkinner>();
+}
 
-void MaterialSkinner::Awake() { myRenderer = Holder().gameObject().GetComponent<engine::Renderer>(); }
+void MaterialSkinner::Awake() {
+    myRenderer = Holder().gameObject().GetComponent<engine::Renderer>();
+}
 
 void MaterialSkinner::LoadSkin(std::string skinName, bool immediate) {
     LoadSkinOfKind(skinName, immediate, typeid(engine::Material));

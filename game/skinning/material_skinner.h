@@ -7,7 +7,7 @@
 #include "platform/render/renderer.h"
 
 class MaterialSkinner : public BaseSkinner {
-public:
+  public:
     void Awake() override;
     void LoadSkin(std::string skinName, bool immediate) override;
     // Makes obj (taken as a material; none if it is not one) the renderer's first material.
@@ -15,9 +15,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<MaterialSkinner>& t);
 
-protected:
+  protected:
     engine::FrameRoutine LoadingSkin(std::string skinName) override;
 
-private:
+  private:
     engine::Ref<engine::Renderer> myRenderer;
 };

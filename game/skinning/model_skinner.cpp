@@ -5,7 +5,9 @@
 
 TINTTOWN_COMPONENT(ModelSkinner);
 
-void ModelSkinner::Reflect(engine::TypeBuilder<ModelSkinner>& t) { t.Base<BaseSkinner>(); }
+void ModelSkinner::Reflect(engine::TypeBuilder<ModelSkinner>& t) {
+    t.Base<BaseSkinner>();
+}
 
 void ModelSkinner::LoadSkin(std::string skinName, bool immediate) {
     LoadSkinOfKind(skinName, immediate, typeid(engine::Prefab));

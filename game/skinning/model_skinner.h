@@ -6,13 +6,13 @@
 #include "game/skinning/base_skinner.h"
 
 class ModelSkinner : public BaseSkinner {
-public:
+  public:
     void LoadSkin(std::string skinName, bool immediate) override;
     // Replaces the current instance with one of obj, a model template.
     void ApplySkin(std::shared_ptr<engine::Asset> obj) override;
 
     static void Reflect(engine::TypeBuilder<ModelSkinner>& t);
 
-protected:
+  protected:
     engine::FrameRoutine LoadingSkin(std::string skinName) override;
 };

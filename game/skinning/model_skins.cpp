@@ -5,7 +5,8 @@
 #include "platform/data/prefab.h"
 
 std::string ModelSkins::WithoutInstanceSuffix(const std::string& name) {
-    return name.size() < kInstanceSuffixLength ? std::string() : name.substr(0, name.size() - kInstanceSuffixLength);
+    return name.size() < kInstanceSuffixLength ? std::string()
+                                               : name.substr(0, name.size() - kInstanceSuffixLength);
 }
 
 bool ModelSkins::Place(const std::shared_ptr<engine::Asset>& model, engine::Transform& holder,

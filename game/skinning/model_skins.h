@@ -12,7 +12,7 @@
 #include "platform/core/transform.h"
 
 class ModelSkins {
-public:
+  public:
     ModelSkins() = delete;
 
     // Length of the suffix the engine adds to the name of a created instance.

@@ -25,7 +25,9 @@ void ObjectSkinner::Reflect(engine::TypeBuilder<ObjectSkinner>& t) {
         .Operation("ClearSkin", &ObjectSkinner::ClearSkin);
 }
 
-std::string ObjectSkinner::Who() const { return "ObjectSkinner on '" + gameObject().name() + "': "; }
+std::string ObjectSkinner::Who() const {
+    return "ObjectSkinner on '" + gameObject().name() + "': ";
+}
 
 engine::Transform& ObjectSkinner::Holder() const {
     if (engine::Transform* h = skinHolder.get()) return *h;
@@ -36,7 +38,8 @@ void ObjectSkinner::Start() {
     if (controlledByGroup || !autoLoadSavedSkin) return;
     engine::PrefStore* prefs = engine::PrefStore::Current();
     if (!prefs) engine::Log::Error(Who() + "no preference store; loading the default skin");
-    const std::string name = prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin;
+    const std::string name =
+        prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin;
     LoadSkin(name, false);
 }
 

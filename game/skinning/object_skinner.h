@@ -17,7 +17,7 @@
 #include "platform/core/transform.h"
 
 class ObjectSkinner : public engine::Component {
-public:
+  public:
     // Raised after every applied skin.
     engine::ListenerEvent<> OnSkinChanged;
 
@@ -34,7 +34,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ObjectSkinner>& t);
 
-private:
+  private:
     engine::FrameRoutine LoadingSkin(std::string skinName);
     engine::Transform& Holder() const;
     std::string Who() const;

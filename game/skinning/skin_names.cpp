@@ -14,8 +14,8 @@ std::string SkinNames::Problem(std::string_view name) {
 bool SkinNames::IsPlain(std::string_view name, std::string_view who) {
     std::string problem = Problem(name);
     if (problem.empty()) return true;
-    engine::Log::Error(std::string(who) + "refused the skin name " + engine::ResourcePath::Quote(name) + ": " +
-                       problem + "; nothing was loaded");
+    engine::Log::Error(std::string(who) + "refused the skin name " + engine::ResourcePath::Quote(name) +
+                       ": " + problem + "; nothing was loaded");
     return false;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class SkinNames {
-public:
+  public:
     SkinNames() = delete;
 
     // Why `name` is not a plain skin name; empty when it is.

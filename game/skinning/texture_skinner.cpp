@@ -6,9 +6,13 @@
 
 TINTTOWN_COMPONENT(TextureSkinner);
 
-void TextureSkinner::Reflect(engine::TypeBuilder<TextureSkinner>& t) { t.Base<BaseSkinner>(); }
+void TextureSkinner::Reflect(engine::TypeBuilder<TextureSkinner>& t) {
+    t.Base<BaseSkinner>();
+}
 
-void TextureSkinner::Awake() { myRenderer = Holder().gameObject().GetComponent<engine::Renderer>(); }
+void TextureSkinner::Awake() {
+    myRenderer = Holder().gameObject().GetComponent<engine::Renderer>();
+}
 
 void TextureSkinner::LoadSkin(std::string skinName, bool immediate) {
     LoadSkinOfKind(skinName, immediate, typeid(engine::Texture));

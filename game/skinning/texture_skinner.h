@@ -7,7 +7,7 @@
 #include "platform/render/renderer.h"
 
 class TextureSkinner : public BaseSkinner {
-public:
+  public:
     void Awake() override;
     void LoadSkin(std::string skinName, bool immediate) override;
     // Sets "_MainTex" of the renderer's own first material to obj (none if it is not a texture).
@@ -15,9 +15,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<TextureSkinner>& t);
 
-protected:
+  protected:
     engine::FrameRoutine LoadingSkin(std::string skinName) override;
 
-private:
+  private:
     engine::Ref<engine::Renderer> myRenderer;
 };

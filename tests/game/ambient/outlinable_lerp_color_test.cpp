@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class OutlineTest : public ::testing::Test {
-protected:
+  protected:
     Engine e;
     std::shared_ptr<Material> outline = std::make_shared<Material>("Outline", kWhite, "outline");
     GameObject* go = e.scene().CreateObject("DoorOutline");
@@ -39,8 +39,8 @@ protected:
     }
     Color ColorOf(MeshRenderer* r) { return r->materials()[0]->color; }
     static void ExpectNear(Color a, Color b, const std::string& what) {
-        EXPECT_LT(glm::distance(a, b), 1e-3f) << what << ": (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
-                                             << ")";
+        EXPECT_LT(glm::distance(a, b), 1e-3f)
+            << what << ": (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ")";
     }
     void RunBelow(double t) {
         while (Time::timeAsDouble() < t - 1e-6) e.RunFrame();
@@ -56,7 +56,10 @@ TEST_F(OutlineTest, SweepsBackAndForthOnceEveryHalfSecond) {
     const struct {
         double at;
         Color expected;
-    } marks[] = {{0.25, {0.5f, 0, 0.5f, 1}}, {0.5, {0, 0, 1, 1}}, {0.75, {0.5f, 0, 0.5f, 1}}, {1.0, {1, 0, 0, 1}},
+    } marks[] = {{0.25, {0.5f, 0, 0.5f, 1}},
+                 {0.5, {0, 0, 1, 1}},
+                 {0.75, {0.5f, 0, 0.5f, 1}},
+                 {1.0, {1, 0, 0, 1}},
                  {1.25, {0.5f, 0, 0.5f, 1}}};
     for (auto m : marks) {
         RunBelow(start + m.at);

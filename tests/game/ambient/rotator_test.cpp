@@ -9,7 +9,9 @@
 using namespace engine;
 
 namespace {
-bool Near(Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-4f; }
+bool Near(Vec3 a, Vec3 b) {
+    return glm::distance(a, b) < 1e-4f;
+}
 }  // namespace
 
 TEST(Rotator, QuarterTurnPerSecondAboutOwnUpAxis) {

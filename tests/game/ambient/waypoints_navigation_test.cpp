@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class WalkerTest : public ::testing::Test {
-protected:
+  protected:
     Engine e;
     GameObject* street = e.scene().CreateObject("street");
     GameObject* walkerGO = e.scene().CreateObject("walker", &street->transform());
@@ -72,7 +72,8 @@ TEST_F(WalkerTest, WalksTheLoopWithOrWithoutJumpingBack) {
         EXPECT_FLOAT_EQ(go->transform().localPosition.y, 0);
         for (auto [at, x] : c.marks) {
             while (Time::timeAsDouble() < start + at - 1e-6) local.RunFrame();
-            EXPECT_NEAR(go->transform().localPosition.x, x, 1e-3) << "reset " << c.reset << " at " << at << " s";
+            EXPECT_NEAR(go->transform().localPosition.x, x, 1e-3)
+                << "reset " << c.reset << " at " << at << " s";
         }
     }
 }

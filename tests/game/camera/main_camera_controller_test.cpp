@@ -29,7 +29,7 @@ struct FramingRequest {
 };
 
 class CameraControllerTest : public ::testing::Test {
-protected:
+  protected:
     Engine e;
     GameObject* camGO = e.scene().CreateObject("Main Camera");
     GameObject* paintPose = e.scene().CreateObject("PaintPose");
@@ -45,9 +45,10 @@ protected:
     void SetUp() override {
         GlobalCamMan::ResetForTests();
         GlobalCamMan::Initialize();
-        GlobalCamMan::OnChangeView()->AddListener([this](ZCameraView* v, float d, float t, std::function<void()>) {
-            framings.push_back({v, d, t, Time::timeAsDouble()});
-        });
+        GlobalCamMan::OnChangeView()->AddListener(
+            [this](ZCameraView* v, float d, float t, std::function<void()>) {
+                framings.push_back({v, d, t, Time::timeAsDouble()});
+            });
         loading->ChangeVisibility(false, true);
         paintPose->transform().localPosition = Vec3(0, 5, -10);
         paintPose->transform().localRotation = Euler(20, 0, 0);
@@ -82,7 +83,8 @@ protected:
             e.RunFrame();
         }
         const double now = Time::timeAsDouble();
-        if (now < t - 1e-6) return ::testing::AssertionFailure() << "happened early, at " << now << " for " << t;
+        if (now < t - 1e-6)
+            return ::testing::AssertionFailure() << "happened early, at " << now << " for " << t;
         if (now > t + Engine::kDefaultStep + 1e-6)
             return ::testing::AssertionFailure() << "happened late, at " << now << " for " << t;
         return ::testing::AssertionSuccess();
@@ -108,7 +110,8 @@ TEST_F(CameraControllerTest, CityTimelinePanelNextFrameThenJumpEventAndCallbackH
     EXPECT_TRUE(loading->isVisible());
     EXPECT_FALSE(At(cityPose));
 
-    ASSERT_TRUE(HappensAt(shown + MainCameraController::kLoadingPanelSeconds, [this] { return At(cityPose); }));
+    ASSERT_TRUE(
+        HappensAt(shown + MainCameraController::kLoadingPanelSeconds, [this] { return At(cityPose); }));
     EXPECT_FALSE(loading->isVisible());
     EXPECT_EQ(events, (std::vector<std::string>{"OnCityShow", "callback"}));
     EXPECT_TRUE(framings.empty()) << "the city is a jump, not a framing";
@@ -146,7 +149,8 @@ TEST_F(CameraControllerTest, WholeHouseFramingWithoutPanelStaysPutAndRaisesNoEve
     EXPECT_EQ(framings[0].view, paintView);
     EXPECT_EQ(framings[0].duration, 1.f);
     EXPECT_FALSE(loading->isVisible());
-    EXPECT_EQ(camGO->transform().position(), Vec3(1, 2, 3)) << "no jump: the framing starts where the camera is";
+    EXPECT_EQ(camGO->transform().position(), Vec3(1, 2, 3))
+        << "no jump: the framing starts where the camera is";
 
     EXPECT_TRUE(HappensAt(started + 1.0, [this] { return !events.empty(); }));
     EXPECT_EQ(events, (std::vector<std::string>{"callback"}));

@@ -46,7 +46,7 @@ std::shared_ptr<Customization> TextureSkin(const std::string& name) {
 }
 
 class GroupSkinnerTest : public ::testing::Test {
-protected:
+  protected:
     Engine e;
     ResourceLoader loader{TINTTOWN_FIXTURES_DIR "/game/skinning"};
     std::shared_ptr<Material> paint = std::make_shared<Material>("Paint", Color(1, 1, 1, 1));
@@ -74,7 +74,9 @@ protected:
         ASSERT_TRUE(data.Apply(*skinner, fields));
         skinner->OnSkinChanged.AddListener([this] { ++changes; });
     }
-    void RunUntilChanged() { gametest::RunFramesUntil(e, [this] { return changes > 0; }); }
+    void RunUntilChanged() {
+        gametest::RunFramesUntil(e, [this] { return changes > 0; });
+    }
     Material& Mat(int piece, int slot = 0) { return *pieces[piece]->materials()[slot]; }
 };
 
@@ -110,7 +112,8 @@ TEST_F(GroupSkinnerTest, MaterialIsLoadedByNameAndPutOnEveryRenderer) {
     ASSERT_EQ(changes, 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Mat(i).name, "Stone");
-        EXPECT_EQ(Mat(i).color, Color(0.5f, 0.5f, 0.5f, 1)) << "the loaded resource, not the referenced asset";
+        EXPECT_EQ(Mat(i).color, Color(0.5f, 0.5f, 0.5f, 1))
+            << "the loaded resource, not the referenced asset";
     }
 }
 

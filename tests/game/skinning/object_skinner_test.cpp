@@ -1,6 +1,8 @@
 // Object skinners: the immediate and asynchronous paths, the same-skin test by asset or shortened
 // instance name, the start skin from the preference store (and refused saved names), groups of
 // object skinners.
+#include "game/skinning/object_skinner.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "game/skinning/group_object_skinner.h"
 #include "game/skinning/material_skinner.h"
 #include "game/skinning/model_skinner.h"
-#include "game/skinning/object_skinner.h"
 #include "game/skinning/texture_skinner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,7 +29,7 @@ constexpr const char* kSameSkin = "No need to load the skin again.";
 constexpr const char* kLoadFailed = "Couldn't load the skin.";
 
 class ObjectSkinnerTest : public ::testing::Test {
-protected:
+  protected:
     Engine e;
     ResourceLoader loader{TINTTOWN_FIXTURES_DIR "/game/skinning"};
     std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
@@ -139,13 +140,13 @@ TEST_F(ObjectSkinnerTest, MissingModelKeepsTheCurrentOne) {
 
 TEST_F(ObjectSkinnerTest, StartSkinComesFromThePreferenceStoreOrTheDefault) {
     prefs->SetString("shopSign_SKIN", "Red");
-    auto* saved = Make<MaterialSkinner>("saved",
-                                        {{"skinsPath", "Skins"}, {"objectID", "shopSign"}, {"defaultSkin", "Missing"},
-                                         {"autoLoadSavedSkin", true}});
-    auto* fallback = Make<TextureSkinner>("fallback", {{"skinsPath", "Skins"},
-                                                       {"objectID", "crate"},
-                                                       {"defaultSkin", "Oak"},
-                                                       {"autoLoadSavedSkin", true}});
+    auto* saved = Make<MaterialSkinner>("saved", {{"skinsPath", "Skins"},
+                                                  {"objectID", "shopSign"},
+                                                  {"defaultSkin", "Missing"},
+                                                  {"autoLoadSavedSkin", true}});
+    auto* fallback = Make<TextureSkinner>(
+        "fallback",
+        {{"skinsPath", "Skins"}, {"objectID", "crate"}, {"defaultSkin", "Oak"}, {"autoLoadSavedSkin", true}});
     EXPECT_EQ(changes, 0) << "the start skin loads before the first frame, not at creation";
     ASSERT_TRUE(Until([&] { return changes == 2; }));
     EXPECT_EQ(RendererOf(saved)->sharedMaterial()->name, "Red");
@@ -179,7 +180,9 @@ TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
             go->AddComponent<MeshRenderer>()->SetMaterials({paint});
             go->SetActive(false);
             gametest::SceneFields data;
-            Json fields = {{"skinsPath", "Skins"}, {"objectID", "door"}, {"defaultSkin", "Red"},
+            Json fields = {{"skinsPath", "Skins"},
+                           {"objectID", "door"},
+                           {"defaultSkin", "Red"},
                            {"autoLoadSavedSkin", true}};
             int raised = 0;
             if (group) {
@@ -213,7 +216,8 @@ TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
 
 TEST_F(ObjectSkinnerTest, EmptyDefaultWithNothingSavedIsRefusedToo) {
     LogCapture log;
-    Make<ModelSkinner>("person", {{"skinsPath", "Models"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}});
+    Make<ModelSkinner>("person",
+                       {{"skinsPath", "Models"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}});
     e.RunFrames(3);
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_EQ(loader.PendingCount(), 0u);

@@ -18,7 +18,7 @@
 namespace gametest {
 
 class SceneFields : public engine::LoadContext {
-public:
+  public:
     std::map<std::string, engine::Object*, std::less<>> refs;
     engine::ResourceLoader* loader = nullptr;
     std::vector<std::string> errors;
@@ -34,7 +34,9 @@ public:
         if (!asset) errors.push_back(problem);
         return asset;
     }
-    void Error(std::string_view problem) override { errors.push_back(Location() + ": " + std::string(problem)); }
+    void Error(std::string_view problem) override {
+        errors.push_back(Location() + ": " + std::string(problem));
+    }
 
     // Reads every member of `fields` into the registered field of that name; false on any problem.
     bool Apply(engine::Component& c, const engine::Json& fields) {
