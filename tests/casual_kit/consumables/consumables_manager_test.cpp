@@ -82,6 +82,8 @@ struct DeductCase {
     bool expectDefaultShown;
     bool expectOverrideShown;
 };
+void PrintTo(const DeductCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ConsumablesManagerDeducts : public ::testing::TestWithParam<DeductCase> {};
 

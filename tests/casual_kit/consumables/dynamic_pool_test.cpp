@@ -75,6 +75,8 @@ struct RequestCase {
     int expectReturned;
     int expectOwnedAfter;
 };
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DynamicPoolRequests : public ::testing::TestWithParam<RequestCase> {};
 
