@@ -5,6 +5,9 @@
 #include "app/paths.h"
 #include "app/session.h"
 #include "game/autoplay/auto_player.h"
+#ifdef TINTTOWN_HAS_DESKTOP
+#include "desktop/desktop_app.h"
+#endif
 #include "platform/data/validate.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -50,6 +53,33 @@ int RunHeadless(const Options& o, const char* argv0) {
     return 0;
 }
 
+#ifdef TINTTOWN_HAS_DESKTOP
+int RunWindow(const Options& o, const char* argv0) {
+    std::string why;
+    if (!desktop::DesktopAvailable(&why)) {
+        std::cerr << "tinttown: no display to open a window (" << why << ").\n"
+                  << "Run it headless instead, for example:\n"
+                  << "  tinttown --headless --autoplay --levels 2\n"
+                  << "  tinttown --headless --seconds 30\n";
+        return 1;
+    }
+    GameSession session(o, argv0);
+    if (!session.LoadStartScene()) return 1;
+    auto bot = MakeAutoPlayer(o, session.engine());
+    desktop::DesktopOptions d;
+    d.screenshotPath = o.screenshot;
+    d.screenshotAt = o.screenshotAt;
+    d.stats = o.stats;
+    if (o.seconds >= 0) d.quitAfter = o.seconds;
+    return desktop::RunDesktop(session.engine(), d);
+}
+#else
+int RunWindow(const Options&, const char*) {
+    std::cerr << "tinttown: this build has no window; run it headless: tinttown --headless --seconds 30\n";
+    return 1;
+}
+#endif
+
 }  // namespace
 
 int Run(const Options& o, const char* argv0) {
@@ -58,9 +88,7 @@ int Run(const Options& o, const char* argv0) {
         case Mode::Prefs: return engine::RunPrefsCommand(DataDir(o.dataDir), o.words, std::cout, std::cerr);
         case Mode::Headless: return RunHeadless(o, argv0);
         case Mode::Validate: return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout);
-        case Mode::Window:
-            std::cerr << "tinttown: this mode is not built yet; run headless: tinttown --headless --seconds 10\n";
-            return 2;
+        case Mode::Window: return RunWindow(o, argv0);
     }
     return 2;
 }
