@@ -158,6 +158,9 @@ std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type
              quietProblem);
         return nullptr;
     }
+    Key key{std::string(path), kind};
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;  // before any kind lookup: hits stay cheap
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
     if (!fileKind) {
         std::string name = FileKinds::NameOf(kind);
@@ -166,8 +169,6 @@ std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type
              quietProblem);
         return nullptr;
     }
-    Key key{std::string(path), kind};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
     Fetched fetched = Fetch(rootDir, canonicalRoot, key.first, *fileKind);
     if (!fetched.decoded) {
         Fail(std::move(fetched.failure), quietProblem);
@@ -211,6 +212,12 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(nullptr);
         return request;
     }
+    Key key{std::string(path), kind};
+    if (auto it = cache.find(key); it != cache.end()) {
+        request->Complete(it->second);
+        return request;
+    }
+    if (auto it = pending.find(key); it != pending.end()) return it->second;  // one read for both
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
     if (!fileKind) {
         Report("No file kind is registered for " + FileKinds::NameOf(kind) + " (loading \"" +
@@ -218,12 +225,6 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(nullptr);
         return request;
     }
-    Key key{std::string(path), kind};
-    if (auto it = cache.find(key); it != cache.end()) {
-        request->Complete(it->second);
-        return request;
-    }
-    if (auto it = pending.find(key); it != pending.end()) return it->second;  // one read for both
     pending[key] = request;
     worker.Submit(
         [this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {

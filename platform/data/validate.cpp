@@ -21,6 +21,7 @@ int ValidateResources(const std::filesystem::path& root, std::ostream& out) {
             out << "Resource root \"" << root.generic_string() << "\" is not a folder\n";
             return 1;
         }
+        LogCapture quiet;  // the problems go to out once, not echoed to stderr as well
         ResourceLoader* previous = ResourceLoader::Current();
         ResourceLoader loader(root);
         ErrorSink sink(loader, lines);
