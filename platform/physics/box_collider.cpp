@@ -16,12 +16,21 @@ void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const {
     if (!hasOwner()) return false;
     const Mat4 toWorld = transform().localToWorldMatrix();
+    const Vec3 half = glm::abs(size) * 0.5f;
+    {
+        // Cheap rejection first: the sphere around the box in the world, missed or behind.
+        const Vec3 c = Vec3(toWorld * Vec4(center, 1.f));
+        const float r = glm::length(Vec3(toWorld[0])) * half.x + glm::length(Vec3(toWorld[1])) * half.y +
+                        glm::length(Vec3(toWorld[2])) * half.z;
+        const Vec3 oc = c - ray.origin;
+        const float along = glm::dot(oc, ray.direction);
+        if (along < -r || along - r > maxDistance || glm::dot(oc, oc) - along * along > r * r) return false;
+    }
     if (std::abs(glm::determinant(glm::mat3(toWorld))) < 1e-12f) return false;
     const Mat4 toLocal = glm::inverse(toWorld);
     // The affine map keeps the ray parameter, so t in local space is the world distance.
     const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1.f));
     const Vec3 d = Vec3(toLocal * Vec4(ray.direction, 0.f));
-    const Vec3 half = glm::abs(size) * 0.5f;
     const Vec3 lo = center - half, hi = center + half;
 
     float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();

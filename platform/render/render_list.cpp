@@ -38,6 +38,8 @@ struct Walker {
             d.world = world;
             d.worldBounds = box;
             d.viewDepth = glm::dot(box.center - eye, forward);
+            d.transparent = IsTransparent(*d.material);
+            d.order = uint32_t(out.draws.size());
             out.draws.push_back(d);
         }
     }
@@ -104,23 +106,25 @@ void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out
     }
     for (const auto& root : scene.Roots()) w.Visit(*root);
 
-    // Opaque first, grouped by material then mesh; transparent after, farthest first.
+    // Opaque first, grouped by material then mesh; transparent after, farthest first. One
+    // in-place sort (scene order breaks ties) so a steady frame allocates nothing.
     auto& d = out.draws;
-    auto split = std::stable_partition(d.begin(), d.end(),
-                                       [](const DrawItem& i) { return !IsTransparent(*i.material); });
-    std::stable_sort(d.begin(), split, [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
-    });
-    std::stable_sort(split, d.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
-    for (size_t i = 0; i < d.size(); ++i) {
-        bool transparent = IsTransparent(*d[i].material);
-        if (!out.batches.empty() && out.batches.back().material == d[i].material &&
-            out.batches.back().transparent == transparent &&
-            out.batches.back().first + out.batches.back().count == i) {
-            ++out.batches.back().count;
+    std::sort(d.begin(), d.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent) return b.transparent;
+        if (a.transparent) {
+            if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
         } else {
-            out.batches.push_back({d[i].material, i, 1, transparent});
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        }
+        return a.order < b.order;
+    });
+    for (size_t i = 0; i < d.size(); ++i) {
+        MaterialBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
+        if (last && last->material == d[i].material && last->transparent == d[i].transparent) {
+            ++last->count;
+        } else {
+            out.batches.push_back({d[i].material, i, 1, d[i].transparent});
         }
     }
 }

@@ -29,6 +29,8 @@ struct DrawItem {
     Mat4 world{1.f};
     Bounds worldBounds;
     float viewDepth = 0;  // distance along the camera's forward
+    bool transparent = false;
+    uint32_t order = 0;  // scene order, keeps sorting stable without extra storage
 };
 
 struct MaterialBatch {
