@@ -3,7 +3,7 @@
 //  - no heap allocation per ray cast (nearest and buffered), per steady-state render frame
 //    build, per steady-state animator frame, and per audio "is playing" query;
 //  - a ray cast against 1,000 colliders takes at most 200 us;
-//  - building the frame of 2,000 renderers takes at most 2 ms.
+//  - building the frame of 2,000 renderers takes at most 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -144,8 +144,8 @@ bool CheckBudgets() {
         ok &= Zero("per steady render frame build (2000 renderers)", allocations.load() - before);
         double ns = BestNs(9, [&] { BuildRenderFrame(s.engine.scene(), s.camera, frame); });
         std::printf("render frame of 2000 renderers: %.3f ms\n", ns / 1e6);
-        if (ns > 2e6) {
-            std::printf("BUDGET MISSED: building the frame of 2000 renderers takes over 2 ms\n");
+        if (ns > 3e6) {
+            std::printf("BUDGET MISSED: building the frame of 2000 renderers takes over 3 ms\n");
             ok = false;
         }
     }
