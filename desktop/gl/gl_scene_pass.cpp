@@ -29,9 +29,9 @@ void GlScenePass::Release() {
 
 GlScenePass::Backdrop GlScenePass::BackdropFor(engine::Color background) {
     Vec3 top(background);
-    Vec3 horizon = glm::mix(top, Vec3(1.f), 0.55f);
+    Vec3 horizon = glm::mix(top, Vec3(1.f), 0.5f);
     Vec3 ground(0.42f, 0.47f, 0.36f);
-    return {top, horizon, ground, glm::mix(ground, horizon, 0.45f)};
+    return {top, horizon, ground, glm::mix(ground, horizon, 0.35f)};
 }
 
 void GlScenePass::DrawSky(const engine::RenderFrame& frame, int* drawCalls) {
