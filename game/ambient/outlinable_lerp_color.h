@@ -27,8 +27,8 @@ class OutlinableLerpColor : public engine::Component {
     engine::FrameRoutine C_LerpingColor(engine::Color startColor, engine::Color endColor);
     void SetColor(engine::Color c);
 
-    engine::Color color1{1, 1, 1, 1};
-    engine::Color color2{1, 1, 1, 1};
+    engine::Color color1{0, 0, 0, 0};
+    engine::Color color2{0, 0, 0, 0};
     // Seconds of one sweep from one color to the other.
     float speed = 0.5f;
 

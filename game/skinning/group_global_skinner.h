@@ -18,10 +18,6 @@ class GroupGlobalSkinner : public GroupBaseSkinner {
   public:
     void Awake() override;
 
-    // Fills the renderer list with every active renderer on this object and below it, in
-    // hierarchy order (the authoring action "Set Skinners"; also run at creation when asked).
-    void SetSkinners();
-
     static void Reflect(engine::TypeBuilder<GroupGlobalSkinner>& t);
 
   protected:
@@ -31,6 +27,9 @@ class GroupGlobalSkinner : public GroupBaseSkinner {
     engine::FrameRoutine LoadingSkin(std::shared_ptr<engine::Material> skinMaterial) override;
 
   private:
+    // Fills the renderer list with every active renderer on this object and below it, in
+    // hierarchy order (the authoring action "Set Skinners"; also run at creation when asked).
+    void SetSkinners();
     // The material a request works on: slot `slot` of the renderer's own instances; none (with
     // an error line) when the renderer is gone or has no material there.
     engine::Material* TargetMaterial(const engine::Ref<engine::Renderer>& renderer, int slot) const;
