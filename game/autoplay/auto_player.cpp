@@ -9,7 +9,6 @@
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/input/input_feed.h"
-#include "platform/input/key_code.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -109,20 +108,10 @@ void AutoPlayer::Step() {
     if (cont) return Tap(*cont->button);
     if (Target* close = find("Hide")) {
         // The out-of-coins panel: close it and go for the cheapest slot next.
-        if (needCheaper && chosenSlot >= 0) ++failedCheapest;
         needCheaper = true;
         return Tap(*close->button);
     }
     if (Target* back = find("LoadPaintView")) return Tap(*back->button);
-    if (failedCheapest > 0) {
-        // Not even the cheapest choice is affordable: the 1 key adds coins (the game's own shortcut).
-        engine::InputFeed::TapKey(engine::KeyCode::Alpha1);
-        failedCheapest = 0;
-        needCheaper = false;
-        Wait();
-        return;
-    }
-
     std::vector<Target*> slots;
     for (auto& t : targets)
         if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);

@@ -52,7 +52,6 @@ private:
     int completed = 0;
     bool levelCompleteShown = false;
     bool needCheaper = false;   // the last purchase was refused for lack of coins
-    int failedCheapest = 0;     // refusals even at the cheapest slot
     int chosenSlot = -1;
     int tapCount = 0;
 };
