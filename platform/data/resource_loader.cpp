@@ -1,7 +1,5 @@
 #include "platform/data/resource_loader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <system_error>
