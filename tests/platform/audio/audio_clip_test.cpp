@@ -161,8 +161,8 @@ TEST(AudioClip, OggLengthComesFromTheLastPageOfItsStream) {
     notVorbis[29] = 'X';  // spoil "vorbis"
     EXPECT_EQ(AudioClip::DecodeOgg(notVorbis, error), nullptr);
     EXPECT_EQ(error, "Ogg file without a Vorbis or Opus stream");
-    auto cut = Ogg(1, 8000, 8000);
-    cut.resize(cut.size() - 40);  // the last pages are lost: the length is what remains
+    const auto whole = Ogg(1, 8000, 8000);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 40);  // the last pages are lost
     clip = AudioClip::DecodeOgg(cut, error);
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
