@@ -4,7 +4,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 
-void CityManager::Awake() { Instance = this; }
+void CityManager::Awake() {
+    Instance = this;
+}
 
 void CityManager::SaveHouseToCity(House*) {}
 

@@ -11,7 +11,7 @@
 class House;
 
 class CityManager : public engine::Component {
-public:
+  public:
     static inline engine::Ref<CityManager> Instance;
 
     // Records the just-completed level house on the next free spot (nothing recorded yet).

@@ -28,9 +28,9 @@ void CustomizableObject::Awake() {
 
 std::shared_ptr<Customization> CustomizableObject::SelectCustomization(int index, bool immediate) {
     if (index < 0 || index >= CustomizationCount()) {
-        engine::Log::Error(engine::Format("{0}: no customization {1} (it has {2})",
-                                          {gameObject().name(), engine::ToText(index),
-                                           engine::ToText(CustomizationCount())}));
+        engine::Log::Error(engine::Format(
+            "{0}: no customization {1} (it has {2})",
+            {gameObject().name(), engine::ToText(index), engine::ToText(CustomizationCount())}));
         return nullptr;
     }
     DisableOutliner();
@@ -49,7 +49,9 @@ std::shared_ptr<Customization> CustomizableObject::SelectCustomization(int index
     return currentCustomization;
 }
 
-void CustomizableObject::ApplySelectedCustomization() { ApplyCustomization(curCustomizationIndex); }
+void CustomizableObject::ApplySelectedCustomization() {
+    ApplyCustomization(curCustomizationIndex);
+}
 
 void CustomizableObject::ApplyCustomization(int customizationIndex) {
     customized = true;
@@ -69,14 +71,18 @@ void CustomizableObject::DisableOutliner() {
     if (OutlineGO) OutlineGO->SetActive(false);
 }
 
-Facade* CustomizableObject::GetFacade() const { return myFacade.get(); }
+Facade* CustomizableObject::GetFacade() const {
+    return myFacade.get();
+}
 
 void CustomizableObject::InitializeObject(int index, Facade* facade) {
     myIndex = index;
     myFacade = facade;
 }
 
-void CustomizableObject::SpawnObjectWithAnimation() { StartRoutine(C_SpawningCustomizableObject()); }
+void CustomizableObject::SpawnObjectWithAnimation() {
+    StartRoutine(C_SpawningCustomizableObject());
+}
 
 float CustomizableObject::CurrentClipSeconds() const {
     if (!animator) return 0.f;
@@ -125,7 +131,8 @@ engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
 
         SetObjectActive(groupSkinner.get(), true);
         SetTrigger(kIdleTrigger);
-        if (currentCustomization && groupSkinner) groupSkinner->LoadSkin(currentCustomization, kSpawnSkinIndex);
+        if (currentCustomization && groupSkinner)
+            groupSkinner->LoadSkin(currentCustomization, kSpawnSkinIndex);
         co_await engine::NextFrame{};
         SetObjectActive(groupBSkinner.get(), false);
         co_return;

@@ -25,7 +25,7 @@
 class Facade;
 
 class CustomizableObject : public engine::Component {
-public:
+  public:
     CustomizableObject() = default;
 
     // Makes customization `index` current and shows it: at once when `immediate` (a restored
@@ -67,7 +67,7 @@ public:
     std::string displayName;
     engine::Ref<engine::GameObject> OutlineGO;
 
-private:
+  private:
     friend class Facade;
 
     // Seconds the animator's current clip takes at the current state's speed; 0 when there is

@@ -26,7 +26,7 @@ enum class CustomizationType : int { Color = 0, Material = 1, Texture = 2 };
 std::initializer_list<const char*> EnumNames(CustomizationType);
 
 class Customization : public engine::Asset {
-public:
+  public:
     CustomizationType customizationType = CustomizationType::Color;
     // Icon that will appear in UI selection; when absent the slot shows PaintColor.
     std::shared_ptr<engine::Sprite> Icon;

@@ -18,7 +18,9 @@ CustomizableObject* Facade::GetObject(int index) const {
     return customizableObjects[index].get();
 }
 
-House* Facade::GetHouse() const { return myHouse.get(); }
+House* Facade::GetHouse() const {
+    return myHouse.get();
+}
 
 std::string Facade::KeyOf(int objectIndex) const {
     return PlayerPrefKeys::CustomizationKey(myHouse ? myHouse->GetID() : 0, myIndex, objectIndex);
@@ -46,8 +48,9 @@ void Facade::LoadCustomizations() {
         int v = store ? store->GetInt(key, -1) : -1;
         CustomizableObject* obj = GetObject(i);
         if (v != -1 && (!obj || v < 0 || v >= obj->CustomizationCount())) {
-            engine::Log::Error(engine::Format("Stored customization {0} = {1} is not a choice of {2}; resuming there",
-                                              {key, engine::ToText(v), obj ? obj->gameObject().name() : "none"}));
+            engine::Log::Error(
+                engine::Format("Stored customization {0} = {1} is not a choice of {2}; resuming there",
+                               {key, engine::ToText(v), obj ? obj->gameObject().name() : "none"}));
             v = -1;
         }
         if (v == -1) {
@@ -60,7 +63,8 @@ void Facade::LoadCustomizations() {
         obj->SelectCustomization(v, true);
         obj->ApplyCustomization(v);
     }
-    if (myHouse && myHouse->IsLastFacade(myIndex) && !customizedObjects.empty() && customizedObjects.back() != -1)
+    if (myHouse && myHouse->IsLastFacade(myIndex) && !customizedObjects.empty() &&
+        customizedObjects.back() != -1)
         myHouse->FullyCustomized();
 }
 
@@ -105,8 +109,8 @@ void Facade::MarkObjectAsCustomized(int ObjectIndex, int customizationIndex) {
 
 void Facade::SaveCustomization(int objectIndex) {
     if (objectIndex < 0 || objectIndex >= static_cast<int>(customizedObjects.size())) {
-        engine::Log::Error(engine::Format("{0}: no object {1} to save",
-                                          {gameObject().name(), engine::ToText(objectIndex)}));
+        engine::Log::Error(
+            engine::Format("{0}: no object {1} to save", {gameObject().name(), engine::ToText(objectIndex)}));
         return;
     }
     if (engine::PrefStore* store = engine::PrefStore::Current())

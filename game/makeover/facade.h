@@ -19,7 +19,7 @@
 class House;
 
 class Facade : public engine::Component {
-public:
+  public:
     // Sets the facade's index and house, numbers its objects and restores the saved choices.
     void Initialize(int facadeIndex, House* house);
     void LoadCustomizations();
@@ -53,7 +53,7 @@ public:
     std::vector<engine::Ref<CustomizableObject>> customizableObjects;
     engine::Vec3 targetBuildingRotation{0, 0, 0};
 
-private:
+  private:
     std::string KeyOf(int objectIndex) const;
 
     engine::Ref<CustomizableObject> selectedObject;

@@ -105,7 +105,8 @@ engine::FrameRoutine House::C_RotateHouse(int targetIndex, std::function<void()>
         cam->StartRoutine(cam->SwitchingToPaintView(true, kWholeHouseFramingSeconds, false, 0.f, nullptr));
 
     Facade* target = GetFacade(targetIndex);
-    const engine::Quat targetRotation = engine::Euler(target ? target->GetTargetBuildingRotation() : engine::Vec3(0));
+    const engine::Quat targetRotation =
+        engine::Euler(target ? target->GetTargetBuildingRotation() : engine::Vec3(0));
     if (!engine::SameRotation(transform().rotation(), targetRotation))
         co_await ZUtilities::Yielders::GetWaitForSeconds(kWaitBeforeTurning);
 

@@ -17,7 +17,7 @@
 #include "platform/core/routine.h"
 
 class House : public engine::Component {
-public:
+  public:
     // The house id keys its saved choices; every facade restores its own in list order.
     void Initialize(int id);
     void SpawnWithAnimation();
@@ -56,7 +56,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> upgrades;
     float facadeTransitionDuration = 1.5f;
 
-private:
+  private:
     engine::Ref<Facade> currActiveFacade;
     int currActiveFacadeIndex = 0;
     bool isCustomized = false;

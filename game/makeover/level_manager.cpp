@@ -43,11 +43,15 @@ void Show(engine::UiPanel* panel, bool visible) {
     if (panel) panel->ChangeVisibility(visible);
 }
 
-void LogEvent(std::string_view what) { engine::Log::Info(engine::Format("<color=yellow> LogEvent {0}</color>", {what})); }
+void LogEvent(std::string_view what) {
+    engine::Log::Info(engine::Format("<color=yellow> LogEvent {0}</color>", {what}));
+}
 
 }  // namespace
 
-void LevelManager::Awake() { Instance = this; }
+void LevelManager::Awake() {
+    Instance = this;
+}
 
 void LevelManager::Start() {
     engine::PrefStore* store = engine::PrefStore::Current();
@@ -85,7 +89,8 @@ void LevelManager::Update() {
 
 std::string LevelManager::HouseTemplateName(int levelNumber) const {
     if (housesCount < 1) {
-        engine::Log::Error("LevelManager: housesCount must be at least 1, got " + engine::ToText(housesCount));
+        engine::Log::Error("LevelManager: housesCount must be at least 1, got " +
+                           engine::ToText(housesCount));
         return {};
     }
     // A non-negative index even for a level number below 1 read from damaged saved data.
@@ -128,7 +133,8 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     house->Initialize(currentLevelNumber);
     house->SpawnWithAnimation();
 
-    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current()) analytics->LevelStarted(currentLevelNumber);
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
+        analytics->LevelStarted(currentLevelNumber);
     LogEvent("LevelStarted: " + engine::ToText(currentLevelNumber));
 }
 
@@ -190,12 +196,13 @@ void LevelManager::SelectCustomization(int customizationIndex) {
 
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
     selectedFrame = customizationIndex < static_cast<int>(frameIMGS.size()) ? frameIMGS[customizationIndex]
-                                                                             : engine::Ref<engine::Image>();
+                                                                            : engine::Ref<engine::Image>();
     SetFrameSprite(selectedFrame.get(), selectedFrameSprite);
 
     selectedCustomization = obj->SelectCustomization(customizationIndex, false);
     selectedCustomizationIndex = customizationIndex;
-    SetText(selectionPriceText.get(), selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
+    SetText(selectionPriceText.get(),
+            selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
     Show(applyCustomizationBTN.get(), true);
 }
 
@@ -211,7 +218,8 @@ void LevelManager::PurchaseCustomization() {
     }
     if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
 
-    std::string parameter = engine::ToText(currentLevelNumber) + "_" + engine::ToText(selectedObjectIndex + 1) + "_" +
+    std::string parameter = engine::ToText(currentLevelNumber) + "_" +
+                            engine::ToText(selectedObjectIndex + 1) + "_" +
                             engine::ToText(selectedCustomizationIndex + 1);
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("customization_bought", {{"customization", parameter}});
@@ -244,7 +252,8 @@ void LevelManager::OnFacadeComplete(int facadeIndex) {
 
 void LevelManager::OnHouseComplete() {
     const int completed = currentLevelNumber;
-    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current()) analytics->LevelComplete(completed);
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
+        analytics->LevelComplete(completed);
     LogEvent("LevelComplete: " + engine::ToText(completed));
     currentLevelNumber = completed + 1;
     if (CityBTN) CityBTN->SetActive(false);
@@ -284,7 +293,8 @@ void LevelManager::ContinueToCity() {
     cam->StartRoutine(cam->SwitchingToCityView(0.f, [self] {
         LevelManager* level = self.get();
         if (!level) return;
-        if (CityManager* city = CityManager::Instance.get()) city->SpawnHouseInCity(level->currentHouse.get(), false);
+        if (CityManager* city = CityManager::Instance.get())
+            city->SpawnHouseInCity(level->currentHouse.get(), false);
         level->SetLevelText();
         level->currentHouse.Reset();
         level->ResetHouseRotator();
@@ -300,16 +310,22 @@ void LevelManager::ShowSelectionUIEG() {
     if (currentHouse) Show(selectionUIEG.get(), true);
 }
 
-House* LevelManager::GetCurrentHouse() const { return currentHouse.get(); }
+House* LevelManager::GetCurrentHouse() const {
+    return currentHouse.get();
+}
 
-Facade* LevelManager::GetCurrentFacade() const { return currentFacade.get(); }
+Facade* LevelManager::GetCurrentFacade() const {
+    return currentFacade.get();
+}
 
 CustomizableObject* LevelManager::GetCurrentSelectedObject() const {
     if (!currentHouse || currentHouse->IsCustomized()) return nullptr;
     return selectedObject.get();
 }
 
-void LevelManager::SetLevelText() { SetText(levelText.get(), kLevelLabelPrefix + engine::ToText(currentLevelNumber)); }
+void LevelManager::SetLevelText() {
+    SetText(levelText.get(), kLevelLabelPrefix + engine::ToText(currentLevelNumber));
+}
 
 void LevelManager::ResetHouseRotator() {
     if (Rotator* r = houseRotator.get()) {

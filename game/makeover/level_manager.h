@@ -36,7 +36,7 @@ class UIElementGroup;
 }  // namespace engine
 
 class LevelManager : public engine::Component {
-public:
+  public:
     static inline engine::Ref<LevelManager> Instance;
 
     static constexpr int kDefaultLevel = 1;
@@ -105,7 +105,7 @@ public:
     engine::ListenerEvent<> HouseActivated;
     engine::ListenerEvent<> HouseCompleted;
 
-private:
+  private:
     void LoadHouse();
     engine::FrameRoutine C_LoadHouseAsync(std::string houseName);
     void OnFacadeActivate(int facadeIndex);

@@ -3,8 +3,8 @@
 #include "platform/core/text.h"
 
 std::string PlayerPrefKeys::CustomizationKey(int houseId, int facadeIndex, int objectIndex) {
-    return engine::Format(CustomizationKeyFormat,
-                          {engine::ToText(houseId), engine::ToText(facadeIndex), engine::ToText(objectIndex)});
+    return engine::Format(CustomizationKeyFormat, {engine::ToText(houseId), engine::ToText(facadeIndex),
+                                                   engine::ToText(objectIndex)});
 }
 
 std::string PlayerPrefKeys::CityHouseKey(int spotIndex) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class PlayerPrefKeys {
-public:
+  public:
     PlayerPrefKeys() = delete;
 
     static constexpr std::string_view CurrentLevel = "CURRENT_LEVEL";
