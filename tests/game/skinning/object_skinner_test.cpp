@@ -162,8 +162,10 @@ TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCa
     EXPECT_EQ(loader.PendingCount(), 0u);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(RendererOf(s)->sharedMaterial(), paint.get());
-    s->LoadSkin("Red", true);
+    // The way a scene button calls it: the operation registered on the base reaches the override.
+    ASSERT_TRUE(InvokeOperation(*s, "LoadSkin", {Value(std::string("Red")), Value(true)}));
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(RendererOf(s)->sharedMaterial()->name, "Red");
 }
 
 TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
