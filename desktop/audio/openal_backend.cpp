@@ -219,6 +219,20 @@ float OpenAlBackend::PlaybackTime(engine::VoiceId voice) const {
     return t;
 }
 
+float OpenAlBackend::gain(engine::VoiceId voice) const {
+    auto it = voices.find(voice);
+    if (it == voices.end() || !it->second.source) return 0.f;
+    ALfloat g = 0;
+    alGetSourcef(it->second.source, AL_GAIN, &g);
+    return g;
+}
+
+int OpenAlBackend::sourcesInUse(engine::VoiceId voice) const {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return 0;
+    return (it->second.source ? 1 : 0) + int(it->second.oneShots.size());
+}
+
 void OpenAlBackend::Update() {
     if (!context) return;
     for (auto& [id, v] : voices) {

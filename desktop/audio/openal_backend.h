@@ -41,6 +41,10 @@ public:
     // Hands finished one-shot sources back and frees buffers of clips that are gone. Once a frame.
     void Update();
     size_t voiceCount() const { return voices.size(); }
+    // The gain the voice's own source plays at (0 when muted), and its sources in use
+    // (its own plus sounding one-shots); 0 for an unknown voice.
+    float gain(engine::VoiceId voice) const;
+    int sourcesInUse(engine::VoiceId voice) const;
     size_t bufferCount() const { return buffers.size(); }
 
 private:
