@@ -8,6 +8,7 @@
 #define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+#define STBI_MAX_DIMENSIONS 8192  // a damaged or hostile header cannot ask for gigabytes
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

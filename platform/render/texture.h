@@ -29,7 +29,7 @@ class Texture : public Asset {
     // Bumped by every change so a back end knows to upload again.
     uint32_t revision() const { return rev; }
 
-    // Decodes PNG (or any format stb_image reads) bytes; none with `error` set on failure.
+    // Decodes PNG (or JPEG) bytes, at most 8192 pixels a side; none with `error` set on failure.
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string& error);
 
   private:
