@@ -18,6 +18,17 @@ using namespace engine;
 
 namespace {
 
+std::vector<uint8_t> Png(int w, int h, const void* pixels) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, w, h, 4, pixels, w * 4);
+    return out;
+}
+
 // A 3 x 2 PNG whose top-left pixel is red and bottom-right is blue; the rest white.
 std::vector<uint8_t> CornerPng() {
     uint8_t px[2][3][4];
@@ -25,14 +36,7 @@ std::vector<uint8_t> CornerPng() {
         for (auto& p : row) p[0] = p[1] = p[2] = p[3] = 255;
     px[0][0][1] = px[0][0][2] = 0;  // file row 0 is the top
     px[1][2][0] = px[1][2][1] = 0;
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &out, 3, 2, 4, px, 3 * 4);
-    return out;
+    return Png(3, 2, px);
 }
 
 }  // namespace
