@@ -40,7 +40,7 @@ class WalkerTest : public ::testing::Test {
     float X() const { return walkerGO->transform().localPosition.x; }
 };
 
-TEST_F(WalkerTest, WalksTheLoopWithOrWithoutJumpingBack) {
+TEST(Walker, WalksTheLoopWithOrWithoutJumpingBack) {
     struct Case {
         bool reset;
         // (seconds after the walk starts, expected x)
@@ -121,7 +121,7 @@ TEST_F(WalkerTest, FollowsAWaypointThatMovesDuringTheLeg) {
     EXPECT_NEAR(X(), 20, 1e-3);
 }
 
-TEST_F(WalkerTest, SceneDataThatCannotWalkIsRefused) {
+TEST(Walker, SceneDataThatCannotWalkIsRefused) {
     struct Case {
         const char* what;
         int waypoints;

@@ -129,7 +129,7 @@ TEST_F(GroupSkinnerTest, MaterialNamedLikeTheReferenceRendererIsSkippedEvenIfOth
     EXPECT_EQ(Mat(1).name, "Brick");
 }
 
-TEST_F(GroupSkinnerTest, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
+TEST(GroupSkinner, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
     struct Case {
         bool doubleSided;
         int changedSlot;

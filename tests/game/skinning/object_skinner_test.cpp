@@ -168,7 +168,8 @@ TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCa
     EXPECT_EQ(RendererOf(s)->sharedMaterial()->name, "Red");
 }
 
-TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
+TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
+    auto paint = std::make_shared<Material>("Paint", kWhite);
     const char* names[] = {"../x", "/x", "a/b", "a\\b", "..", "..x", "x..", ".", ""};
     for (const char* bad : names) {
         Engine local;
@@ -212,7 +213,6 @@ TEST_F(ObjectSkinnerTest, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
             Scene::Destroy(go);
             local.RunFrame();
         }
-        PrefStore::SetCurrent(prefs.get());
     }
 }
 
