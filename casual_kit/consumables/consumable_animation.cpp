@@ -47,6 +47,19 @@ void ConsumableAnimation::StopBarAnimationAndResetIt() {
     }
 }
 
+void ConsumableAnimation::SettleAfterHostStopped(Consumable& consumable) {
+    std::vector<Unit> units = GetAndClearHeldVisualUnits();
+    consumable.AnimationUnitsPool.ReleaseUnits(units, true);
+    if (!lastConsumable) lastConsumable = &consumable;
+    StopBarAnimationAndResetIt();
+    isBarCountAnimationPlaying = false;
+    playingEnum.Reset();
+    runningUnitCoroutines.clear();
+    runningBarIncrementCoroutines.Reset();
+    lastBarIncrementCoroutines.Reset();
+    if (ConsumableBar* bar = consumable.Bar.get()) bar->SetAmount(consumable.Units());
+}
+
 void ConsumableAnimation::PlaySound(const ZUtilities::SFXAudioClip& clip) const {
     if (!clip.Clip) return;
     ZUtilities::SFXPlayer* sounds = sfxPlayer.get();

@@ -43,6 +43,10 @@ public:
     void StopUnitAnimations();
     // Stops the pulses and puts the last bar's label colour and icon scale back.
     void StopBarAnimationAndResetIt();
+    // After the host's routines were cut short (its object deactivated): the held icons go back to
+    // `consumable`'s pool, every flag is cleared and the bar shows the balance, so that the next
+    // gain starts from a clean state instead of waiting for routines that no longer run.
+    void SettleAfterHostStopped(Consumable& consumable);
 
     // Read-outs for tests and tools.
     bool IsBarPulseAnimationPlaying() const { return isBarPulseAnimationPlaying; }

@@ -45,6 +45,12 @@ void ConsumablesManager::Start() {
     for (auto& [id, c] : consumablesDict) c->Animator->Initialize(this, SoundPlayer());
 }
 
+void ConsumablesManager::OnDisable() {
+    // Only a deactivation stops the routines; a scene teardown or a disabled component does not.
+    if (!hasOwner() || gameObject().activeInHierarchy()) return;
+    for (auto& [id, c] : consumablesDict) c->Animator->increaseAnimation().SettleAfterHostStopped(*c);
+}
+
 ConsumablesManager::Consumable* ConsumablesManager::Find(std::string_view consumableID) {
     auto it = consumablesDict.find(consumableID);
     return it == consumablesDict.end() ? nullptr : it->second;

@@ -45,6 +45,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Deactivated: the bursts' routines have stopped; their icons go back and the bars settle.
+    void OnDisable() override;
     static void Reflect(engine::TypeBuilder<ConsumablesManager>& t);
 
 private:

@@ -274,3 +274,33 @@ TEST(CoinBurst, ABarWithoutAnIconIsReportedAndTheIconsHideWhereTheyAre) {
     EXPECT_EQ(units[0]->transform().position(), p);
     EXPECT_EQ(w.label->text, "20");
 }
+
+TEST(CoinBurst, DeactivatingTheManagerMidBurstReturnsTheIconsAndSettlesTheBar) {
+    CoinWorld w;
+    w.manager->AddUnits("coins", 100);
+    w.RunUntil(1.4);  // icons flying and landing, pulse and count-up running
+    ASSERT_TRUE(w.Burst().IsBarPulseAnimationPlaying());
+    ASSERT_TRUE(w.Burst().IsBarCountAnimationPlaying());
+    w.managerObject->SetActive(false);
+    EXPECT_TRUE(w.Pool().TakenUnits().empty());
+    EXPECT_FALSE(w.Burst().IsUnitAnimationPlaying());
+    EXPECT_FALSE(w.Burst().IsBarPulseAnimationPlaying());
+    EXPECT_FALSE(w.Burst().IsBarCountAnimationPlaying());
+    EXPECT_EQ(w.label->text, "100");
+    EXPECT_EQ(w.icon->transform().localScale, Vec3(1));
+
+    // Back on, the next gain runs its whole course, pulse included.
+    w.managerObject->SetActive(true);
+    w.manager->AddUnits("coins", 10);
+    BurstRecorder rec(w, w.Burst().HeldVisualUnits());
+    rec.RunUntil(w.Now() + 2.5);
+    EXPECT_TRUE(rec.First([](const BurstFrame& f) { return f.iconScale.x > 1.1f; }).has_value());
+    EXPECT_EQ(w.label->text, "110");
+    EXPECT_TRUE(w.Pool().TakenUnits().empty());
+
+    // Disabling the component alone stops nothing, so nothing is settled early.
+    w.manager->AddUnits("coins", 10);
+    w.manager->SetEnabled(false);
+    EXPECT_EQ(w.Pool().TakenUnits().size(), 1u);
+    EXPECT_TRUE(w.Burst().IsUnitAnimationPlaying());
+}
