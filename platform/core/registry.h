@@ -141,7 +141,7 @@ private:
     template <class R, class... Args, size_t... I>
     static bool CallWith(T& t, R (T::*fn)(Args...), const std::vector<Value>& args, std::index_sequence<I...>) {
         bool ok = true;
-        auto conv = [&ok](const Value& v, auto tag) {
+        [[maybe_unused]] auto conv = [&ok](const Value& v, auto tag) {
             using A = std::decay_t<typename decltype(tag)::type>;
             auto r = ValueAs<A>(v);
             if (!r) ok = false;

@@ -236,7 +236,9 @@ void RoutineScheduler::ResumeReady(uint64_t frame, double time) {
         }
         scratch.clear();
     };
-    drain(queues.timed, [&](const Entry& e) { return time >= slots[e.slot].frame.promise().untilTime; });
+    // Fixed steps added up in doubles land a hair below exact sums (30 * 1/60 < 0.5), so the
+    // deadline allows a nanosecond: a 0.5 s wait ends in the frame that reads 0.5 s.
+    drain(queues.timed, [&](const Entry& e) { return time + 1e-9 >= slots[e.slot].frame.promise().untilTime; });
     drain(queues.polled, [&](const Entry& e) {
         const auto& p = slots[e.slot].frame.promise();
         return p.poll.check(p.poll.subject);

@@ -305,7 +305,7 @@ void Scene::RunTimers(double now) {
     for (size_t i = 0; i < n; ++i) {
         // Catch up on missed periods, but never spin on a period of zero.
         int guard = 0;
-        while (timers[i].owner && now >= timers[i].next && guard++ < 1000) {
+        while (timers[i].owner && now + 1e-9 >= timers[i].next && guard++ < 1000) {  // same tolerance as timed waits
             Component* c = static_cast<Component*>(Object::Lookup(timers[i].owner));
             if (!c || c->destroyPending) {
                 timers[i].owner = {};

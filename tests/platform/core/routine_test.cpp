@@ -128,12 +128,6 @@ FrameRoutine Parent(Probe* p, Probe* child) {
     ++p->steps;
 }
 
-FrameRoutine Starter(Component* self, Probe* p) {
-    // Starts another routine whose first step stops the starter while it is running.
-    ++p->steps;
-    co_await NextFrame{};
-    ++p->steps;
-}
 }  // namespace
 
 TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsAfterSuspending) {
@@ -197,4 +191,15 @@ TEST_F(RoutineTest, RepeatingTimerFirstCallAndPeriod) {
     Scene::Destroy(go);
     engine.RunFor(3, 0.125);
     EXPECT_EQ(calls.size(), 3u);  // ends with the component
+}
+
+TEST_F(RoutineTest, TimedWaitEndsInTheFrameThatReadsTheDeadline) {
+    // 30 steps of 1/60 add up to a hair below 0.5 in doubles; the wait must still end there.
+    Probe p;
+    host->StartRoutine(WaitThenMark(&p, 0.5f));
+    engine.RunFrames(29);
+    EXPECT_EQ(p.steps, 1);
+    engine.RunFrame();
+    EXPECT_EQ(p.steps, 2);
+    EXPECT_EQ(p.lastFrame, 30u);
 }
