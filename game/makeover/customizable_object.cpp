@@ -17,8 +17,8 @@ constexpr const char* kAnimateTrigger = "Animate";
 constexpr const char* kIdleTrigger = "Idle";
 constexpr float kPopInDelay = 1.0f;
 constexpr float kPopInDuration = 0.35f;
-// Both skinners show a restored choice on the spawn animation's face slot.
-constexpr int kSpawnSkinIndex = 1;
+// The B pieces, and both skinners during the spawn animation, always take slot 1.
+constexpr int kFixedSkinIndex = 1;
 }  // namespace
 
 void CustomizableObject::Awake() {
@@ -104,7 +104,7 @@ void CustomizableObject::SetObjectActive(GroupBaseSkinner* skinner, bool active)
 engine::FrameRoutine CustomizableObject::C_ChangingSkinWithAnimation() {
     if (groupBSkinner) {
         SetObjectActive(groupBSkinner.get(), true);
-        groupBSkinner->LoadSkin(currentCustomization, kSpawnSkinIndex);
+        groupBSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
     } else if (groupSkinner) {
         groupSkinner->LoadSkin(currentCustomization, backIndex);
     }
@@ -124,7 +124,7 @@ engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
     if (groupBSkinner) {
         SetObjectActive(groupSkinner.get(), false);
         SetObjectActive(groupBSkinner.get(), true);
-        if (currentCustomization) groupBSkinner->LoadSkin(currentCustomization, kSpawnSkinIndex);
+        if (currentCustomization) groupBSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
         SetTrigger(kAnimateTrigger);
         co_await engine::NextFrame{};
         co_await ZUtilities::Yielders::GetWaitForSeconds(CurrentClipSeconds());
@@ -132,7 +132,7 @@ engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
         SetObjectActive(groupSkinner.get(), true);
         SetTrigger(kIdleTrigger);
         if (currentCustomization && groupSkinner)
-            groupSkinner->LoadSkin(currentCustomization, kSpawnSkinIndex);
+            groupSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
         co_await engine::NextFrame{};
         SetObjectActive(groupBSkinner.get(), false);
         co_return;
