@@ -44,10 +44,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 using namespace ZCasualGameKit;
@@ -99,7 +107,8 @@ struct CoinScene {
         auto clip = std::make_shared<AudioClip>(0.2f);
         std::vector<Ref<ZUtilities::SFXSource>> sources;
         for (int i = 0; i < 8; ++i)
-            sources.push_back(scene.CreateObject("Source", &sfxGO->transform())->AddComponent<ZUtilities::SFXSource>());
+            sources.push_back(
+                scene.CreateObject("Source", &sfxGO->transform())->AddComponent<ZUtilities::SFXSource>());
         SetSources(*sfx, sources);
 
         GameObject* go = scene.CreateObject("Consumables");
@@ -112,8 +121,8 @@ struct CoinScene {
         c.AnimationUnitsPool.poolHolder = holder;
         c.AnimationUnitsPool.pool.push_back(coin);
         auto& d = c.DefaultIncreaseAnimationData;
-        for (auto* s : {&d.SingleUnitShowAC, &d.SingleUnitMoveAC, &d.SingleUnitHideAC, &d.GroupShowAC, &d.GroupMoveAC,
-                        &d.GroupHideAC})
+        for (auto* s : {&d.SingleUnitShowAC, &d.SingleUnitMoveAC, &d.SingleUnitHideAC, &d.GroupShowAC,
+                        &d.GroupMoveAC, &d.GroupHideAC})
             s->Clip = clip;
         manager->consumables.push_back(std::move(c));
         go->SetActive(true);
@@ -122,9 +131,12 @@ struct CoinScene {
     }
 
     // The player's sources are scene data; set them the way the loader does.
-    static void SetSources(ZUtilities::SFXPlayer& player, const std::vector<Ref<ZUtilities::SFXSource>>& sources);
+    static void SetSources(ZUtilities::SFXPlayer& player,
+                           const std::vector<Ref<ZUtilities::SFXSource>>& sources);
 
-    ConsumableIncreaseAnimation& Burst() { return manager->consumables.front().Animator->increaseAnimation(); }
+    ConsumableIncreaseAnimation& Burst() {
+        return manager->consumables.front().Animator->increaseAnimation();
+    }
     bool Settled() {
         return !Burst().IsUnitAnimationPlaying() && !Burst().IsBarCountAnimationPlaying() &&
                !Burst().IsBarPulseAnimationPlaying();
@@ -132,14 +144,17 @@ struct CoinScene {
 };
 
 class SourceContext : public LoadContext {
-public:
+  public:
     std::vector<Object*> objects;
     Object* ResolveRef(std::string_view ref) override { return objects.at(std::stoul(std::string(ref))); }
     std::shared_ptr<Asset> LoadAsset(std::string_view, std::type_index) override { return nullptr; }
-    void Error(std::string_view problem) override { std::fprintf(stderr, "scene data: %.*s\n", int(problem.size()), problem.data()); }
+    void Error(std::string_view problem) override {
+        std::fprintf(stderr, "scene data: %.*s\n", int(problem.size()), problem.data());
+    }
 };
 
-void CoinScene::SetSources(ZUtilities::SFXPlayer& player, const std::vector<Ref<ZUtilities::SFXSource>>& sources) {
+void CoinScene::SetSources(ZUtilities::SFXPlayer& player,
+                           const std::vector<Ref<ZUtilities::SFXSource>>& sources) {
     SourceContext ctx;
     Json refs = Json::array();
     for (auto& s : sources) {
@@ -150,10 +165,10 @@ void CoinScene::SetSources(ZUtilities::SFXPlayer& player, const std::vector<Ref<
 }
 
 struct BurstFigures {
-    long long gainCall = 0;   // allocations inside AddUnits
-    long long frames = 0;     // frames until settled
-    long long inFrames = 0;   // allocations over all those frames
-    long long worstFrame = 0; // most allocations in one frame
+    long long gainCall = 0;    // allocations inside AddUnits
+    long long frames = 0;      // frames until settled
+    long long inFrames = 0;    // allocations over all those frames
+    long long worstFrame = 0;  // most allocations in one frame
 };
 
 BurstFigures RunBurst(CoinScene& s) {
@@ -206,16 +221,22 @@ bool CheckBudgets() {
     CoinScene s;
     BurstFigures first = RunBurst(s);
     BurstFigures later = RunBurst(s);
-    std::printf("first burst of 1000 coins: %lld frames, %lld allocations in frames (worst frame %lld), %lld in the gain call\n",
-                first.frames, first.inFrames, first.worstFrame, first.gainCall);
-    std::printf("later burst of 1000 coins: %lld frames, %lld allocations in frames (worst frame %lld), %lld in the gain call\n",
-                later.frames, later.inFrames, later.worstFrame, later.gainCall);
+    std::printf(
+        "first burst of 1000 coins: %lld frames, %lld allocations in frames (worst frame %lld), %lld in the "
+        "gain call\n",
+        first.frames, first.inFrames, first.worstFrame, first.gainCall);
+    std::printf(
+        "later burst of 1000 coins: %lld frames, %lld allocations in frames (worst frame %lld), %lld in the "
+        "gain call\n",
+        later.frames, later.inFrames, later.worstFrame, later.gainCall);
     {
         CoinScene withUi(true);
         RunBurst(withUi);
         BurstFigures ui = RunBurst(withUi);
-        std::printf("(not budgeted) later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
-                    ui.inFrames, ui.worstFrame);
+        std::printf(
+            "(not budgeted) later burst with the UI pointer hit test on: %lld allocations in frames (worst "
+            "frame %lld)\n",
+            ui.inFrames, ui.worstFrame);
     }
     bool ok = true;
     if (s.label->text != "2000") {

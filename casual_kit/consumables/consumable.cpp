@@ -47,7 +47,8 @@ float Consumable::Units() const {
 void Consumable::SetUnits(float units) const {
     engine::PrefStore* store = engine::PrefStore::Current();
     if (!Data || !store) {
-        engine::Log::Error("A consumable balance could not be stored: no preference store or no consumable data");
+        engine::Log::Error(
+            "A consumable balance could not be stored: no preference store or no consumable data");
         return;
     }
     store->SetFloat(StoreKey(), units);

@@ -46,7 +46,7 @@ struct Consumable {
 
     static void Reflect(engine::RecordBuilder<Consumable>& r);
 
-private:
+  private:
     mutable std::string key;
     mutable std::string keyFor;  // the ID the key was built for
 };

@@ -24,7 +24,7 @@ namespace ZCasualGameKit {
 struct Consumable;
 
 class ConsumableAnimation {
-public:
+  public:
     using Unit = engine::Ref<engine::RectTransform>;
 
     ConsumableAnimation() = default;
@@ -55,7 +55,7 @@ public:
     int AnimationsPlayed() const { return animationsPlayed; }
     engine::Component* Player() const { return player.get(); }
 
-protected:
+  protected:
     // Plays the clip (when it has one) at a random volume, then a random pitch, from its ranges.
     void PlaySound(const ZUtilities::SFXAudioClip& clip) const;
     // Drops the handles of routines that have ended, so that the lists stay as long as the

@@ -6,8 +6,8 @@ void ConsumableAnimator::Initialize(engine::Component* player, ZUtilities::SFXPl
     increase.Initialize(player, sfxPlayer);
 }
 
-void ConsumableAnimator::PlayIncrease(const ConsumableIncreaseAnimationData& animationData, Consumable* consumable,
-                                      float unitDifference, bool reuseUnits) {
+void ConsumableAnimator::PlayIncrease(const ConsumableIncreaseAnimationData& animationData,
+                                      Consumable* consumable, float unitDifference, bool reuseUnits) {
     std::vector<ConsumableAnimation::Unit> taken;
     if (increase.IsUnitAnimationPlaying() && reuseUnits) {
         taken = increase.GetAndClearHeldVisualUnits();

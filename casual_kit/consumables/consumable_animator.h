@@ -8,7 +8,7 @@
 namespace ZCasualGameKit {
 
 class ConsumableAnimator {
-public:
+  public:
     // Hands the host of the routines and the sound player to the animation.
     void Initialize(engine::Component* player, ZUtilities::SFXPlayer* sfxPlayer);
     void PlayIncrease(const ConsumableIncreaseAnimationData& animationData, Consumable* consumable,
@@ -17,7 +17,7 @@ public:
     ConsumableIncreaseAnimation& increaseAnimation() { return increase; }
     const ConsumableIncreaseAnimation& increaseAnimation() const { return increase; }
 
-private:
+  private:
     ConsumableIncreaseAnimation increase;
 };
 

@@ -11,7 +11,7 @@
 namespace ZCasualGameKit {
 
 class ConsumableBar : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> amountTXT;
     engine::Ref<engine::RectTransform> iconRT;
 
@@ -24,7 +24,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ConsumableBar>& t);
 
-private:
+  private:
     float curAmount = 0;
 };
 

@@ -13,8 +13,8 @@
 namespace ZCasualGameKit {
 
 class ConsumableData : public engine::Asset {
-public:
-    std::string ID;           // unique key; part of the balance's store key
+  public:
+    std::string ID;  // unique key; part of the balance's store key
     std::string DisplayName;
     std::shared_ptr<engine::Sprite> Icon;
     float StartingValue = 0;  // the balance before anything was ever stored

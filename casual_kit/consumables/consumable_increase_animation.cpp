@@ -53,11 +53,14 @@ void RemoveFirst(std::vector<ConsumableAnimation::Unit>& list, const ConsumableA
 }
 }  // namespace
 
-int ConsumableIncreaseAnimation::VisualUnitsFor(const ConsumableIncreaseAnimationData& data, float addedUnits) {
+int ConsumableIncreaseAnimation::VisualUnitsFor(const ConsumableIncreaseAnimationData& data,
+                                                float addedUnits) {
     float visuals = addedUnits / 100.f * static_cast<float>(data.VisualsPer100Units);
     float up = std::ceil(visuals);
     // Saturated before the conversion: a float past the int range (or NaN) has no defined int.
-    int n = !(up > 0) ? 0 : (up >= static_cast<float>(kVisualUnitsCeiling) ? kVisualUnitsCeiling : static_cast<int>(up));
+    int n = !(up > 0) ? 0
+                      : (up >= static_cast<float>(kVisualUnitsCeiling) ? kVisualUnitsCeiling
+                                                                       : static_cast<int>(up));
     if (n < data.MinimumVisualUnits) return std::min(data.MinimumVisualUnits, kVisualUnitsCeiling);
     if (data.MaximumVisualUnits >= 1 && n > data.MaximumVisualUnits) return data.MaximumVisualUnits;
     return n;
@@ -103,17 +106,19 @@ void ConsumableIncreaseAnimation::Play(const ConsumableIncreaseAnimationData& da
     engine::Component* host = player.get();
     if (!consumable) return;
     if (!host || !host->hasOwner() || !host->gameObject().activeInHierarchy()) {
-        engine::Log::Error("The consumable animation has no active host to run on; the gain is shown at once");
+        engine::Log::Error(
+            "The consumable animation has no active host to run on; the gain is shown at once");
         consumable->AnimationUnitsPool.ReleaseUnits(alreadyHeldVisualUnits, true);
         if (ConsumableBar* bar = consumable->Bar.get()) bar->SetAmount(consumable->Units());
         return;
     }
     auto settings = std::make_shared<const ConsumableIncreaseAnimationData>(data);
-    playingEnum = host->StartRoutine(Playing(std::move(settings), consumable, addedUnits, std::move(alreadyHeldVisualUnits)));
+    playingEnum = host->StartRoutine(
+        Playing(std::move(settings), consumable, addedUnits, std::move(alreadyHeldVisualUnits)));
 }
 
 std::vector<ConsumableAnimation::Unit> ConsumableIncreaseAnimation::GatherUnits(Consumable& consumable, int n,
-                                                                              std::vector<Unit> taken) {
+                                                                                std::vector<Unit> taken) {
     auto& pool = consumable.AnimationUnitsPool;
     if (taken.empty()) return pool.RequestUnits(n, nullptr, true);
     size_t want = static_cast<size_t>(std::max(n, 0));
@@ -128,8 +133,8 @@ std::vector<ConsumableAnimation::Unit> ConsumableIncreaseAnimation::GatherUnits(
     return taken;
 }
 
-engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consumable* consumable, float addedUnits,
-                                                          std::vector<Unit> taken) {
+engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consumable* consumable,
+                                                          float addedUnits, std::vector<Unit> taken) {
     const ConsumableIncreaseAnimationData& s = *data;
     int runNumber = ++animationsPlayed;
     isUnitAnimationPlaying = true;
@@ -151,7 +156,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
         }
     }
 
-    if (s.ShowingAnimationStartDelay > kTiny) co_await ZUtilities::Yielders::GetWaitForSeconds(s.ShowingAnimationStartDelay);
+    if (s.ShowingAnimationStartDelay > kTiny)
+        co_await ZUtilities::Yielders::GetWaitForSeconds(s.ShowingAnimationStartDelay);
 
     // Spread a and delay d: when the first icon reaches its hiding place, and how much later the last.
     float move = s.MoveToBar ? s.HidingUnitsMovementDuration : 0.f;
@@ -159,7 +165,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
     if (n >= 1) {
         if (s.UnitsHideStartBehaviour == HideStartBehaviour::AfterAllShow) {
             spread = s.HidingUnitsInterval * static_cast<float>(n - 1);
-            delay = s.ShowingSignleUnitDuration + s.ShowingUnitsInterval * static_cast<float>(n - 1) + s.HidingUnitsDelay + move;
+            delay = s.ShowingSignleUnitDuration + s.ShowingUnitsInterval * static_cast<float>(n - 1) +
+                    s.HidingUnitsDelay + move;
         } else {
             spread = s.ShowingUnitsInterval * static_cast<float>(n - 1);
             delay = s.ShowingSignleUnitDuration + s.HidingUnitsDelay + move;
@@ -172,7 +179,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
         if (engine::RectTransform* icon = bar ? bar->IconRT() : nullptr)
             hidePosition = icon->transform().position();
         else
-            engine::Log::Error("The consumable's bar has no icon for the units to fly to; they hide where they are");
+            engine::Log::Error(
+                "The consumable's bar has no icon for the units to fly to; they hide where they are");
     }
 
     engine::Component* host = player.get();
@@ -186,9 +194,10 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
         float spawnDelay = s.ShowingUnitsInterval * static_cast<float>(i);
         float hideDelay = s.HidingUnitsDelay;
         if (s.UnitsHideStartBehaviour == HideStartBehaviour::AfterAllShow)
-            hideDelay += s.ShowingUnitsInterval * static_cast<float>(n - 1 - i) + s.HidingUnitsInterval * static_cast<float>(i);
-        engine::RoutineHandle h =
-            host->StartRoutine(UnitAnimation(units[i], data, playAudio, firstOrLast, spawnDelay, hideDelay, hidePosition));
+            hideDelay += s.ShowingUnitsInterval * static_cast<float>(n - 1 - i) +
+                         s.HidingUnitsInterval * static_cast<float>(i);
+        engine::RoutineHandle h = host->StartRoutine(
+            UnitAnimation(units[i], data, playAudio, firstOrLast, spawnDelay, hideDelay, hidePosition));
         if (h) runningUnitCoroutines.push_back(h);
     }
 
@@ -199,8 +208,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
         if (h) runningBarCoroutines.push_back(h);
     }
     if (host)
-        runningBarIncrementCoroutines =
-            host->StartRoutine(BarIncreaseAnimation(consumable, delay, isBarCountAnimationPlaying ? 0.f : spread + 0.25f));
+        runningBarIncrementCoroutines = host->StartRoutine(
+            BarIncreaseAnimation(consumable, delay, isBarCountAnimationPlaying ? 0.f : spread + 0.25f));
     lastConsumable = consumable;
 
     float finishTime = engine::Time::time() + spread + delay;
@@ -212,7 +221,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
 }
 
 engine::FrameRoutine ConsumableIncreaseAnimation::UnitAnimation(Unit unit, Settings data, bool playAudio,
-                                                                int firstOrLast, float spawnDelay, float hideDelay,
+                                                                int firstOrLast, float spawnDelay,
+                                                                float hideDelay,
                                                                 std::optional<engine::Vec3> hidePosition) {
     const ConsumableIncreaseAnimationData& s = *data;
     const bool first = firstOrLast == 0;

@@ -17,7 +17,7 @@
 namespace ZCasualGameKit {
 
 class ConsumableIncreaseAnimation : public ConsumableAnimation {
-public:
+  public:
     using Settings = std::shared_ptr<const ConsumableIncreaseAnimationData>;
 
     // Pulse constants: rise time (the fall takes as long), the end margin after the icon's last
@@ -45,10 +45,12 @@ public:
     bool UnitJustHitBar() const { return unitJustHitBar; }
     engine::RectTransform* CanvasRT() const { return canvasRT.get(); }
 
-private:
-    engine::FrameRoutine Playing(Settings data, Consumable* consumable, float addedUnits, std::vector<Unit> taken);
-    engine::FrameRoutine UnitAnimation(Unit unit, Settings data, bool playAudio, int firstOrLast, float spawnDelay,
-                                       float hideDelay, std::optional<engine::Vec3> hidePosition);
+  private:
+    engine::FrameRoutine Playing(Settings data, Consumable* consumable, float addedUnits,
+                                 std::vector<Unit> taken);
+    engine::FrameRoutine UnitAnimation(Unit unit, Settings data, bool playAudio, int firstOrLast,
+                                       float spawnDelay, float hideDelay,
+                                       std::optional<engine::Vec3> hidePosition);
     engine::FrameRoutine BarPulseAnimation(Consumable* consumable, Settings data, int units);
     engine::FrameRoutine BarIncreaseAnimation(Consumable* consumable, float delay, float duration);
 

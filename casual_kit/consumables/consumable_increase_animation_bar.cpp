@@ -11,7 +11,8 @@
 
 namespace ZCasualGameKit {
 
-engine::FrameRoutine ConsumableIncreaseAnimation::BarPulseAnimation(Consumable* consumable, Settings data, int units) {
+engine::FrameRoutine ConsumableIncreaseAnimation::BarPulseAnimation(Consumable* consumable, Settings data,
+                                                                    int units) {
     const ConsumableIncreaseAnimationData& s = *data;
     isBarPulseAnimationPlaying = true;
     ConsumableBar* bar = consumable->Bar.get();
@@ -40,9 +41,11 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarPulseAnimation(Consumable* 
         if (ti > 1) ti = tc = 2 - ti;  // falling: the colour falls with the icon
         if (engine::RectTransform* i = icon.get())
             i->transform().localScale =
-                engine::Vec3(1, 1, 1) + (s.BarUnitIconIncreaseScale - engine::Vec3(1, 1, 1)) * engine::Clamp01(ti);
+                engine::Vec3(1, 1, 1) +
+                (s.BarUnitIconIncreaseScale - engine::Vec3(1, 1, 1)) * engine::Clamp01(ti);
         if (engine::Text* l = label.get())
-            l->color = barTXTOriginalColor + (s.BarInreasingColor - barTXTOriginalColor) * engine::Clamp01(tc);
+            l->color =
+                barTXTOriginalColor + (s.BarInreasingColor - barTXTOriginalColor) * engine::Clamp01(tc);
         co_await engine::NextFrame{};
     }
 }
@@ -69,7 +72,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarIncreaseAnimation(Consumabl
         }
         // Whole numbers on the way (toward zero); only the end shows the exact balance.
         float t = engine::Clamp01((now - startTime) / duration);
-        if (ConsumableBar* b = bar.get()) b->SetAmount(std::trunc(engine::LerpUnclamped(startNumber, targetValue, t)));
+        if (ConsumableBar* b = bar.get())
+            b->SetAmount(std::trunc(engine::LerpUnclamped(startNumber, targetValue, t)));
         co_await engine::NextFrame{};
     }
 }

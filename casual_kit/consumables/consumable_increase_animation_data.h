@@ -62,7 +62,8 @@ struct ConsumableIncreaseAnimationData {
     ZUtilities::EasingType MoveEasingType{
         ZUtilities::MotionType::EaseInBack,
         ZUtilities::EasingEquationsParameters(ZUtilities::EaseInOutBackParameters(0.9f))};
-    ZUtilities::EasingType HideEasingType{ZUtilities::MotionType::EaseOut, ZUtilities::EasingEquationsParameters()};
+    ZUtilities::EasingType HideEasingType{ZUtilities::MotionType::EaseOut,
+                                          ZUtilities::EasingEquationsParameters()};
     engine::Color BarInreasingColor{0.992f, 0.843f, 0.023f, 1.f};
     engine::Vec3 BarUnitIconIncreaseScale{1.2f, 1.2f, 1.2f};
     ZUtilities::SFXAudioClip SingleUnitShowAC = UnitSound();
@@ -75,12 +76,14 @@ struct ConsumableIncreaseAnimationData {
 
     static void Reflect(engine::RecordBuilder<ConsumableIncreaseAnimationData>& r);
 
-private:
+  private:
     static ZUtilities::SFXAudioClip UnitSound() {
-        return ZUtilities::SFXAudioClip(nullptr, ZUtilities::FloatRange(0.5f, 0.6f), ZUtilities::FloatRange(0.8f, 1.2f));
+        return ZUtilities::SFXAudioClip(nullptr, ZUtilities::FloatRange(0.5f, 0.6f),
+                                        ZUtilities::FloatRange(0.8f, 1.2f));
     }
     static ZUtilities::SFXAudioClip GroupSound() {
-        return ZUtilities::SFXAudioClip(nullptr, ZUtilities::FloatRange(0.8f, 1.0f), ZUtilities::FloatRange(0.8f, 1.2f));
+        return ZUtilities::SFXAudioClip(nullptr, ZUtilities::FloatRange(0.8f, 1.0f),
+                                        ZUtilities::FloatRange(0.8f, 1.2f));
     }
 };
 

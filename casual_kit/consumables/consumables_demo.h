@@ -9,7 +9,7 @@
 namespace ZCasualGameKit {
 
 class ConsumablesDemo : public engine::Component {
-public:
+  public:
     float coinsToAdd = 100;
     engine::Ref<engine::RectTransform> coinStartPoint;
     ConsumableIncreaseAnimationData coinIncreaseAnim;

@@ -10,12 +10,15 @@
 namespace ZCasualGameKit {
 
 namespace {
-ZUtilities::SFXPlayer* SoundPlayer() { return ZUtilities::SFXPlayer::Instance.get(); }
+ZUtilities::SFXPlayer* SoundPlayer() {
+    return ZUtilities::SFXPlayer::Instance.get();
+}
 
 // A NaN or infinite amount would poison the stored balance for good.
 bool FiniteAmount(float units, std::string_view consumableID) {
     if (std::isfinite(units)) return true;
-    engine::Log::Error(engine::Format("The amount for the consumable ({0}) is not a number; nothing changed", {consumableID}));
+    engine::Log::Error(engine::Format("The amount for the consumable ({0}) is not a number; nothing changed",
+                                      {consumableID}));
     return false;
 }
 }  // namespace
@@ -31,7 +34,8 @@ void ConsumablesManager::Awake() {
             continue;
         }
         if (!consumablesDict.emplace(c.Data->ID, &c).second) {
-            engine::Log::Error(engine::Format("Two consumables share the id ({0}); the first one is kept", {c.Data->ID}));
+            engine::Log::Error(
+                engine::Format("Two consumables share the id ({0}); the first one is kept", {c.Data->ID}));
             continue;
         }
         c.AnimationUnitsPool.Initialize();
@@ -58,7 +62,8 @@ ConsumablesManager::Consumable* ConsumablesManager::Find(std::string_view consum
 
 ConsumablesManager::Consumable* ConsumablesManager::Registered(std::string_view consumableID) {
     Consumable* c = Find(consumableID);
-    if (!c) engine::Log::Error(engine::Format("There's no consumable with the given id ({0})", {consumableID}));
+    if (!c)
+        engine::Log::Error(engine::Format("There's no consumable with the given id ({0})", {consumableID}));
     return c;
 }
 
@@ -78,7 +83,8 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
         if (ConsumableBar* bar = c->Bar.get()) bar->SetAmount(balance);
         return;
     }
-    c->Animator->PlayIncrease(animation ? *animation : c->DefaultIncreaseAnimationData, c, units, c->ReusePreviousUnits);
+    c->Animator->PlayIncrease(animation ? *animation : c->DefaultIncreaseAnimationData, c, units,
+                              c->ReusePreviousUnits);
 }
 
 bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG,
@@ -93,7 +99,8 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
         return true;
     }
     if (displayOutOfUnitsUIEG) {
-        engine::UiPanel* panel = c->OutOfUnitsUIEGOverride ? c->OutOfUnitsUIEGOverride.get() : defaultOutOfUnitsUIEG.get();
+        engine::UiPanel* panel =
+            c->OutOfUnitsUIEGOverride ? c->OutOfUnitsUIEGOverride.get() : defaultOutOfUnitsUIEG.get();
         if (panel) panel->ChangeVisibility(true, false);
     }
     return false;
@@ -112,7 +119,8 @@ float ConsumablesManager::GetConsumableUnits(std::string_view consumableID) {
     return c ? c->Units() : -1.f;
 }
 
-void ConsumablesManager::AddUnitsBound(std::string consumableID, float units, bool disableAnimation, bool hidden) {
+void ConsumablesManager::AddUnitsBound(std::string consumableID, float units, bool disableAnimation,
+                                       bool hidden) {
     AddUnits(consumableID, units, nullptr, disableAnimation, hidden);
 }
 

@@ -20,7 +20,7 @@
 namespace ZCasualGameKit {
 
 class ConsumablesManager : public engine::Component {
-public:
+  public:
     using Consumable = ZCasualGameKit::Consumable;
 
     static inline engine::Ref<ConsumablesManager> Instance;
@@ -30,11 +30,13 @@ public:
     engine::Ref<engine::UiPanel> defaultOutOfUnitsUIEG;
 
     // animation none: the consumable's default settings. A capped gain is cut to what fits.
-    void AddUnits(std::string_view consumableID, float units, const ConsumableIncreaseAnimationData* animation = nullptr,
-                  bool disableAnimation = false, bool hidden = false);
+    void AddUnits(std::string_view consumableID, float units,
+                  const ConsumableIncreaseAnimationData* animation = nullptr, bool disableAnimation = false,
+                  bool hidden = false);
     // False (nothing written) when the balance would go below 0; then shows the out-of-units
     // panel (the consumable's override, else the default) if asked.
-    bool DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG, bool hidden = false);
+    bool DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG,
+                     bool hidden = false);
     // Stores the value as it is (no cap).
     void SetConsumableUnits(std::string_view consumableID, float units, bool hidden = false);
     // The balance, or -1 for an unregistered ID.
@@ -49,7 +51,7 @@ public:
     void OnDisable() override;
     static void Reflect(engine::TypeBuilder<ConsumablesManager>& t);
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }

@@ -12,12 +12,17 @@ engine::GameObject* CopyUnder(const engine::GameObject& original, engine::Transf
     return scene->Instantiate(original, parent, false);
 }
 
-void LogAlreadyInitialized() { engine::Log::Info("The pool is alreayd initialized, no need to do it again."); }
-
-void LogUnsupportedUnitKind() {
-    engine::Log::Error("A pool can hold only scene objects or components of scene objects; this pool stays uninitialized");
+void LogAlreadyInitialized() {
+    engine::Log::Info("The pool is alreayd initialized, no need to do it again.");
 }
 
-void LogNoSample() { engine::Log::Error("The pool's sample unit was destroyed; the pool cannot grow any more"); }
+void LogUnsupportedUnitKind() {
+    engine::Log::Error(
+        "A pool can hold only scene objects or components of scene objects; this pool stays uninitialized");
+}
+
+void LogNoSample() {
+    engine::Log::Error("The pool's sample unit was destroyed; the pool cannot grow any more");
+}
 
 }  // namespace ZCasualGameKit::pooldetail

@@ -33,15 +33,15 @@ void LogNoSample();
 
 template <class T>
 class DynamicPool {
-public:
+  public:
     using Unit = engine::Ref<T>;
 
     // Scene-set.
-    std::vector<Unit> pool;                       // the free units, in hand-out order
-    engine::Ref<engine::Transform> poolHolder;    // parent of the units; none: the scene root
-    bool flexibleSize = true;                     // grow when a request finds too few units
-    int sizeLimit = 0;                            // most units in all; 0: no limit
-    bool deactivateUnitsInPool = true;            // free units stay inactive
+    std::vector<Unit> pool;                     // the free units, in hand-out order
+    engine::Ref<engine::Transform> poolHolder;  // parent of the units; none: the scene root
+    bool flexibleSize = true;                   // grow when a request finds too few units
+    int sizeLimit = 0;                          // most units in all; 0: no limit
+    bool deactivateUnitsInPool = true;          // free units stay inactive
 
     DynamicPool() = default;
     DynamicPool(const DynamicPool& o)
@@ -156,7 +156,7 @@ public:
             .Field("deactivateUnitsInPool", &DynamicPool::deactivateUnitsInPool);
     }
 
-private:
+  private:
     // The unit's scene object: itself, or the object its component sits on.
     static engine::GameObject* ObjectOf(const Unit& unit) {
         T* t = unit.get();

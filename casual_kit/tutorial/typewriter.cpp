@@ -39,8 +39,10 @@ void Typewriter::StartTyping() {
 }
 
 void Typewriter::ShowText(const std::string& text) {
-    if (auto* w = worldLabel.get()) w->text = text;
-    else if (auto* u = uiLabel.get()) u->text = text;
+    if (auto* w = worldLabel.get())
+        w->text = text;
+    else if (auto* u = uiLabel.get())
+        u->text = text;
 }
 
 engine::FrameRoutine Typewriter::Typing() {
@@ -58,7 +60,8 @@ engine::FrameRoutine Typewriter::Typing() {
         for (int u = 0; u < units; ++u) {
             if (u == units - 1) typed.append(text, i, len);
             ShowText(typed);
-            if (auto* player = engine::UiSoundPlayer::Instance(); player && clickSFX) player->PlayOneShot(clickSFX, 1.f);
+            if (auto* player = engine::UiSoundPlayer::Instance(); player && clickSFX)
+                player->PlayOneShot(clickSFX, 1.f);
             co_await ZUtilities::Yielders::GetWaitForSeconds(durationBetweenLetters);
         }
         i += len;

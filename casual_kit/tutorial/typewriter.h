@@ -22,10 +22,10 @@ class TextMesh;
 namespace ZCasualGameKit {
 
 class Typewriter : public engine::Component {
-public:
+  public:
     std::string textToType;
     bool playOnStart = true;
-    float startAfter = 0;                 // seconds before the first character (at least a frame)
+    float startAfter = 0;  // seconds before the first character (at least a frame)
     float durationBetweenLetters = 0.025f;
     std::shared_ptr<engine::AudioClip> clickSFX;
 
@@ -36,7 +36,7 @@ public:
     void Start() override;
     static void Reflect(engine::TypeBuilder<Typewriter>& t);
 
-private:
+  private:
     engine::FrameRoutine Typing();
     void ShowText(const std::string& text);
     void FindLabel();

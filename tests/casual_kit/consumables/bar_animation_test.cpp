@@ -19,8 +19,12 @@ constexpr double kDt = CoinWorld::kStep;
 const Color kWhiteLabel(1, 1, 1, 1);
 const Color kHighlight(0.992f, 0.843f, 0.023f, 1);
 
-float ColorDistance(Color a, Color b) { return glm::length(a - b); }
-bool IsWhole(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
+float ColorDistance(Color a, Color b) {
+    return glm::length(a - b);
+}
+bool IsWhole(const std::string& text) {
+    return text.find_first_not_of("0123456789") == std::string::npos;
+}
 }  // namespace
 
 TEST(BarPulse, OneArrivalSwellsTheIconAndColoursTheNumberThenSettles) {

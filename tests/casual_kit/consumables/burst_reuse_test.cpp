@@ -22,8 +22,9 @@ struct ReuseCase {
     size_t expectHeld;     // icons in the new burst
     size_t expectFromOld;  // of those, taken over from the six
 };
-void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ReuseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BurstReuse : public ::testing::TestWithParam<ReuseCase> {};
 }  // namespace
@@ -43,7 +44,7 @@ TEST_P(BurstReuse, TakesOverTheFlyingIcons) {
     for (size_t i = 0; i < c.expectFromOld; ++i) EXPECT_EQ(held[i].id(), six[i].id()) << i;  // in their order
     for (size_t i = c.expectFromOld; i < held.size(); ++i)
         for (auto& old : six) EXPECT_NE(held[i].id(), old.id());  // fresh from the pool
-    for (size_t i = c.expectHeld; i < six.size(); ++i) {  // the surplus went back
+    for (size_t i = c.expectHeld; i < six.size(); ++i) {          // the surplus went back
         EXPECT_FALSE(six[i]->gameObject().activeSelf());
         EXPECT_EQ(six[i]->transform().parent(), w.holder);
     }

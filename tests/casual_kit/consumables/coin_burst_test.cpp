@@ -25,7 +25,9 @@ void ExpectAt(std::optional<double> actual, double expected, int boundaries, con
     EXPECT_LE(*actual, expected + boundaries * kDt + 1e-6) << what;
 }
 
-bool IsWhole(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
+bool IsWhole(const std::string& text) {
+    return text.find_first_not_of("0123456789") == std::string::npos;
+}
 }  // namespace
 
 struct VisualCase {
@@ -38,9 +40,17 @@ struct VisualCase {
 
 TEST(CoinBurst, TheNumberOfIconsFollowsTheGain) {
     const VisualCase cases[] = {
-        {250, 10, 1, 0, 25}, {250, 10, 1, 20, 20}, {5, 10, 1, 0, 1},   {0, 10, 1, 0, 1},
-        {-40, 10, 1, 0, 1},  {0, 10, 0, 0, 0},     {1000, 10, 1, 0, 100}, {100, 10, 1, 0, 10},
-        {101, 10, 1, 0, 11}, {15, 10, 3, 0, 3},    {1e12f, 10, 1, 0, ConsumableIncreaseAnimation::kVisualUnitsCeiling},
+        {250, 10, 1, 0, 25},
+        {250, 10, 1, 20, 20},
+        {5, 10, 1, 0, 1},
+        {0, 10, 1, 0, 1},
+        {-40, 10, 1, 0, 1},
+        {0, 10, 0, 0, 0},
+        {1000, 10, 1, 0, 100},
+        {100, 10, 1, 0, 10},
+        {101, 10, 1, 0, 11},
+        {15, 10, 3, 0, 3},
+        {1e12f, 10, 1, 0, ConsumableIncreaseAnimation::kVisualUnitsCeiling},
     };
     for (const auto& c : cases) {
         ConsumableIncreaseAnimationData d;
@@ -84,7 +94,8 @@ TEST(CoinBurst, TenIconsWithTheDefaultsFollowTheWorkedTimeline) {
         double show = 0.07 * i;
         // The show begins at 0.07 i (its first frame still has scale 0), lasts 0.75 and ends at (1, 1, 1);
         // the flight lasts 0.5 and ends on the bar's icon, where the icon vanishes.
-        ExpectAt(rec.First([i](const BurstFrame& f) { return f.scale[i].x != 0; }), show + kDt, 2, at + " grows");
+        ExpectAt(rec.First([i](const BurstFrame& f) { return f.scale[i].x != 0; }), show + kDt, 2,
+                 at + " grows");
         auto full = rec.First([i](const BurstFrame& f) { return f.scale[i] == Vec3(1); });
         ExpectAt(full, show + 0.75, 2, at + " shown");
         auto arrived = rec.First([&](const BurstFrame& f) { return f.position[i] == bar; });
@@ -94,7 +105,8 @@ TEST(CoinBurst, TenIconsWithTheDefaultsFollowTheWorkedTimeline) {
         float startDistance = glm::distance(rec.At(*full).position[i], bar);
         float farthest = 0;
         for (auto& f : rec.Frames())
-            if (f.t > *full && f.t < *arrived) farthest = std::max(farthest, glm::distance(f.position[i], bar));
+            if (f.t > *full && f.t < *arrived)
+                farthest = std::max(farthest, glm::distance(f.position[i], bar));
         EXPECT_GT(farthest, startDistance) << at;
     }
     // The elastic show overshoots.
@@ -175,7 +187,8 @@ TEST(CoinBurst, AfterAllShowHidesTheIconsOneAfterAnotherOnceAllHaveShown) {
 
     // d = 0.75 + 0.1 x 2 + 0.5 + 0.5 = 1.95, a = 0.2 x 2 = 0.4.
     ExpectAt(rec.First([](const BurstFrame& f) { return f.countPlaying; }), 0.3 + 1.95, 2, "count-up");
-    ExpectAt(rec.First([](const BurstFrame& f) { return f.label == "30"; }), 0.3 + 1.95 + 0.65, 3, "count-up end");
+    ExpectAt(rec.First([](const BurstFrame& f) { return f.label == "30"; }), 0.3 + 1.95 + 0.65, 3,
+             "count-up end");
     ExpectAt(rec.First([](const BurstFrame& f) { return f.taken == 0; }), 0.3 + 2.35, 2, "hand-back");
 }
 
@@ -219,7 +232,8 @@ TEST(CoinBurst, TheSpawnDiscFollowsItsRadiusAndCustomCentre) {
     w.manager->AddUnits("coins", 40, &data);
     auto held = w.Burst().HeldVisualUnits();
     ASSERT_EQ(held.size(), 8u);
-    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(held[i]->transform().position(), Vec3(100, 200, w.CanvasCentre().z));
+    for (size_t i = 4; i < 8; ++i)
+        EXPECT_EQ(held[i]->transform().position(), Vec3(100, 200, w.CanvasCentre().z));
 
     data.ShowingUnitsRadiusPercentage = 0.5f;
     w.manager->AddUnits("coins", 40, &data);
@@ -242,7 +256,8 @@ TEST(CoinBurst, SoundSkipsPickWhichIconsSound) {
         w.manager->AddUnits("coins", 100, &data);
         w.RunUntil(1);
         std::vector<int> sounding;
-        for (double t : w.audio.Times(w.sounds.unitShow)) sounding.push_back(static_cast<int>(std::floor(t / 0.07 + 0.01)));
+        for (double t : w.audio.Times(w.sounds.unitShow))
+            sounding.push_back(static_cast<int>(std::floor(t / 0.07 + 0.01)));
         std::vector<int> expected;
         for (int i = 0; i < 10; i += skips + 1) expected.push_back(i);
         EXPECT_EQ(sounding, expected) << "skips " << skips;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "casual_kit/consumables/consumables_demo.h"
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/data/data_asset.h"
@@ -82,8 +83,9 @@ struct DeductCase {
     bool expectDefaultShown;
     bool expectOverrideShown;
 };
-void PrintTo(const DeductCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DeductCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsumablesManagerDeducts : public ::testing::TestWithParam<DeductCase> {};
 
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeductCase{"ExactlyTheBalanceLeavesZero", 50, 50, true, false, true, 0, false, false},
                       DeductCase{"OneMoreIsRefusedWithThePanel", 50, 51, true, false, false, 50, true, false},
                       DeductCase{"OneMoreIsRefusedQuietly", 50, 51, false, false, false, 50, false, false},
-                      DeductCase{"TheOverrideShowsInsteadOfTheDefault", 50, 51, true, true, false, 50, false, true},
+                      DeductCase{"TheOverrideShowsInsteadOfTheDefault", 50, 51, true, true, false, 50, false,
+                                 true},
                       DeductCase{"ANegativePriceAdds", 50, -5, true, false, true, 55, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -207,7 +210,8 @@ TEST(ConsumablesManager, IsSetUpFromSceneData) {
     casualtest::SceneFields fields;
     ASSERT_NE(DataAssetTypes::Find("ConsumableData"), nullptr);
     ASSERT_TRUE(DataAssetTypes::Find("ConsumableData")
-                    ->readFields(*gems, Json::parse(R"({"ID": "gems", "DisplayName": "Gems", "StartingValue": 3,
+                    ->readFields(*gems,
+                                 Json::parse(R"({"ID": "gems", "DisplayName": "Gems", "StartingValue": 3,
                         "IsRechargeable": true, "ChargingDuration": 30, "ChargeAmount": 1, "IsCapped": true,
                         "MaximumAmount": 5})"),
                                  fields));
@@ -257,11 +261,14 @@ TEST(ConsumablesManager, IsSetUpFromSceneData) {
     EXPECT_TRUE(w.overridePanel->isVisible());
 
     // Bound operations for buttons.
-    EXPECT_TRUE(InvokeOperation(*w.manager, "SetConsumableUnits", {Value(std::string("gems")), Value(1.5f), Value(false)}));
+    EXPECT_TRUE(InvokeOperation(*w.manager, "SetConsumableUnits",
+                                {Value(std::string("gems")), Value(1.5f), Value(false)}));
     EXPECT_EQ(w.label->text, "1.5");
-    EXPECT_TRUE(InvokeOperation(*w.manager, "AddUnits", {Value(std::string("gems")), Value(1), Value(true), Value(false)}));
+    EXPECT_TRUE(InvokeOperation(*w.manager, "AddUnits",
+                                {Value(std::string("gems")), Value(1), Value(true), Value(false)}));
     EXPECT_EQ(w.label->text, "2.5");
-    EXPECT_TRUE(InvokeOperation(*w.manager, "DeductUnits", {Value(std::string("gems")), Value(2), Value(false), Value(false)}));
+    EXPECT_TRUE(InvokeOperation(*w.manager, "DeductUnits",
+                                {Value(std::string("gems")), Value(2), Value(false), Value(false)}));
     EXPECT_EQ(w.label->text, "0.5");
 }
 
@@ -279,4 +286,27 @@ TEST(ConsumableIncreaseAnimationData, DefaultsAreFreshPerRecord) {
     EXPECT_FLOAT_EQ(b.GroupHideAC.VolumeRange.Min, 0.8f);
     EXPECT_FLOAT_EQ(b.GroupHideAC.PitchRange.Max, 1.2f);
     EXPECT_FALSE(b.ShowingUnitsCustomPosition.has_value());
+}
+
+TEST(ConsumablesDemo, AddsItsCoinsAroundItsStartPoint) {
+    CoinWorld w;
+    GameObject* go = w.engine.scene().CreateObject("Demo");
+    auto* demo = go->AddComponent<ConsumablesDemo>();
+    demo->coinIncreaseAnim.ShowingUnitsRadiusPercentage = 0;
+    GameObject* start = w.engine.scene().CreateObject("CoinStart", &w.canvasRT->transform());
+    start->AddComponent<RectTransform>()->SetAnchoredPosition(Vec2(200, 300) - Vec2(w.CanvasCentre()));
+    demo->coinStartPoint = start->GetComponent<RectTransform>();
+    EXPECT_TRUE(InvokeOperation(*demo, "AddCoins", {}));
+    EXPECT_FLOAT_EQ(w.Stored(), 100.f);
+    ASSERT_TRUE(demo->coinIncreaseAnim.ShowingUnitsCustomPosition.has_value());
+    EXPECT_EQ(*demo->coinIncreaseAnim.ShowingUnitsCustomPosition, Vec2(200, 300));
+    auto held = w.Burst().HeldVisualUnits();
+    ASSERT_EQ(held.size(), 10u);
+    for (auto& u : held) EXPECT_EQ(u->transform().position(), Vec3(200, 300, w.CanvasCentre().z));
+
+    Scene::Destroy(w.managerObject);
+    w.engine.RunFrame();
+    LogCapture cap;
+    demo->AddCoins();
+    EXPECT_EQ(cap.ErrorCount(), 1);  // no manager: reported, nothing else happens
 }

@@ -1,8 +1,9 @@
 // The unit pool: handing out and taking back units, growth by copying a sample, the size limit,
 // activation and parenting, first-in first-out reuse, and the pool's scene data.
+#include "casual_kit/consumables/dynamic_pool.h"
+
 #include <gtest/gtest.h>
 
-#include "casual_kit/consumables/dynamic_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -75,8 +76,9 @@ struct RequestCase {
     int expectReturned;
     int expectOwnedAfter;
 };
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DynamicPoolRequests : public ::testing::TestWithParam<RequestCase> {};
 

@@ -29,7 +29,8 @@ void BurstRecorder::RunUntil(double t) {
     }
 }
 
-std::optional<double> BurstRecorder::First(const std::function<bool(const BurstFrame&)>& pred, double from) const {
+std::optional<double> BurstRecorder::First(const std::function<bool(const BurstFrame&)>& pred,
+                                           double from) const {
     for (auto& f : frames)
         if (f.t >= from - 1e-9 && pred(f)) return f.t;
     return std::nullopt;

@@ -25,7 +25,7 @@ struct BurstFrame {
 };
 
 class BurstRecorder {
-public:
+  public:
     using Units = std::vector<engine::Ref<engine::RectTransform>>;
     BurstRecorder(CoinWorld& world, Units units) : world(world), units(std::move(units)) { Snap(); }
 
@@ -36,7 +36,7 @@ public:
     std::optional<double> First(const std::function<bool(const BurstFrame&)>& pred, double from = -1) const;
     const BurstFrame& At(double t) const;  // the last frame at or before t
 
-private:
+  private:
     void Snap();
     CoinWorld& world;
     Units units;

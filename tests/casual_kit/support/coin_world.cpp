@@ -12,7 +12,8 @@ namespace casualtest {
 using namespace engine;
 using namespace ZCasualGameKit;
 
-void RecordingAudio::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) {
+void RecordingAudio::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+                          const VoiceSettings& settings) {
     plays.push_back({clip.get(), Time::timeAsDouble(), settings.volume, settings.pitch});
     SilentAudioBackend::Play(voice, clip, settings);
 }
@@ -39,7 +40,9 @@ RectTransform* UiChild(Scene& scene, const char* name, Transform* parent, Vec2 a
 }
 }  // namespace
 
-CoinWorld::CoinWorld(CoinWorldOptions options) : CoinWorld(options, Deferred{}) { Awaken(); }
+CoinWorld::CoinWorld(CoinWorldOptions options) : CoinWorld(options, Deferred{}) {
+    Awaken();
+}
 
 CoinWorld::CoinWorld(CoinWorldOptions options, Deferred) : store(PrefStore::InMemory()) {
     PrefStore::SetCurrent(store.get());
@@ -73,8 +76,10 @@ void CoinWorld::Build(const CoinWorldOptions& o) {
     }
 
     if (o.withOutOfUnitsPanels) {
-        defaultPanel = UiChild(scene, "OutOfCoins", &canvasGO->transform())->gameObject().AddComponent<UIElement>();
-        overridePanel = UiChild(scene, "OutOfGems", &canvasGO->transform())->gameObject().AddComponent<UIElement>();
+        defaultPanel =
+            UiChild(scene, "OutOfCoins", &canvasGO->transform())->gameObject().AddComponent<UIElement>();
+        overridePanel =
+            UiChild(scene, "OutOfGems", &canvasGO->transform())->gameObject().AddComponent<UIElement>();
         defaultPanel->ChangeVisibility(false, true);
         overridePanel->ChangeVisibility(false, true);
     }
@@ -124,7 +129,9 @@ void CoinWorld::Build(const CoinWorldOptions& o) {
     sounds.groupHide = std::make_shared<AudioClip>(0.2f);
 }
 
-void CoinWorld::Awaken() { managerObject->SetActive(true); }
+void CoinWorld::Awaken() {
+    managerObject->SetActive(true);
+}
 
 void CoinWorld::UseSounds(ConsumableIncreaseAnimationData& d) const {
     d.SingleUnitShowAC.Clip = sounds.unitShow;
@@ -139,14 +146,24 @@ void CoinWorld::RunUntil(double t) {
     while (Time::timeAsDouble() < t - kStep * 1e-3) engine.RunFrame(kStep);
 }
 
-double CoinWorld::Now() const { return Time::timeAsDouble(); }
+double CoinWorld::Now() const {
+    return Time::timeAsDouble();
+}
 
-ConsumableIncreaseAnimation& CoinWorld::Burst() { return Coins().Animator->increaseAnimation(); }
+ConsumableIncreaseAnimation& CoinWorld::Burst() {
+    return Coins().Animator->increaseAnimation();
+}
 
-float CoinWorld::Stored() const { return store->GetFloat("CONSUMABLE_coins_UNITS", -12345.f); }
+float CoinWorld::Stored() const {
+    return store->GetFloat("CONSUMABLE_coins_UNITS", -12345.f);
+}
 
-Vec3 CoinWorld::IconPosition() const { return icon->transform().position(); }
+Vec3 CoinWorld::IconPosition() const {
+    return icon->transform().position();
+}
 
-Vec3 CoinWorld::CanvasCentre() const { return canvasRT->transform().position(); }
+Vec3 CoinWorld::CanvasCentre() const {
+    return canvasRT->transform().position();
+}
 
 }  // namespace casualtest

@@ -24,7 +24,7 @@ namespace casualtest {
 
 // Every clip started on a voice, with the game time and the volume and pitch it got.
 class RecordingAudio : public engine::SilentAudioBackend {
-public:
+  public:
     struct Play {
         const engine::AudioClip* clip;
         double time;
@@ -51,7 +51,7 @@ struct CoinWorldOptions {
 };
 
 class CoinWorld {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0;
 
     explicit CoinWorld(CoinWorldOptions options = {});
@@ -103,7 +103,7 @@ public:
     struct Deferred {};
     CoinWorld(CoinWorldOptions options, Deferred);
 
-private:
+  private:
     void Build(const CoinWorldOptions& options);
 };
 

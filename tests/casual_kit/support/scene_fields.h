@@ -12,7 +12,7 @@
 namespace casualtest {
 
 class SceneFields : public engine::LoadContext {
-public:
+  public:
     std::map<std::string, engine::Object*, std::less<>> refs;
     std::map<std::string, std::shared_ptr<engine::Asset>, std::less<>> assets;
     std::vector<std::string> errors;

@@ -1,8 +1,9 @@
 // The typewriter: one character per step with a click, its timing, restarts, characters outside
 // the basic plane, and the choice of label.
+#include "casual_kit/tutorial/typewriter.h"
+
 #include <gtest/gtest.h>
 
-#include "casual_kit/tutorial/typewriter.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -110,13 +111,17 @@ TEST(Typewriter, ARestartTypesTheNewTextFromItsFirstCharacter) {
 }
 
 TEST(Typewriter, ACharacterOutsideTheBasicPlaneTakesTwoStepsAndShowsWhole) {
-    TypewriterWorld w("a\xF0\x9F\x98\x80" "b");  // a, U+1F600, b: four 16-bit units
+    TypewriterWorld w(
+        "a\xF0\x9F\x98\x80"
+        "b");  // a, U+1F600, b: four 16-bit units
     w.Go();
     w.RunFor(1);
     EXPECT_EQ(UiSoundPlayer::Instance()->playCount(), 4);
     std::vector<std::string> texts;
     for (size_t i = 1; i < w.changes.size(); ++i) texts.push_back(w.changes[i].text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"a", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "a\xF0\x9F\x98\x80",
+                                               "a\xF0\x9F\x98\x80"
+                                               "b"}));
     EXPECT_EQ(w.changes[2].clicks, 3);  // the first half of the pair clicked without changing the text
 }
 
