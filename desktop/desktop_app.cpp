@@ -7,6 +7,7 @@
 
 #include "desktop/desktop_runtime.h"
 #include "desktop/gl/gl_renderer.h"
+#include "desktop/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -14,13 +15,13 @@
 namespace desktop {
 
 bool DesktopAvailable(std::string* why) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    const bool real = SdlWindow::RealDisplay(why);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // counted: a window opened meanwhile keeps it up
+    return real;
 }
 
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame) {

@@ -14,6 +14,18 @@ bool Fail(std::string* why, const std::string& what) {
 
 SdlWindow::~SdlWindow() { Close(); }
 
+bool SdlWindow::RealDisplay(std::string* why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    // Without a display SDL falls back to drawing nowhere; a player would see nothing.
+    if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+        if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
+        return false;
+    }
+    return true;
+}
+
 bool SdlWindow::Open(const WindowSettings& settings, std::string* why) {
     if (window) return true;
     if (settings.width < 1 || settings.height < 1) {
@@ -22,6 +34,10 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* why) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(why, "no display (SDL video)");
     ownsVideo = true;
+    if (!RealDisplay(why)) {
+        Close();
+        return false;
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -27,7 +27,11 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // False with the reason in `why` when no display, window or GL 3.3 core context is had.
+    // SDL's stand-in drivers (offscreen, dummy) count as no display unless SDL_VIDEODRIVER
+    // asks for them by name.
     bool Open(const WindowSettings& settings, std::string* why);
+    // With SDL's video up: whether it reaches a real display; false with the reason otherwise.
+    static bool RealDisplay(std::string* why);
     void Close();
     bool isOpen() const { return window != nullptr; }
 
