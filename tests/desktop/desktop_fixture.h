@@ -116,13 +116,6 @@ protected:
         PushButton(SDL_MOUSEBUTTONDOWN, pixel);
         PushButton(SDL_MOUSEBUTTONUP, pixel);
     }
-    void PushWindowEvent(Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = runtime.window().windowId();
-        e.window.event = event;
-        SDL_PushEvent(&e);
-    }
     void PushKey(Uint32 type, SDL_Keycode key) {
         SDL_Event e{};
         e.type = type;

@@ -36,30 +36,38 @@ public:
 class RuntimeTest : public WindowTest {
 protected:
     HookProbe* AddProbe() { return eng->scene().CreateObject("Probe")->AddComponent<HookProbe>(); }
+    SDL_Event WindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = runtime.window().windowId();
+        e.window.event = event;
+        return e;
+    }
 };
 
+// Window events are handed in directly: on a shared X server other tests' windows take the
+// focus for real at any moment, and the counts here must be exact.
 TEST_F(RuntimeTest, FocusAndMinimizingPauseOnceAndComingBackResumesOnce) {
     Open();
     HookProbe* probe = AddProbe();
     int commits = 0;
     eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
-    RunFrames(1);
-    const int frameCommits = commits;
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // whatever the server did, we start focused
+    probe->resumes = 0;
 
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
-    runtime.ProcessEvents();
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: no second call
     EXPECT_EQ(probe->pauses, 1);
     EXPECT_TRUE(runtime.paused());
     EXPECT_TRUE(runtime.minimized());
-    EXPECT_EQ(commits, frameCommits + 1);  // the store is committed on pause
+    EXPECT_EQ(commits, 1);  // the store is committed on pause
 
-    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    runtime.ProcessEvents();
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_EQ(probe->resumes, 1);
     EXPECT_FALSE(runtime.paused());
     EXPECT_FALSE(runtime.minimized());
+    EXPECT_EQ(commits, 2);
     EXPECT_EQ(probe->quits, 0);
 }
 
@@ -68,14 +76,24 @@ TEST_F(RuntimeTest, ClosingTheWindowRunsTheQuitHooksOnce) {
     HookProbe* probe = AddProbe();
     int commits = 0;
     eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     SDL_Event quit{};
     quit.type = SDL_QUIT;  // SDL follows a last window's close with a quit
-    SDL_PushEvent(&quit);
-    EXPECT_FALSE(runtime.ProcessEvents());
-    EXPECT_TRUE(runtime.quitRequested());
+    runtime.HandleEvent(quit);
     EXPECT_EQ(probe->quits, 1);
     EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(runtime.quitRequested());
+    EXPECT_FALSE(runtime.ProcessEvents());
+}
+
+TEST_F(RuntimeTest, AQuitThroughSdlsQueueEndsTheLoop) {
+    Open();
+    HookProbe* probe = AddProbe();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(runtime.ProcessEvents());
+    EXPECT_EQ(probe->quits, 1);
 }
 
 TEST_F(RuntimeTest, EventsOfAnotherWindowAreNotOurs) {
