@@ -31,10 +31,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace ZUtilities;
 
@@ -45,8 +53,8 @@ constexpr int kTypes = 14;
 EasingEquationsParameters Params() {
     KeyframeCurve curve({Keyframe(0, 0, 0, 2), Keyframe(0.25f, 0.5f, 1, 1), Keyframe(0.5f, 0.4f, 0, 0),
                          Keyframe(0.75f, 0.9f, 1, 1), Keyframe(1, 1, 0, 0)});
-    return EasingEquationsParameters(CustomParameters(curve), EaseInOutParameters(3), EaseInOutBackParameters(1.7f),
-                                     EaseInOutElasticParameters(0.4f));
+    return EasingEquationsParameters(CustomParameters(curve), EaseInOutParameters(3),
+                                     EaseInOutBackParameters(1.7f), EaseInOutElasticParameters(0.4f));
 }
 
 void BM_GetEaseFloat(benchmark::State& state) {
@@ -93,12 +101,14 @@ bool CheckBudgets() {
     float sum = 0;
     for (int i = 0; i < kSteps; ++i) {
         const float t = static_cast<float>(i % 1201) / 1000.f - 0.1f;  // also a little outside 0..1
-        for (int type = 0; type < kTypes; ++type) sum += MotionEquations::GetEaseFloat(t, MotionType(type), p);
+        for (int type = 0; type < kTypes; ++type)
+            sum += MotionEquations::GetEaseFloat(t, MotionType(type), p);
         sum += AllDirect(t, p.Custom.Curve);
     }
     benchmark::DoNotOptimize(sum);
     const long long allocs = allocations.load() - before;
-    std::printf("heap allocations over %d evaluations of every curve (both ways): %lld\n", kSteps * kTypes, allocs);
+    std::printf("heap allocations over %d evaluations of every curve (both ways): %lld\n", kSteps * kTypes,
+                allocs);
     if (allocs != 0) {
         std::printf("BUDGET MISSED: easing allocated\n");
         ok = false;
@@ -110,7 +120,8 @@ bool CheckBudgets() {
         float s = 0;
         for (int i = 0; i < kSteps; ++i) {
             const float t = static_cast<float>(i % 1001) / 1000.f;
-            for (int type = 0; type < kTypes; ++type) s += MotionEquations::GetEaseFloat(t, MotionType(type), p);
+            for (int type = 0; type < kTypes; ++type)
+                s += MotionEquations::GetEaseFloat(t, MotionType(type), p);
         }
         benchmark::DoNotOptimize(s);
         auto t1 = std::chrono::steady_clock::now();

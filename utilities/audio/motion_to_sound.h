@@ -16,7 +16,7 @@
 namespace ZUtilities {
 
 class MotionToSound : public engine::Component {
-public:
+  public:
     void Start() override;
 
     void Activate() { active = true; }
@@ -27,7 +27,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<MotionToSound>& t);
 
-private:
+  private:
     void ApplyLevel(float x);
 
     float minimumMotionThreshold = 0.01f;

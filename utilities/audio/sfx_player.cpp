@@ -67,7 +67,8 @@ std::optional<SFXPlayer::SFXRef> SFXPlayer::PlayRandomClip(const std::vector<Cli
 }
 
 std::optional<SFXPlayer::SFXRef> SFXPlayer::PlayRandomClip(const std::vector<Clip>& clips,
-                                                           const FloatRange& volume, const FloatRange& pitch) {
+                                                           const FloatRange& volume,
+                                                           const FloatRange& pitch) {
     if (clips.empty()) return std::nullopt;
     const Clip& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
     return PlayClip(clip, volume, pitch);

@@ -19,7 +19,7 @@
 namespace ZUtilities {
 
 class SFXPlayer : public engine::Component {
-public:
+  public:
     struct SFXRef {
         engine::Ref<SFXSource> Source;
         std::shared_ptr<engine::AudioClip> Clip;
@@ -54,7 +54,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<SFXPlayer>& t);
 
-private:
+  private:
     static constexpr int kUnreferencedID = -1;
     // The source to use next (advancing the turn), or none after reporting a broken list.
     SFXSource* NextSource();

@@ -6,7 +6,9 @@ namespace ZUtilities {
 
 TINTTOWN_COMPONENT(SFXSource);
 
-void SFXSource::Awake() { Source(); }
+void SFXSource::Awake() {
+    Source();
+}
 
 engine::AudioSource* SFXSource::Source() {
     if (!myAS) {
@@ -32,10 +34,16 @@ bool SFXSource::StopSFXByID(int id) {
     return true;
 }
 
-bool SFXSource::IsSFXPlayingByID(int id) const { return myAS && myAS->isPlaying() && id == curSFXID; }
+bool SFXSource::IsSFXPlayingByID(int id) const {
+    return myAS && myAS->isPlaying() && id == curSFXID;
+}
 
-bool SFXSource::IsMuted() const { return myAS && myAS->mute(); }
+bool SFXSource::IsMuted() const {
+    return myAS && myAS->mute();
+}
 
-void SFXSource::SetMuted(bool muted) { Source()->SetMute(muted); }
+void SFXSource::SetMuted(bool muted) {
+    Source()->SetMute(muted);
+}
 
 }  // namespace ZUtilities

@@ -12,7 +12,7 @@
 namespace ZUtilities {
 
 class SFXSource : public engine::Component {
-public:
+  public:
     void Awake() override;
 
     // Plays clip from its start at volume and pitch, cutting what the source played; none: nothing.
@@ -26,7 +26,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<SFXSource>& t) {}
 
-private:
+  private:
     engine::AudioSource* Source();
 
     engine::Ref<engine::AudioSource> myAS;

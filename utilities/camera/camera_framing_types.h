@@ -28,8 +28,8 @@ inline const std::array<const char*, 2>& EnumNames(CoveringType) {
     return names;
 }
 inline const std::array<const char*, 9>& EnumNames(Pivot) {
-    static constexpr std::array<const char*, 9> names{"Center",  "Top",      "Bottom",     "Left",       "Right",
-                                                      "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+    static constexpr std::array<const char*, 9> names{
+        "Center", "Top", "Bottom", "Left", "Right", "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
     return names;
 }
 inline const std::array<const char*, 2>& EnumNames(AdaptionType) {

@@ -10,7 +10,8 @@ void GlobalCamMan::Initialize() {
     initialized = true;
 }
 
-void GlobalCamMan::ChangeView(ZCameraView* view, float delay, float duration, std::function<void()> onReachedView) {
+void GlobalCamMan::ChangeView(ZCameraView* view, float delay, float duration,
+                              std::function<void()> onReachedView) {
     if (onChangeView) onChangeView->Invoke(view, delay, duration, std::move(onReachedView));
 }
 

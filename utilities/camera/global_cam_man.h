@@ -18,13 +18,14 @@ using CamShakeEvent = engine::ListenerEvent<float, float>;
 using CamFlashEvent = engine::ListenerEvent<FlashData>;
 
 class GlobalCamMan {
-public:
+  public:
     // Creates OnShake, OnFlash and OnChangeView once; later calls do nothing.
     static void Initialize();
     static bool Initialized() { return initialized; }
 
     // onReachedView may be empty.
-    static void ChangeView(ZCameraView* view, float delay, float duration, std::function<void()> onReachedView);
+    static void ChangeView(ZCameraView* view, float delay, float duration,
+                           std::function<void()> onReachedView);
     static void Shake(float power, float duration);
     static void Flash(FlashData data);
 
@@ -36,7 +37,7 @@ public:
     // Drops the events and their listeners (tests start from a program without cameras).
     static void ResetForTests();
 
-private:
+  private:
     static inline std::unique_ptr<CamChangeViewEvent> onChangeView;
     static inline std::unique_ptr<CamShakeEvent> onShake;
     static inline std::unique_ptr<CamFlashEvent> onFlash;

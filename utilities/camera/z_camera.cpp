@@ -21,15 +21,24 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kNoTime = 0.001f;
 
-bool IsTopPivot(Pivot p) { return p == Pivot::Top || p == Pivot::TopLeft || p == Pivot::TopRight; }
-bool IsBottomPivot(Pivot p) { return p == Pivot::Bottom || p == Pivot::BottomLeft || p == Pivot::BottomRight; }
-bool IsLeftPivot(Pivot p) { return p == Pivot::Left || p == Pivot::TopLeft || p == Pivot::BottomLeft; }
-bool IsRightPivot(Pivot p) { return p == Pivot::Right || p == Pivot::TopRight || p == Pivot::BottomRight; }
+bool IsTopPivot(Pivot p) {
+    return p == Pivot::Top || p == Pivot::TopLeft || p == Pivot::TopRight;
+}
+bool IsBottomPivot(Pivot p) {
+    return p == Pivot::Bottom || p == Pivot::BottomLeft || p == Pivot::BottomRight;
+}
+bool IsLeftPivot(Pivot p) {
+    return p == Pivot::Left || p == Pivot::TopLeft || p == Pivot::BottomLeft;
+}
+bool IsRightPivot(Pivot p) {
+    return p == Pivot::Right || p == Pivot::TopRight || p == Pivot::BottomRight;
+}
 
 // Normalised component-wise blend, through the nearer of q and -q so it never passes zero.
 engine::Quat Nlerp(engine::Quat a, engine::Quat b, float k) {
     if (glm::dot(a, b) < 0.f) b = -b;
-    engine::Quat q(a.w + (b.w - a.w) * k, a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.z + (b.z - a.z) * k);
+    engine::Quat q(a.w + (b.w - a.w) * k, a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k,
+                   a.z + (b.z - a.z) * k);
     return glm::normalize(q);
 }
 }  // namespace
@@ -65,18 +74,24 @@ ZCamera::Pose ZCamera::TargetPose(const engine::Camera& cam, const ZCameraView& 
         e = std::fabs(h * a - w);
     }
 
-    if (adaption == AdaptionType::FoV) pose.fieldOfView = 2.f * std::atan((0.5f * frameHeight) / d) * kRadToDeg;
-    else if (adaption == AdaptionType::Pos) d = (0.5f * frameHeight) / std::tan(phi * 0.5f * kDegToRad);
+    if (adaption == AdaptionType::FoV)
+        pose.fieldOfView = 2.f * std::atan((0.5f * frameHeight) / d) * kRadToDeg;
+    else if (adaption == AdaptionType::Pos)
+        d = (0.5f * frameHeight) / std::tan(phi * 0.5f * kDegToRad);
 
     engine::Vec3 p = v + f * d;
     const Pivot pivot = view.Pivot();
     bool offset = false;
     if (matchWidth) {
-        if (IsTopPivot(pivot)) p -= u * (e / 2.f), offset = true;
-        else if (IsBottomPivot(pivot)) p += u * (e / 2.f), offset = true;
+        if (IsTopPivot(pivot))
+            p -= u * (e / 2.f), offset = true;
+        else if (IsBottomPivot(pivot))
+            p += u * (e / 2.f), offset = true;
     } else {
-        if (IsLeftPivot(pivot)) p += r * (e / 2.f), offset = true;
-        else if (IsRightPivot(pivot)) p -= r * (e / 2.f), offset = true;
+        if (IsLeftPivot(pivot))
+            p += r * (e / 2.f), offset = true;
+        else if (IsRightPivot(pivot))
+            p -= r * (e / 2.f), offset = true;
     }
     if (offset && covering == CoveringType::FitInside) {
         engine::Log::Error("FitInside is not developed yet!");
@@ -93,9 +108,10 @@ void ZCamera::Awake() {
     normalPos = transform().position();
     GlobalCamMan::Initialize();
     engine::Ref<ZCamera> self(this);
-    GlobalCamMan::OnChangeView()->AddListener([self](ZCameraView* view, float delay, float duration, Callback cb) {
-        if (self) self->CoverView(view, delay, duration, std::move(cb));
-    });
+    GlobalCamMan::OnChangeView()->AddListener(
+        [self](ZCameraView* view, float delay, float duration, Callback cb) {
+            if (self) self->CoverView(view, delay, duration, std::move(cb));
+        });
     GlobalCamMan::OnShake()->AddListener([self](float power, float duration) {
         if (self) self->Shake(power, duration);
     });
@@ -138,7 +154,8 @@ void ZCamera::CoverView(ZCameraView* view, float delay, float duration, Callback
     const Pose start{transform().position(), transform().rotation(), myCam->fieldOfView};
     auto step = [this, start, target](float t) {
         const float k = MotionEquations::EaseInOut(t, 2);
-        Apply(Pose{start.position + (target.position - start.position) * k, Nlerp(start.rotation, target.rotation, k),
+        Apply(Pose{start.position + (target.position - start.position) * k,
+                   Nlerp(start.rotation, target.rotation, k),
                    start.fieldOfView + (target.fieldOfView - start.fieldOfView) * k});
     };
     auto end = [this, target, onReachedView = std::move(onReachedView)] {
@@ -160,7 +177,9 @@ void ZCamera::CoverViewEditor(ZCameraView* view) {
     cam->fieldOfView = target.fieldOfView;
 }
 
-void ZCamera::Shake(float power, float duration) { shakingEnum.Start(*this, Shaking(power, duration)); }
+void ZCamera::Shake(float power, float duration) {
+    shakingEnum.Start(*this, Shaking(power, duration));
+}
 
 engine::FrameRoutine ZCamera::Shaking(float power, float duration) {
     const float start = engine::Time::time();

@@ -19,7 +19,7 @@
 namespace ZUtilities {
 
 class ZCamera : public engine::Component {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // Where a camera stands to frame a view.
@@ -52,7 +52,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ZCamera>& t);
 
-private:
+  private:
     void Apply(const Pose& pose);
     engine::FrameRoutine Shaking(float power, float duration);
     engine::FrameRoutine Flashing(FlashData data);

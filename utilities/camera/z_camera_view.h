@@ -11,7 +11,7 @@
 namespace ZUtilities {
 
 class ZCameraView : public engine::Component {
-public:
+  public:
     ZUtilities::CoveringType CoveringType() const { return coveringType; }
     ZUtilities::Pivot Pivot() const { return pivot; }
     float DistanceFromCam() const { return distanceFromCam; }
@@ -27,7 +27,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ZCameraView>& t);
 
-private:
+  private:
     ZUtilities::CoveringType coveringType = ZUtilities::CoveringType::Envelope;
     ZUtilities::Pivot pivot = ZUtilities::Pivot::Center;
     float distanceFromCam = 5.f;  // editor only

@@ -53,7 +53,9 @@ ListenToEvent& ListenToEvent::operator=(ListenToEvent&& other) noexcept {
     return *this;
 }
 
-ListenToEvent::~ListenToEvent() { ResetTarget(); }
+ListenToEvent::~ListenToEvent() {
+    ResetTarget();
+}
 
 void ListenToEvent::Reflect(engine::RecordBuilder<ListenToEvent>& r) {
     r.Field("GO", &ListenToEvent::GO)
@@ -77,7 +79,8 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
     ResetTarget();
     const engine::TypeInfo* type = engine::Registry::Find(ComponentName);
     if (!GO) {
-        engine::Log::Error("ListenToEvent: no object is set to find " + ComponentName + "." + EventName + " on");
+        engine::Log::Error("ListenToEvent: no object is set to find " + ComponentName + "." + EventName +
+                           " on");
     } else if (!type) {
         engine::Log::Error("ListenToEvent: there is no component type named \"" + ComponentName + "\"");
     } else {
@@ -89,11 +92,13 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
                 break;
             }
         }
-        const engine::EventInfo* ev = found ? engine::Registry::TypeOf(*found)->FindEvent(EventName) : nullptr;
+        const engine::EventInfo* ev =
+            found ? engine::Registry::TypeOf(*found)->FindEvent(EventName) : nullptr;
         if (!found) {
             engine::Log::Error("ListenToEvent: '" + GO->name() + "' has no " + ComponentName + " component");
         } else if (!ev) {
-            engine::Log::Error("ListenToEvent: " + ComponentName + " has no event named \"" + EventName + "\"");
+            engine::Log::Error("ListenToEvent: " + ComponentName + " has no event named \"" + EventName +
+                               "\"");
         } else {
             targetComponent = found;
             targetInfo = ev;
@@ -112,9 +117,13 @@ void ListenToEvent::Initialize(engine::ListenerEvent<>& target, std::function<vo
     if (onTargetEventFired) OnEventFired.AddListener(std::move(onTargetEventFired));
 }
 
-bool ListenToEvent::HasTarget() const { return targetEvent || (targetInfo && targetComponent); }
+bool ListenToEvent::HasTarget() const {
+    return targetEvent || (targetInfo && targetComponent);
+}
 
-bool ListenToEvent::IsListening() const { return relay && relay->listening && HasTarget(); }
+bool ListenToEvent::IsListening() const {
+    return relay && relay->listening && HasTarget();
+}
 
 std::function<void()> ListenToEvent::RelayListener() const {
     std::shared_ptr<Relay> state = relay;
@@ -125,8 +134,10 @@ std::function<void()> ListenToEvent::RelayListener() const {
 
 void ListenToEvent::AddListenerOnce(std::function<void()> listener) {
     if (relay->attached) return;
-    if (targetEvent) targetEvent->AddListener(std::move(listener));
-    else targetInfo->addListener(*targetComponent, std::move(listener));
+    if (targetEvent)
+        targetEvent->AddListener(std::move(listener));
+    else
+        targetInfo->addListener(*targetComponent, std::move(listener));
     relay->attached = true;
 }
 

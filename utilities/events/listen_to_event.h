@@ -50,7 +50,7 @@ struct ListenToEvent {
 
     static void Reflect(engine::RecordBuilder<ListenToEvent>& r);
 
-private:
+  private:
     struct Relay {
         ListenToEvent* owner = nullptr;
         bool listening = false;

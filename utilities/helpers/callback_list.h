@@ -10,7 +10,7 @@ namespace ZUtilities {
 
 template <class... Args>
 class CallbackList {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     CallbackList() = default;
@@ -41,7 +41,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Entry {
         int token;
         Callback fn;

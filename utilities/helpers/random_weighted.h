@@ -8,7 +8,7 @@
 namespace ZUtilities {
 
 class RandomWeighted {
-public:
+  public:
     // A number from min to max, both included; -1 after reporting a range with max < min or a
     // table whose probabilities add up to more than 1 (by more than 0.001). Entries should name
     // distinct numbers inside the range; otherwise max absorbs the difference.

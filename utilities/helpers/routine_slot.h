@@ -7,7 +7,7 @@
 namespace ZUtilities {
 
 class RoutineSlot {
-public:
+  public:
     RoutineSlot() = default;
     RoutineSlot(const RoutineSlot&) {}
     RoutineSlot& operator=(const RoutineSlot&) { return *this; }
@@ -24,7 +24,7 @@ public:
     bool IsRunning() const { return handle.IsRunning(); }
     engine::RoutineHandle Handle() const { return handle; }
 
-private:
+  private:
     engine::RoutineHandle handle;
 };
 

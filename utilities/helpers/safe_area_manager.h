@@ -13,12 +13,12 @@
 namespace ZUtilities {
 
 class SafeAreaManager : public engine::Component {
-public:
+  public:
     void Awake() override;
 
     static void Reflect(engine::TypeBuilder<SafeAreaManager>& t);
 
-private:
+  private:
     std::vector<engine::Ref<engine::RectTransform>> safeAreaTransforms;
     bool fakeNotchInEditor = false;  // editor-only notch simulation
     float fakeNotchSize = 0.05f;     // editor only, 0 to 0.1

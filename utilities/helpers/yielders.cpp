@@ -30,6 +30,8 @@ const engine::WaitForSeconds& Yielders::GetWaitForSeconds(float seconds) {
     return it->second;
 }
 
-size_t Yielders::CachedCount() { return Table().size(); }
+size_t Yielders::CachedCount() {
+    return Table().size();
+}
 
 }  // namespace ZUtilities

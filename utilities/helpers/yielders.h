@@ -11,7 +11,7 @@
 namespace ZUtilities {
 
 class Yielders {
-public:
+  public:
     // The one shared wait for exactly `seconds`. A NaN duration would never end (and would add a
     // new entry on every call, as NaN equals nothing): it is reported and waits one frame instead.
     static const engine::WaitForSeconds& GetWaitForSeconds(float seconds);

@@ -24,17 +24,19 @@ std::string_view Trim(std::string_view s) {
 
 std::vector<int> ZHelper::RandomizeWithoutRepeat(int minNumber, int maxNumber, int outputCount) {
     if (static_cast<long long>(maxNumber) - minNumber > kMaxPool) {
-        engine::Log::Error(engine::Format("RandomizeWithoutRepeat: the range {0} to {1} is too large to draw from",
-                                          {engine::ToText(minNumber), engine::ToText(maxNumber)}));
+        engine::Log::Error(
+            engine::Format("RandomizeWithoutRepeat: the range {0} to {1} is too large to draw from",
+                           {engine::ToText(minNumber), engine::ToText(maxNumber)}));
         return {};
     }
     std::vector<int> pool;
     for (long long n = minNumber; n < maxNumber; ++n) pool.push_back(static_cast<int>(n));
     int n = outputCount == 0 ? static_cast<int>(pool.size()) : outputCount;
     if (n > static_cast<int>(pool.size())) {
-        engine::Log::Error(engine::Format("RandomizeWithoutRepeat: {0} numbers asked from {1} to {2}, only {3} there",
-                                          {engine::ToText(outputCount), engine::ToText(minNumber),
-                                           engine::ToText(maxNumber), engine::ToText(static_cast<int>(pool.size()))}));
+        engine::Log::Error(
+            engine::Format("RandomizeWithoutRepeat: {0} numbers asked from {1} to {2}, only {3} there",
+                           {engine::ToText(outputCount), engine::ToText(minNumber), engine::ToText(maxNumber),
+                            engine::ToText(static_cast<int>(pool.size()))}));
         n = static_cast<int>(pool.size());
     }
     std::vector<int> result;
@@ -57,7 +59,8 @@ std::vector<int> ZHelper::ConverStringToIntList(std::string_view s, std::string_
     while ((at = s.find(sep)) != std::string_view::npos) {
         auto value = engine::ParseInt(Trim(s.substr(0, at)));
         if (!value) {
-            engine::Log::Error("ConverStringToIntList: \"" + std::string(s.substr(0, at)) + "\" is not an integer");
+            engine::Log::Error("ConverStringToIntList: \"" + std::string(s.substr(0, at)) +
+                               "\" is not an integer");
             return {};
         }
         result.push_back(*value);
@@ -76,7 +79,9 @@ std::string ZHelper::ConvertIntListToString(const std::vector<int>& intList, std
     return out;
 }
 
-void ZHelper::CopyToClipboard(const std::string& s) { engine::Clipboard::SetText(s); }
+void ZHelper::CopyToClipboard(const std::string& s) {
+    engine::Clipboard::SetText(s);
+}
 
 bool ZHelper::IsTablet() {
     const float dpi = engine::Screen::dpi();
@@ -92,9 +97,12 @@ std::string ZHelper::NumberToPosition(int number) {
     const int d = number % 10;
     const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
-        if (d == 1) suffix = "st";
-        else if (d == 2) suffix = "nd";
-        else if (d == 3) suffix = "rd";
+        if (d == 1)
+            suffix = "st";
+        else if (d == 2)
+            suffix = "nd";
+        else if (d == 3)
+            suffix = "rd";
     }
     return engine::ToText(number) + suffix;
 }
@@ -102,7 +110,8 @@ std::string ZHelper::NumberToPosition(int number) {
 bool ZHelper::IsPointerOverGameObject() {
     if (engine::EventSystem::IsPointerOverGameObject()) return true;
     for (const engine::Touch& touch : engine::Input::touches()) {
-        if (touch.phase == engine::TouchPhase::Began && engine::EventSystem::IsPointerOverGameObject(touch.fingerId))
+        if (touch.phase == engine::TouchPhase::Began &&
+            engine::EventSystem::IsPointerOverGameObject(touch.fingerId))
             return true;
     }
     return false;

@@ -13,7 +13,7 @@
 namespace ZUtilities {
 
 class ZHelper {
-public:
+  public:
     // outputCount distinct numbers from minNumber to maxNumber - 1 in random order (all of them
     // when outputCount is 0; none when it is negative). Asking for more than there are is
     // reported and gives them all.

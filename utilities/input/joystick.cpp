@@ -22,7 +22,8 @@ void Joystick::Start() {
     }
     rootCanvas = joystickRT->rootCanvas();
     if (!rootCanvas || !(rootCanvas->scaleFactor() > 0.f)) {
-        engine::Log::Error("Joystick on '" + gameObject().name() + "' is not under a canvas with a scale factor");
+        engine::Log::Error("Joystick on '" + gameObject().name() +
+                           "' is not under a canvas with a scale factor");
         return;
     }
     scaleFactor = rootCanvas->scaleFactor();

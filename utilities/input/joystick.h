@@ -17,7 +17,7 @@
 namespace ZUtilities {
 
 class Joystick : public engine::Component {
-public:
+  public:
     void Start() override;
     void Update() override;
 
@@ -29,7 +29,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<Joystick>& t);
 
-private:
+  private:
     void Show(bool show);
 
     float sizeToScreenWidth = 0.1f;

@@ -33,7 +33,8 @@ void PagedScrollRect::Initialize() {
     OnPageChanged = engine::ListenerEvent<int>();
     scrollRect = gameObject().GetComponent<engine::ScrollRect>();
     if (!scrollRect)
-        engine::Log::Error("PagedScrollRect on '" + gameObject().name() + "' needs a ScrollRect on its object");
+        engine::Log::Error("PagedScrollRect on '" + gameObject().name() +
+                           "' needs a ScrollRect on its object");
     if (pagesCount < 2) {
         // One page (or none) has no spacing to divide by: everything sits on page 0.
         engine::Log::Error("PagedScrollRect on '" + gameObject().name() + "' needs at least 2 pages");
@@ -46,7 +47,8 @@ void PagedScrollRect::Initialize() {
             curPageIndex = startPageNumber - 1;
         } else {
             engine::Log::Error(
-                "The start page number is out of range. Make sure it's greater than zero and less than or equal to "
+                "The start page number is out of range. Make sure it's greater than zero and less than or "
+                "equal to "
                 "the total pages count.");
         }
         SetScrollValue(pageWidth * static_cast<float>(curPageIndex));
@@ -62,22 +64,27 @@ float PagedScrollRect::ScrollValue() const {
 
 void PagedScrollRect::SetScrollValue(float v) {
     if (!scrollRect) return;
-    if (scrollDirection == ScrollDirection::Vertical) scrollRect->SetVerticalNormalizedPosition(v);
-    else scrollRect->SetHorizontalNormalizedPosition(v);
+    if (scrollDirection == ScrollDirection::Vertical)
+        scrollRect->SetVerticalNormalizedPosition(v);
+    else
+        scrollRect->SetHorizontalNormalizedPosition(v);
 }
 
 void PagedScrollRect::GoToPage(int pageIndex, bool immediate) {
     if (pageIndex < 0 || pageIndex >= pagesCount) {
         engine::Log::Error(
-            "The page index is out of range. Make sure it's greater than or equal to zero and less than the total "
+            "The page index is out of range. Make sure it's greater than or equal to zero and less than the "
+            "total "
             "pages count.");
         return;
     }
     const int old = curPageIndex;
     curPageIndex = pageIndex;
     movingToCurPageEnum.Stop(*this);
-    if (immediate) SetScrollValue(pageWidth * static_cast<float>(curPageIndex));
-    else movingToCurPageEnum.Start(*this, MovingToCurrentPage());
+    if (immediate)
+        SetScrollValue(pageWidth * static_cast<float>(curPageIndex));
+    else
+        movingToCurPageEnum.Start(*this, MovingToCurrentPage());
     if (curPageIndex != old) OnPageChanged.Invoke(curPageIndex);
 }
 
@@ -110,9 +117,13 @@ int PagedScrollRect::PageForRelease(float value) const {
     return std::clamp(target, 0, LastPage());
 }
 
-void PagedScrollRect::OnBeginDrag(const engine::PointerEventData&) { movingToCurPageEnum.Stop(*this); }
+void PagedScrollRect::OnBeginDrag(const engine::PointerEventData&) {
+    movingToCurPageEnum.Stop(*this);
+}
 
-void PagedScrollRect::OnEndDrag(const engine::PointerEventData&) { GoToPage(PageForRelease(ScrollValue()), false); }
+void PagedScrollRect::OnEndDrag(const engine::PointerEventData&) {
+    GoToPage(PageForRelease(ScrollValue()), false);
+}
 
 engine::FrameRoutine PagedScrollRect::MovingToCurrentPage() {
     const float start = engine::Time::time();

@@ -20,8 +20,10 @@ inline const std::array<const char*, 2>& EnumNames(ScrollDirection) {
     return names;
 }
 
-class PagedScrollRect : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
-public:
+class PagedScrollRect : public engine::Component,
+                        public engine::IBeginDragHandler,
+                        public engine::IEndDragHandler {
+  public:
     void Awake() override;
 
     // Makes OnPageChanged anew (empty), fetches the scroll view and applies the start page.
@@ -45,7 +47,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<PagedScrollRect>& t);
 
-private:
+  private:
     void SetScrollValue(float v);
     engine::FrameRoutine MovingToCurrentPage();
     int LastPage() const { return pagesCount > 1 ? pagesCount - 1 : 0; }

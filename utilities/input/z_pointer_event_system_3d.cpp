@@ -35,17 +35,19 @@ void ZPointerEventSystem3D::Exit(engine::GameObject* go) {
 void ZPointerEventSystem3D::Update() {
     if (!cam) return;
     const engine::Ray ray = cam->ScreenPointToRay(engine::Input::pointerPosition());
-    if (detectMultipleObjects) UpdateMultiple(ray);
-    else UpdateSingle(ray);
+    if (detectMultipleObjects)
+        UpdateMultiple(ray);
+    else
+        UpdateSingle(ray);
 }
 
 void ZPointerEventSystem3D::UpdateMultiple(const engine::Ray& ray) {
     curRayHits.resize(static_cast<size_t>(std::max(0, maxMultipleObjects)));
     curRayHitList.clear();
     const int hits = curRayHits.empty() ? 0
-                                        : engine::Physics::RaycastNonAlloc(ray, curRayHits.data(),
-                                                                           static_cast<int>(curRayHits.size()),
-                                                                           engine::Physics::kInfinity, detectableLayers);
+                                        : engine::Physics::RaycastNonAlloc(
+                                              ray, curRayHits.data(), static_cast<int>(curRayHits.size()),
+                                              engine::Physics::kInfinity, detectableLayers);
     if (hits == 0) {
         for (size_t i = 0; i < curHoveredObjects.size(); ++i) Exit(curHoveredObjects[i].get());
         curHoveredObjects.clear();

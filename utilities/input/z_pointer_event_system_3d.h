@@ -18,7 +18,7 @@
 namespace ZUtilities {
 
 class ZPointerEventSystem3D : public engine::Component {
-public:
+  public:
     void Start() override;
     void Update() override;
 
@@ -28,7 +28,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ZPointerEventSystem3D>& t);
 
-private:
+  private:
     void UpdateMultiple(const engine::Ray& ray);
     void UpdateSingle(const engine::Ray& ray);
     static void Enter(engine::GameObject* go);

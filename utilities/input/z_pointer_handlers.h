@@ -5,14 +5,14 @@
 namespace ZUtilities {
 
 class IZPointerEnter {
-public:
+  public:
     virtual ~IZPointerEnter() = default;
     // The pointer's ray started hitting this object.
     virtual void OnZPointerEnter() = 0;
 };
 
 class IZPointerExit {
-public:
+  public:
     virtual ~IZPointerExit() = default;
     // The pointer's ray stopped hitting this object.
     virtual void OnZPointerExit() = 0;

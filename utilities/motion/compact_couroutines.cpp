@@ -29,8 +29,8 @@ engine::FrameRoutine CompactCouroutines::CompactCoroutine(float startAfter, floa
 }
 
 engine::RoutineHandle CompactCouroutines::StartCompactCoroutine(engine::Component& player, float startAfter,
-                                                                float duration, Execution execute, Callback onStart,
-                                                                Callback onEnd) {
+                                                                float duration, Execution execute,
+                                                                Callback onStart, Callback onEnd) {
     return player.StartRoutine(
         CompactCoroutine(startAfter, duration, std::move(execute), std::move(onStart), std::move(onEnd)));
 }

@@ -10,7 +10,7 @@
 namespace ZUtilities {
 
 class CompactCouroutines {
-public:
+  public:
     using Execution = std::function<void(float progress)>;
     using Callback = std::function<void()>;
 
@@ -20,8 +20,9 @@ public:
     static engine::FrameRoutine CompactCoroutine(float startAfter, float duration, Execution execute,
                                                  Callback onStart, Callback onEnd);
     // Builds the same routine and starts it on player (its first step runs inside this call).
-    static engine::RoutineHandle StartCompactCoroutine(engine::Component& player, float startAfter, float duration,
-                                                       Execution execute, Callback onStart, Callback onEnd);
+    static engine::RoutineHandle StartCompactCoroutine(engine::Component& player, float startAfter,
+                                                       float duration, Execution execute, Callback onStart,
+                                                       Callback onEnd);
 };
 
 }  // namespace ZUtilities

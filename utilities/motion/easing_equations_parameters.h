@@ -15,11 +15,13 @@ struct EasingEquationsParameters {
     EasingEquationsParameters() = default;
     explicit EasingEquationsParameters(CustomParameters custom) : Custom(std::move(custom)) {}
     explicit EasingEquationsParameters(EaseInOutParameters easeInOut) : EaseInOut(easeInOut) {}
-    explicit EasingEquationsParameters(EaseInOutBackParameters easeInOutBack) : EaseInOutBack(easeInOutBack) {}
+    explicit EasingEquationsParameters(EaseInOutBackParameters easeInOutBack)
+        : EaseInOutBack(easeInOutBack) {}
     explicit EasingEquationsParameters(EaseInOutElasticParameters easeInOutElastic)
         : EaseInOutElastic(easeInOutElastic) {}
     EasingEquationsParameters(CustomParameters custom, EaseInOutParameters easeInOut,
-                              EaseInOutBackParameters easeInOutBack, EaseInOutElasticParameters easeInOutElastic)
+                              EaseInOutBackParameters easeInOutBack,
+                              EaseInOutElasticParameters easeInOutElastic)
         : Custom(std::move(custom)),
           EaseInOut(easeInOut),
           EaseInOutBack(easeInOutBack),

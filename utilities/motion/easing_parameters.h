@@ -11,7 +11,9 @@ struct CustomParameters {
     KeyframeCurve Curve = KeyframeCurve::Linear01();  // straight line through (0, 0) and (1, 1)
     CustomParameters() = default;
     explicit CustomParameters(KeyframeCurve curve) : Curve(std::move(curve)) {}
-    static void Reflect(engine::RecordBuilder<CustomParameters>& r) { r.Field("Curve", &CustomParameters::Curve); }
+    static void Reflect(engine::RecordBuilder<CustomParameters>& r) {
+        r.Field("Curve", &CustomParameters::Curve);
+    }
 };
 
 struct EaseInOutParameters {

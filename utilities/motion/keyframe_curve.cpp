@@ -11,9 +11,13 @@ void Keyframe::Reflect(engine::RecordBuilder<Keyframe>& r) {
         .Field("OutTangent", &Keyframe::OutTangent);
 }
 
-void KeyframeCurve::Reflect(engine::RecordBuilder<KeyframeCurve>& r) { r.Field("Keys", &KeyframeCurve::Keys); }
+void KeyframeCurve::Reflect(engine::RecordBuilder<KeyframeCurve>& r) {
+    r.Field("Keys", &KeyframeCurve::Keys);
+}
 
-KeyframeCurve KeyframeCurve::Linear01() { return KeyframeCurve({Keyframe(0, 0, 1, 1), Keyframe(1, 1, 1, 1)}); }
+KeyframeCurve KeyframeCurve::Linear01() {
+    return KeyframeCurve({Keyframe(0, 0, 1, 1), Keyframe(1, 1, 1, 1)});
+}
 
 float KeyframeCurve::Evaluate(float time) const {
     const size_t n = Keys.size();
@@ -42,8 +46,10 @@ float KeyframeCurve::Evaluate(float time) const {
 void KeyframeCurve::AddKey(Keyframe key) {
     auto it = Keys.begin();
     while (it != Keys.end() && it->Time < key.Time) ++it;
-    if (it != Keys.end() && it->Time == key.Time) *it = key;
-    else Keys.insert(it, key);
+    if (it != Keys.end() && it->Time == key.Time)
+        *it = key;
+    else
+        Keys.insert(it, key);
 }
 
 }  // namespace ZUtilities

@@ -21,7 +21,7 @@ struct Keyframe {
 };
 
 class KeyframeCurve {
-public:
+  public:
     std::vector<Keyframe> Keys;
 
     KeyframeCurve() = default;

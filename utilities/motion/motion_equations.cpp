@@ -10,16 +10,26 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kBackInOutFactor = 1.525f;
 constexpr float kBounceCurvature = 7.5625f;
 
-float Pow(float base, int power) { return std::pow(base, static_cast<float>(power)); }
+float Pow(float base, int power) {
+    return std::pow(base, static_cast<float>(power));
+}
 }  // namespace
 
-float MotionEquations::Custom(float t, const KeyframeCurve& curve) { return curve.Evaluate(t); }
+float MotionEquations::Custom(float t, const KeyframeCurve& curve) {
+    return curve.Evaluate(t);
+}
 
-float MotionEquations::Linear(float t) { return t; }
+float MotionEquations::Linear(float t) {
+    return t;
+}
 
-float MotionEquations::EaseIn(float t, int power) { return Pow(t, power); }
+float MotionEquations::EaseIn(float t, int power) {
+    return Pow(t, power);
+}
 
-float MotionEquations::EaseOut(float t, int power) { return 1.f - std::fabs(Pow(t - 1.f, power)); }
+float MotionEquations::EaseOut(float t, int power) {
+    return 1.f - std::fabs(Pow(t - 1.f, power));
+}
 
 float MotionEquations::EaseInOut(float t, int power) {
     if (t < 0.5f) return EaseIn(2.f * t, power) * 0.5f;
@@ -88,7 +98,9 @@ float MotionEquations::EaseOutBounce(float t) {
     return kBounceCurvature * u * u + 0.984375f;
 }
 
-float MotionEquations::EaseInBounce(float t) { return 1.f - EaseOutBounce(1.f - t); }
+float MotionEquations::EaseInBounce(float t) {
+    return 1.f - EaseOutBounce(1.f - t);
+}
 
 float MotionEquations::EaseInOutBounce(float t) {
     if (t < 0.5f) return (1.f - EaseOutBounce(1.f - 2.f * t)) * 0.5f;
@@ -97,21 +109,36 @@ float MotionEquations::EaseInOutBounce(float t) {
 
 float MotionEquations::GetEaseFloat(float t, MotionType type, const EasingEquationsParameters& p) {
     switch (static_cast<int>(type)) {
-        case 0: return Custom(t, p.Custom.Curve);
-        case 1: return Linear(t);
-        case 2: return EaseIn(t, p.EaseInOut.EasingPower);
-        case 3: return EaseOut(t, p.EaseInOut.EasingPower);
-        case 4: return EaseInOut(t, p.EaseInOut.EasingPower);
-        case 5: return EaseInBack(t, p.EaseInOutBack.BackPower);
-        case 6: return EaseOutBack(t, p.EaseInOutBack.BackPower);
-        case 7: return EaseInOutBack(t, p.EaseInOutBack.BackPower);
-        case 8: return EaseInElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 9: return EaseOutElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 10: return EaseInOutElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 11: return EaseInBounce(t);
-        case 12: return EaseOutBounce(t);
-        case 13: return EaseInOutBounce(t);
-        default: return 0.f;
+        case 0:
+            return Custom(t, p.Custom.Curve);
+        case 1:
+            return Linear(t);
+        case 2:
+            return EaseIn(t, p.EaseInOut.EasingPower);
+        case 3:
+            return EaseOut(t, p.EaseInOut.EasingPower);
+        case 4:
+            return EaseInOut(t, p.EaseInOut.EasingPower);
+        case 5:
+            return EaseInBack(t, p.EaseInOutBack.BackPower);
+        case 6:
+            return EaseOutBack(t, p.EaseInOutBack.BackPower);
+        case 7:
+            return EaseInOutBack(t, p.EaseInOutBack.BackPower);
+        case 8:
+            return EaseInElastic(t, p.EaseInOutElastic.ElasticityPower);
+        case 9:
+            return EaseOutElastic(t, p.EaseInOutElastic.ElasticityPower);
+        case 10:
+            return EaseInOutElastic(t, p.EaseInOutElastic.ElasticityPower);
+        case 11:
+            return EaseInBounce(t);
+        case 12:
+            return EaseOutBounce(t);
+        case 13:
+            return EaseInOutBounce(t);
+        default:
+            return 0.f;
     }
 }
 

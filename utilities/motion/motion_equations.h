@@ -11,7 +11,7 @@
 namespace ZUtilities {
 
 class MotionEquations {
-public:
+  public:
     static float Custom(float t, const KeyframeCurve& curve);
     static float Linear(float t);
 

@@ -6,28 +6,29 @@
 namespace ZUtilities {
 
 enum class MotionType : int {
-    Custom = 0,            // Custom.Curve
-    Linear = 1,            // none
-    EaseIn = 2,            // EaseInOut.EasingPower
-    EaseOut = 3,           // EaseInOut.EasingPower
-    EaseInOut = 4,         // EaseInOut.EasingPower
-    EaseInBack = 5,        // EaseInOutBack.BackPower
-    EaseOutBack = 6,       // EaseInOutBack.BackPower
-    EaseInOutBack = 7,     // EaseInOutBack.BackPower
-    EaseInElastic = 8,     // EaseInOutElastic.ElasticityPower
-    EaseOutElastic = 9,    // EaseInOutElastic.ElasticityPower
-    EaseInOutElastic = 10, // EaseInOutElastic.ElasticityPower
-    EaseInBounce = 11,     // none
-    EaseOutBounce = 12,    // none
-    EaseInOutBounce = 13,  // none
+    Custom = 0,             // Custom.Curve
+    Linear = 1,             // none
+    EaseIn = 2,             // EaseInOut.EasingPower
+    EaseOut = 3,            // EaseInOut.EasingPower
+    EaseInOut = 4,          // EaseInOut.EasingPower
+    EaseInBack = 5,         // EaseInOutBack.BackPower
+    EaseOutBack = 6,        // EaseInOutBack.BackPower
+    EaseInOutBack = 7,      // EaseInOutBack.BackPower
+    EaseInElastic = 8,      // EaseInOutElastic.ElasticityPower
+    EaseOutElastic = 9,     // EaseInOutElastic.ElasticityPower
+    EaseInOutElastic = 10,  // EaseInOutElastic.ElasticityPower
+    EaseInBounce = 11,      // none
+    EaseOutBounce = 12,     // none
+    EaseInOutBounce = 13,   // none
 };
 
 // Names in value order, for scene data that names the curve. A static array: an initializer
 // list returned from a function would dangle.
 inline const std::array<const char*, 14>& EnumNames(MotionType) {
-    static constexpr std::array<const char*, 14> names{"Custom",        "Linear",         "EaseIn",           "EaseOut",      "EaseInOut",
-            "EaseInBack",    "EaseOutBack",    "EaseInOutBack",    "EaseInElastic", "EaseOutElastic",
-            "EaseInOutElastic", "EaseInBounce", "EaseOutBounce",   "EaseInOutBounce"};
+    static constexpr std::array<const char*, 14> names{
+        "Custom",           "Linear",       "EaseIn",        "EaseOut",        "EaseInOut",
+        "EaseInBack",       "EaseOutBack",  "EaseInOutBack", "EaseInElastic",  "EaseOutElastic",
+        "EaseInOutElastic", "EaseInBounce", "EaseOutBounce", "EaseInOutBounce"};
     return names;
 }
 

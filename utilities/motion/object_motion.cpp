@@ -25,14 +25,18 @@ void ObjectMotion::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void ObjectMotion::OnDisable() { Stop(); }
+void ObjectMotion::OnDisable() {
+    Stop();
+}
 
 void ObjectMotion::Play() {
     if (!gameObject().activeInHierarchy()) return;
     motionEnum.Start(*this, C_Cycles(firstCycleDelay.GetRandomValue(), false));
 }
 
-void ObjectMotion::Stop() { motionEnum.Stop(*this); }
+void ObjectMotion::Stop() {
+    motionEnum.Stop(*this);
+}
 
 // One routine runs every cycle in turn; the pause before each is drawn as the previous one ends.
 engine::FrameRoutine ObjectMotion::C_Cycles(float delay, bool inverted) {
@@ -45,9 +49,12 @@ engine::FrameRoutine ObjectMotion::C_Cycles(float delay, bool inverted) {
             ApplyMotion(e, inverted);
             co_await engine::NextFrame{};
         }
-        if (wrapMode == kWrapPingPong) inverted = !inverted;
-        else if (wrapMode == kWrapLoop) inverted = false;
-        else co_return;
+        if (wrapMode == kWrapPingPong)
+            inverted = !inverted;
+        else if (wrapMode == kWrapLoop)
+            inverted = false;
+        else
+            co_return;
         delay = newCyclesDelay.GetRandomValue();
     }
 }

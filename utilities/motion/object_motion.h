@@ -13,7 +13,7 @@
 namespace ZUtilities {
 
 class ObjectMotion : public engine::Component {
-public:
+  public:
     static constexpr int kWrapLoop = 2;
     static constexpr int kWrapPingPong = 4;
 
@@ -35,7 +35,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ObjectMotion>& t);
 
-protected:
+  protected:
     bool playOnEnable = true;
     int wrapMode = kWrapPingPong;
     EasingType easingType{MotionType::EaseInOut, EasingEquationsParameters()};
@@ -44,7 +44,7 @@ protected:
     FloatRange newCyclesDelay;
     RoutineSlot motionEnum;
 
-private:
+  private:
     engine::FrameRoutine C_Cycles(float delay, bool inverted);
 };
 

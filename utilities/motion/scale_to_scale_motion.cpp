@@ -7,10 +7,14 @@ namespace ZUtilities {
 TINTTOWN_COMPONENT(ScaleToScaleMotion);
 
 void ScaleToScaleMotion::Reflect(engine::TypeBuilder<ScaleToScaleMotion>& t) {
-    t.Base<ObjectMotion>().Field("scaleA", &ScaleToScaleMotion::scaleA).Field("scaleB", &ScaleToScaleMotion::scaleB);
+    t.Base<ObjectMotion>()
+        .Field("scaleA", &ScaleToScaleMotion::scaleA)
+        .Field("scaleB", &ScaleToScaleMotion::scaleB);
 }
 
-void ScaleToScaleMotion::Awake() { CaptureNormalState(); }
+void ScaleToScaleMotion::Awake() {
+    CaptureNormalState();
+}
 
 void ScaleToScaleMotion::CaptureNormalState() {
     if (initialized) return;

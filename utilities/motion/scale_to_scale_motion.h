@@ -7,14 +7,14 @@
 namespace ZUtilities {
 
 class ScaleToScaleMotion : public ObjectMotion {
-public:
+  public:
     void Awake() override;
     void ApplyMotion(float t, bool inverted) override;
     void GoToNormalState() override;
 
     static void Reflect(engine::TypeBuilder<ScaleToScaleMotion>& t);
 
-private:
+  private:
     void CaptureNormalState();
 
     engine::Vec3 scaleA{1, 1, 1};

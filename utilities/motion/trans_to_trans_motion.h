@@ -9,14 +9,14 @@
 namespace ZUtilities {
 
 class TransToTransMotion : public ObjectMotion {
-public:
+  public:
     // Puts the object on pointA first, then plays as the base does.
     void OnEnable() override;
     void ApplyMotion(float t, bool inverted) override;
 
     static void Reflect(engine::TypeBuilder<TransToTransMotion>& t);
 
-private:
+  private:
     bool MarkersSet();
 
     engine::Ref<engine::Transform> pointA;

@@ -53,7 +53,8 @@ TEST_F(MotionSoundTest, PitchAndVolumeFollowTheRise) {
 
 TEST_F(MotionSoundTest, DecreasingAndTinyMotionsNeverStartTheSound) {
     m->Activate();
-    for (float v : {-0.1f, -0.5f, -0.6f, -0.595f}) m->RecordMotion(v, false);  // the last rise, 0.005, is below 0.01
+    for (float v : {-0.1f, -0.5f, -0.6f, -0.595f})
+        m->RecordMotion(v, false);  // the last rise, 0.005, is below 0.01
     EXPECT_FALSE(as->isPlaying());
 }
 

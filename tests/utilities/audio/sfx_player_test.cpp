@@ -17,7 +17,9 @@ using ZUtilities::SFXPlayer;
 using ZUtilities::SFXSource;
 
 namespace {
-std::shared_ptr<AudioClip> MakeClip(float seconds = 2.f) { return std::make_shared<AudioClip>(seconds); }
+std::shared_ptr<AudioClip> MakeClip(float seconds = 2.f) {
+    return std::make_shared<AudioClip>(seconds);
+}
 
 struct PlayerTest : ::testing::Test {
     Engine e;
@@ -99,7 +101,8 @@ TEST_F(PlayerTest, RangesSetVolumeAndPitchOfTheSource) {
     EXPECT_FLOAT_EQ(as->volume(), 0.7f);
     EXPECT_FLOAT_EQ(as->pitch(), 0.9f);
 
-    SFXAudioClip sfx(MakeClip(), FloatRange(0.5f, 0.5f), FloatRange(1.25f, 1.25f));  // as the coin animation plays
+    SFXAudioClip sfx(MakeClip(), FloatRange(0.5f, 0.5f),
+                     FloatRange(1.25f, 1.25f));  // as the coin animation plays
     auto r = player->PlayClip(sfx.Clip, sfx.VolumeRange, sfx.PitchRange);
     EXPECT_EQ(r->Source->gameObject().GetComponent<AudioSource>()->pitch(), 1.25f);
 }

@@ -38,7 +38,9 @@ struct FramingTest : ::testing::Test {
         cam->fieldOfView = p.fieldOfView;
         return p;
     }
-    Vec3 Viewport(Vec3 viewLocal) { return cam->WorldToViewportPoint(view->transform().TransformPoint(viewLocal)); }
+    Vec3 Viewport(Vec3 viewLocal) {
+        return cam->WorldToViewportPoint(view->transform().TransformPoint(viewLocal));
+    }
 };
 }  // namespace
 

@@ -45,7 +45,8 @@ struct CameraTest : ::testing::Test {
         zcam = c->AddComponent<ZCamera>();
         testsupport::SceneData data;
         data.refs = {{"near", &near->gameObject()}, {"flash", &flasher->gameObject()}};
-        EXPECT_TRUE(data.Apply(*zcam, Json::parse(R"({"initialView": {"ref": "near"}, "flasher": {"ref": "flash"},
+        EXPECT_TRUE(
+            data.Apply(*zcam, Json::parse(R"({"initialView": {"ref": "near"}, "flasher": {"ref": "flash"},
             "camAdaptionType": "Pos"})")));
         c->SetActive(true);
     }

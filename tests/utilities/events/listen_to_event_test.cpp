@@ -15,7 +15,7 @@ using ZUtilities::ListenToEvent;
 
 namespace {
 class DoorPanel : public Component {
-public:
+  public:
     ListenerEvent<> OnOpened;
     ListenerEvent<int> OnPicked;
     static void Reflect(TypeBuilder<DoorPanel>& t) { t.Event("OnOpened", &DoorPanel::OnOpened); }
@@ -23,7 +23,7 @@ public:
 TINTTOWN_COMPONENT(DoorPanel);
 
 class FancyDoorPanel : public DoorPanel {
-public:
+  public:
     static void Reflect(TypeBuilder<FancyDoorPanel>& t) { t.Base<DoorPanel>(); }
 };
 TINTTOWN_COMPONENT(FancyDoorPanel);
@@ -69,7 +69,8 @@ TEST_F(RelayTest, ResolvesDerivedComponentsAndDirectTargets) {
     auto* fancy = other->AddComponent<FancyDoorPanel>();
     data.refs["fancy"] = other;
     ListenToEvent r;
-    ASSERT_TRUE(data.Read(r, Json{{"GO", {{"ref", "fancy"}}}, {"ComponentName", "DoorPanel"}, {"EventName", "OnOpened"}}));
+    ASSERT_TRUE(data.Read(
+        r, Json{{"GO", {{"ref", "fancy"}}}, {"ComponentName", "DoorPanel"}, {"EventName", "OnOpened"}}));
     r.Initialize([&] { ++fired; });
     r.StartListening();
     fancy->OnOpened.Invoke();
@@ -93,9 +94,10 @@ TEST_F(RelayTest, UnresolvableRecordsAreReportedAndListenToNothing) {
         const char* event;
         const char* line;
     };
-    for (Case c : {Case{"Nope", "OnOpened", "ListenToEvent: there is no component type named \"Nope\""},
-                   Case{"DoorPanel", "OnClosed", "ListenToEvent: DoorPanel has no event named \"OnClosed\""},
-                   Case{"FancyDoorPanel", "OnOpened", "ListenToEvent: 'door' has no FancyDoorPanel component"}}) {
+    for (Case c :
+         {Case{"Nope", "OnOpened", "ListenToEvent: there is no component type named \"Nope\""},
+          Case{"DoorPanel", "OnClosed", "ListenToEvent: DoorPanel has no event named \"OnClosed\""},
+          Case{"FancyDoorPanel", "OnOpened", "ListenToEvent: 'door' has no FancyDoorPanel component"}}) {
         ListenToEvent r = Record(c.component, c.event);
         r.Initialize([&] { ++fired; });
         EXPECT_FALSE(r.HasTarget()) << c.line;
@@ -117,7 +119,8 @@ TEST_F(RelayTest, MovedRecordsKeepRelayingAndDestroyedOnesGoQuiet) {
     steps.push_back(Record("DoorPanel", "OnOpened"));
     steps[0].Initialize([&] { ++fired; });
     steps[0].StartListening();
-    for (int i = 0; i < 20; ++i) steps.push_back(Record("DoorPanel", "OnOpened"));  // the vector moves its items
+    for (int i = 0; i < 20; ++i)
+        steps.push_back(Record("DoorPanel", "OnOpened"));  // the vector moves its items
     panel->OnOpened.Invoke();
     EXPECT_EQ(fired, 1);
 

@@ -49,7 +49,8 @@ TEST(ZHelper, RandomizeWithoutRepeatReportsImpossibleRequests) {
     EXPECT_EQ(r.size(), 3u);
     EXPECT_TRUE(cap.Contains("RandomizeWithoutRepeat: 5 numbers asked from 0 to 3, only 3 there"));
     EXPECT_TRUE(ZHelper::RandomizeWithoutRepeat(-2000000000, 2000000000, 1).empty());
-    EXPECT_TRUE(cap.Contains("RandomizeWithoutRepeat: the range -2000000000 to 2000000000 is too large to draw from"));
+    EXPECT_TRUE(cap.Contains(
+        "RandomizeWithoutRepeat: the range -2000000000 to 2000000000 is too large to draw from"));
 }
 
 TEST(ZHelper, IntListsToTextAndBack) {
@@ -58,9 +59,9 @@ TEST(ZHelper, IntListsToTextAndBack) {
         const char* sep;
         std::vector<int> list;
     };
-    for (const Case& c : {Case{"4,8,15", ",", {4, 8, 15}}, Case{"4,8,x", ",", {4, 8}}, Case{"1,2,", ",", {1, 2}},
-                          Case{"", ",", {}}, Case{"-3;+7; 9", ";", {-3, 7, 9}}, Case{"42", ",", {42}},
-                          Case{"1|2", "|x", {1, 2}}}) {
+    for (const Case& c : {Case{"4,8,15", ",", {4, 8, 15}}, Case{"4,8,x", ",", {4, 8}},
+                          Case{"1,2,", ",", {1, 2}}, Case{"", ",", {}}, Case{"-3;+7; 9", ";", {-3, 7, 9}},
+                          Case{"42", ",", {42}}, Case{"1|2", "|x", {1, 2}}}) {
         EXPECT_EQ(ZHelper::ConverStringToIntList(c.text, c.sep), c.list) << c.text;
     }
     EXPECT_EQ(ZHelper::ConvertIntListToString({4, 8, 15}, ";"), "4;8;15");
@@ -86,10 +87,11 @@ TEST(ZHelper, NumberToPositionGivesEnglishOrdinals) {
         int n;
         const char* text;
     };
-    for (Case c : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{9, "9th"}, Case{10, "10th"},
-                   Case{11, "11th"}, Case{12, "12th"}, Case{13, "13th"}, Case{21, "21st"}, Case{22, "22nd"},
-                   Case{23, "23rd"}, Case{101, "101st"}, Case{102, "102nd"}, Case{111, "111th"}, Case{112, "112th"},
-                   Case{1013, "1013th"}, Case{0, "0th"}, Case{-5, "-5"}, Case{-21, "-21"}}) {
+    for (Case c : {Case{1, "1st"},       Case{2, "2nd"},     Case{3, "3rd"},     Case{4, "4th"},
+                   Case{9, "9th"},       Case{10, "10th"},   Case{11, "11th"},   Case{12, "12th"},
+                   Case{13, "13th"},     Case{21, "21st"},   Case{22, "22nd"},   Case{23, "23rd"},
+                   Case{101, "101st"},   Case{102, "102nd"}, Case{111, "111th"}, Case{112, "112th"},
+                   Case{1013, "1013th"}, Case{0, "0th"},     Case{-5, "-5"},     Case{-21, "-21"}}) {
         EXPECT_EQ(ZHelper::NumberToPosition(c.n), c.text) << c.n;
     }
 }

@@ -40,7 +40,8 @@ struct JoystickTest : ::testing::Test {
         joystick = host->AddComponent<Joystick>();
         testsupport::SceneData data;
         data.refs = {{"base", baseGO}, {"stick", &stick->gameObject()}};
-        EXPECT_TRUE(data.Apply(*joystick, Json::parse(R"({"sizeToScreenWidth": 0.1, "joystickRT": {"ref": "base"},
+        EXPECT_TRUE(
+            data.Apply(*joystick, Json::parse(R"({"sizeToScreenWidth": 0.1, "joystickRT": {"ref": "base"},
             "stickRT": {"ref": "stick"}})")));
         joystick->OnValueChange.Subscribe([this](Vec3 v) { values.push_back(v); });
         e.RunFrame();  // Start measures the sizes

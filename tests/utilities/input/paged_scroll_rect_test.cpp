@@ -79,8 +79,9 @@ TEST_F(PagedTest, ReleaseTableFromPageOne) {
         int page;
     };
     // 5 pages (width 0.25), current page 1, p = 0.25.
-    for (Case c : {Case{0.3f, 1}, Case{0.32f, 2}, Case{0.1f, 0}, Case{0.85f, 4}, Case{0.8f, 3}, Case{0.25f, 1},
-                   Case{0.19f, 1}, Case{0.18f, 0}, Case{0.5f, 2}, Case{1.6f, 4}, Case{-0.9f, 0}, Case{0.0f, 0}}) {
+    for (Case c :
+         {Case{0.3f, 1}, Case{0.32f, 2}, Case{0.1f, 0}, Case{0.85f, 4}, Case{0.8f, 3}, Case{0.25f, 1},
+          Case{0.19f, 1}, Case{0.18f, 0}, Case{0.5f, 2}, Case{1.6f, 4}, Case{-0.9f, 0}, Case{0.0f, 0}}) {
         At(1);
         EXPECT_EQ(paged->PageForRelease(c.release), c.page) << c.release;
     }
@@ -105,8 +106,8 @@ TEST_F(PagedTest, EndOfDragSnapsWithEaseOutAndAnnouncesAtOnce) {
 
     e.RunFrames(6);
     const float t = (Time::time() - start) / 0.25f;
-    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.32f + (0.5f - 0.32f) * MotionEquations::EaseOut(t, 2),
-                1e-4f);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(),
+                0.32f + (0.5f - 0.32f) * MotionEquations::EaseOut(t, 2), 1e-4f);
     e.RunFor(0.3);
     EXPECT_FALSE(paged->IsSnapping());
     // No final step: it rests at the last frame's value, close to the page.
@@ -122,9 +123,11 @@ TEST_F(PagedTest, GoToPageChecksItsRangeAndRaisesOnlyOnChange) {
     LogCapture cap;
     paged->GoToPage(5, false);
     paged->GoToPage(-1, true);
-    EXPECT_EQ(cap.Count("The page index is out of range. Make sure it's greater than or equal to zero and less than "
-                        "the total pages count."),
-              2);
+    EXPECT_EQ(
+        cap.Count(
+            "The page index is out of range. Make sure it's greater than or equal to zero and less than "
+            "the total pages count."),
+        2);
     EXPECT_EQ(paged->CurrentPage(), 0);
     EXPECT_TRUE(changes.empty());
 
@@ -167,8 +170,9 @@ TEST_F(PagedTest, StartPagesAndTheirErrors) {
 
     LogCapture cap;
     Build(R"({"forceStartPage": true, "startPageNumber": 0})");
-    EXPECT_TRUE(cap.Contains("The start page number is out of range. Make sure it's greater than zero and less than "
-                             "or equal to the total pages count."));
+    EXPECT_TRUE(
+        cap.Contains("The start page number is out of range. Make sure it's greater than zero and less than "
+                     "or equal to the total pages count."));
     EXPECT_EQ(paged->CurrentPage(), 0);  // shows page 1
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.f, 1e-5f);
     Build(R"({"forceStartPage": true, "startPageNumber": 6})");

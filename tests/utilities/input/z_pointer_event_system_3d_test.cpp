@@ -20,13 +20,13 @@ namespace {
 std::vector<std::string> events;
 
 class HoverProbe : public Component, public IZPointerEnter, public IZPointerExit {
-public:
+  public:
     void OnZPointerEnter() override { events.push_back("enter " + gameObject().name()); }
     void OnZPointerExit() override { events.push_back("exit " + gameObject().name()); }
 };
 
 class EnterOnly : public Component, public IZPointerEnter {
-public:
+  public:
     void OnZPointerEnter() override { events.push_back("enter " + gameObject().name()); }
 };
 

@@ -53,7 +53,8 @@ TEST_F(CompactTest, DelaysAndDurationsAtTheThresholdCountAsZero) {
         float startAfter, duration;
         size_t callsInStartCall;
     };
-    for (Case k : {Case{0.0005f, 0.f, 3}, Case{0.001f, 0.001f, 3}, Case{0.0005f, 0.5f, 2}, Case{0.002f, 0.f, 0}}) {
+    for (Case k :
+         {Case{0.0005f, 0.f, 3}, Case{0.001f, 0.001f, 3}, Case{0.0005f, 0.5f, 2}, Case{0.002f, 0.f, 0}}) {
         c = {};
         CompactCouroutines::StartCompactCoroutine(*player, k.startAfter, k.duration, Step(), Mark("start"),
                                                   Mark("end"));
@@ -111,7 +112,8 @@ TEST_F(CompactTest, WithoutAStepActionItWaitsTheDurationThenEnds) {
 TEST_F(CompactTest, EmptyActionsAreSkippedAndAStoppedRoutineNeverEnds) {
     e.RunFrame();
     CompactCouroutines::StartCompactCoroutine(*player, 0, 0, nullptr, nullptr, nullptr);  // nothing to call
-    RoutineHandle h = CompactCouroutines::StartCompactCoroutine(*player, 0, 0.5f, Step(), nullptr, Mark("end"));
+    RoutineHandle h =
+        CompactCouroutines::StartCompactCoroutine(*player, 0, 0.5f, Step(), nullptr, Mark("end"));
     e.RunFrames(3);
     player->StopRoutine(h);
     e.RunFor(1.0);

@@ -24,8 +24,10 @@ struct Point {
 void Check(std::initializer_list<Point> points) {
     for (const Point& p : points) {
         float got = p.eval();
-        if (p.tolerance == 0.f) EXPECT_EQ(got, p.expected) << p.what;
-        else EXPECT_NEAR(got, p.expected, p.tolerance) << p.what;
+        if (p.tolerance == 0.f)
+            EXPECT_EQ(got, p.expected) << p.what;
+        else
+            EXPECT_NEAR(got, p.expected, p.tolerance) << p.what;
     }
 }
 }  // namespace
@@ -51,9 +53,11 @@ TEST(MotionEquations, WorkedValues) {
         {"EaseInOutElastic(0.5, m)", [] { return M::EaseInOutElastic(0.5f, 0.5f); }, 0.5f, 1e-6f},
         {"EaseInOutElastic(0.5, 0.3)", [] { return M::EaseInOutElastic(0.5f, 0.3f); }, 0.5f, 1e-6f},
         {"EaseOutBounce(0.2)", [] { return M::EaseOutBounce(0.2f); }, 7.5625f * 0.04f, 1e-6f},
-        {"EaseInBounce(0.8) = 1 - EaseOutBounce(0.2)", [] { return M::EaseInBounce(0.8f); }, 1.f - 0.3025f, 1e-6f},
+        {"EaseInBounce(0.8) = 1 - EaseOutBounce(0.2)", [] { return M::EaseInBounce(0.8f); }, 1.f - 0.3025f,
+         1e-6f},
         {"EaseInOutBounce(0.5)", [] { return M::EaseInOutBounce(0.5f); }, 0.5f, 0},
-        {"EaseInOutBounce(0.25)", [] { return M::EaseInOutBounce(0.25f); }, (1.f - M::EaseOutBounce(0.5f)) * 0.5f, 0},
+        {"EaseInOutBounce(0.25)", [] { return M::EaseInOutBounce(0.25f); },
+         (1.f - M::EaseOutBounce(0.5f)) * 0.5f, 0},
         {"Linear(1.7) is not clamped", [] { return M::Linear(1.7f); }, 1.7f, 0},
         {"EaseIn(1.5, 2) is not clamped", [] { return M::EaseIn(1.5f, 2); }, 2.25f, 0},
     });

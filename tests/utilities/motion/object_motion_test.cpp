@@ -47,8 +47,10 @@ std::vector<float> Record(Engine& e, Transform& t, int n) {
 TEST(ScaleToScaleMotion, PingPongGrowsHoldsAFrameThenShrinks) {
     Engine e;
     GameObject* go;
-    MakeMotion<ScaleToScaleMotion>(e, R"({"scaleA": [1, 1, 1], "scaleB": [1.2, 1.2, 1.2], "cycleDuration": 0.5,
-        "wrapMode": 4, "easingType": {"Easing": "EaseInOut"}})", &go);
+    MakeMotion<ScaleToScaleMotion>(e,
+                                   R"({"scaleA": [1, 1, 1], "scaleB": [1.2, 1.2, 1.2], "cycleDuration": 0.5,
+        "wrapMode": 4, "easingType": {"Easing": "EaseInOut"}})",
+                                   &go);
     Transform& t = go->transform();
     std::vector<float> xs = Record(e, t, 75);
 
@@ -57,7 +59,7 @@ TEST(ScaleToScaleMotion, PingPongGrowsHoldsAFrameThenShrinks) {
     EXPECT_FLOAT_EQ(xs[0], 1.f);  // first step at progress 0
     for (int i = 1; i < 30; ++i) EXPECT_GT(xs[i], xs[i - 1]) << i;
     EXPECT_GT(xs[29], 1.199f);
-    EXPECT_LT(xs[29], 1.2f);  // close to, not on, the target
+    EXPECT_LT(xs[29], 1.2f);    // close to, not on, the target
     EXPECT_EQ(xs[30], xs[29]);  // no step at progress 1
     EXPECT_FLOAT_EQ(xs[31], 1.2f);
     for (int i = 32; i < 61; ++i) EXPECT_LT(xs[i], xs[i - 1]) << i;
@@ -73,7 +75,8 @@ TEST(ScaleToScaleMotion, LoopRestartsForwardAndOtherWrapModesStopAfterOneCycle) 
         Engine e;
         GameObject* go;
         MakeMotion<ScaleToScaleMotion>(e, R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "cycleDuration": 0.5,
-            "wrapMode": 2, "easingType": {"Easing": "Linear"}})", &go);
+            "wrapMode": 2, "easingType": {"Easing": "Linear"}})",
+                                       &go);
         std::vector<float> xs = Record(e, go->transform(), 40);
         EXPECT_LT(xs[29], 2.f);
         EXPECT_FLOAT_EQ(xs[31], 1.f);  // the next cycle runs forward again
@@ -83,7 +86,8 @@ TEST(ScaleToScaleMotion, LoopRestartsForwardAndOtherWrapModesStopAfterOneCycle) 
         Engine e;
         GameObject* go;
         auto* m = MakeMotion<ScaleToScaleMotion>(e, R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2],
-            "cycleDuration": 0.5, "easingType": {"Easing": "Linear"}})", &go);
+            "cycleDuration": 0.5, "easingType": {"Easing": "Linear"}})",
+                                                 &go);
         testsupport::SceneData data;
         ASSERT_TRUE(data.Apply(*m, Json{{"wrapMode", wrap}}));
         m->Play();
@@ -98,8 +102,10 @@ TEST(ScaleToScaleMotion, LoopRestartsForwardAndOtherWrapModesStopAfterOneCycle) 
 TEST(ScaleToScaleMotion, OvershootingCurvesAreClampedAtTheScales) {
     Engine e;
     GameObject* go;
-    MakeMotion<ScaleToScaleMotion>(e, R"({"scaleA": [1, 1, 1], "scaleB": [1.2, 1.2, 1.2], "cycleDuration": 0.5,
-        "easingType": {"Easing": "EaseOutBack", "Parameters": {"EaseInOutBack": {"BackPower": 3}}}})", &go);
+    MakeMotion<ScaleToScaleMotion>(e,
+                                   R"({"scaleA": [1, 1, 1], "scaleB": [1.2, 1.2, 1.2], "cycleDuration": 0.5,
+        "easingType": {"Easing": "EaseOutBack", "Parameters": {"EaseInOutBack": {"BackPower": 3}}}})",
+                                   &go);
     float highest = 0;
     int atTop = 0;
     for (float x : Record(e, go->transform(), 30)) {
@@ -118,7 +124,8 @@ TEST(ScaleToScaleMotion, DelaysPlayStopAndRestState) {
     go->SetActive(false);
     auto* m = go->AddComponent<ScaleToScaleMotion>();
     testsupport::SceneData data;
-    ASSERT_TRUE(data.Apply(*m, Json::parse(R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "playOnEnable": false,
+    ASSERT_TRUE(
+        data.Apply(*m, Json::parse(R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "playOnEnable": false,
         "firstCycleDelay": {"Min": 0.5, "Max": 0.5}, "easingType": {"Easing": "Linear"}})")));
     m->Play();  // inactive object: ignored
     go->SetActive(true);

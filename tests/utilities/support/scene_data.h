@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class SceneData : public engine::LoadContext {
-public:
+  public:
     std::map<std::string, engine::Object*, std::less<>> refs;
     std::vector<std::string> errors;
 
