@@ -13,6 +13,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/input_feed.h"
 #include "platform/render/render_backend.h"
+#include "platform/ui/ui_sound_player.h"
 
 namespace desktop {
 
@@ -67,6 +68,13 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
     engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this, token] {
         if (token.lock() && audio) audio->Update();
     });
+    if (audio) {
+        uiVoice = audio->CreateVoice();
+        engine::UiSoundPlayer::Instance()->SetSink(
+            [this, token](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+                if (token.lock() && audio) audio->PlayOneShot(uiVoice, clip, volume);
+            });
+    }
     engine::Clipboard::SetBackend(
         [] {
             char* text = SDL_GetClipboardText();
@@ -84,7 +92,9 @@ void DesktopRuntime::Shutdown() {
     if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
     if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
     if (eng) engine::Clipboard::ResetBackend();
+    if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
     audio.reset();
+    uiVoice = 0;
     if (gl) gl->Shutdown();
     gl.reset();
     win.Close();

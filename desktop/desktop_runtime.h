@@ -3,7 +3,8 @@
 // (SDL's queue: window events to screen size, pause, resume and quit; device events to the
 // input feed), Frame (one engine frame, drawn in its render phase, then the buffer swap) and
 // Shutdown (everything unplugged from the engine again, in reverse). Tests drive it frame by
-// frame; RunDesktop loops over it.
+// frame; RunDesktop loops over it. With a sound device, the UI sound player's one-shots play
+// on a voice of their own.
 //
 // Window events: a size change updates Screen (so cameras and canvases follow) and the
 // viewport; focus loss or minimizing calls engine.Pause(true) once, focus or restoring
@@ -61,6 +62,8 @@ public:
     bool WriteCapture(const std::string& path, std::string* why) const;
 
     SdlWindow& window() { return win; }
+    // The OpenAL back end in use; none when the game runs silent.
+    OpenAlBackend* audioBackend() { return audio.get(); }
     GlRenderer& renderer() { return *gl; }
     FrameStats& stats() { return frameStats; }
     ViewMetrics view() const;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<GlRenderer> gl;
     std::unique_ptr<OpenAlBackend> audio;
+    uint32_t uiVoice = 0;  // plays the UI sound player's one-shots
     FrameStats frameStats;
     std::shared_ptr<bool> alive;  // the engine's render hook outlives us; it checks this
     bool quit = false;

@@ -63,10 +63,12 @@ protected:
         engine::EventSystem::Reset();
     }
 
-    // Loads a scene and opens the window over it.
+    // Loads a scene (none for an empty string) and opens the window over it.
     void Open(const std::string& scene = "Scenes/Showcase", desktop::DesktopOptions options = {}) {
-        auto result = engine::SceneLoader::Load(scene, eng->scene(), *loader);
-        ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "not loaded" : result.errors.front());
+        if (!scene.empty()) {
+            auto result = engine::SceneLoader::Load(scene, eng->scene(), *loader);
+            ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "not loaded" : result.errors.front());
+        }
         options.vsync = false;
         std::string why;
         ASSERT_TRUE(runtime.Init(*eng, options, &why)) << why;
