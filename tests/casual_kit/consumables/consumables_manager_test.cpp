@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/data/data_asset.h"
+#include "platform/data/resource_loader.h"
 #include "tests/casual_kit/support/coin_world.h"
 #include "tests/casual_kit/support/scene_fields.h"
 
@@ -309,4 +310,21 @@ TEST(ConsumablesDemo, AddsItsCoinsAroundItsStartPoint) {
     LogCapture cap;
     demo->AddCoins();
     EXPECT_EQ(cap.ErrorCount(), 1);  // no manager: reported, nothing else happens
+}
+
+TEST(ConsumableData, LoadsFromItsDataFile) {
+    ResourceLoader loader(std::filesystem::path(TINTTOWN_FIXTURES_DIR) / "casual_kit");
+    auto gems = loader.Load<ConsumableData>("Consumables/Gems");
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(gems->ID, "gems");
+    EXPECT_EQ(gems->DisplayName, "Gems");
+    EXPECT_FLOAT_EQ(gems->StartingValue, 2.5f);
+    EXPECT_TRUE(gems->IsCapped);
+    EXPECT_FLOAT_EQ(gems->MaximumAmount, 50.f);
+    EXPECT_TRUE(gems->IsRechargeable);
+    EXPECT_FLOAT_EQ(gems->ChargingDuration, 30.f);
+
+    LogCapture cap;
+    loader.Load<ConsumableData>("Consumables/Broken");
+    EXPECT_TRUE(cap.ContainsSubstring("StartingValue"));  // the bad field is named
 }
