@@ -40,6 +40,7 @@ struct OperationInfo {
 
 struct EventInfo {
     std::string name;
+    size_t argCount = 0;  // the event's arguments; the relay takes only events without
     // Adds a run-time listener that ignores the event's arguments (the event relay).
     std::function<void(Component& target, std::function<void()> listener)> addListener;
 };
@@ -121,6 +122,7 @@ public:
         info.fields.push_back(MakeField<T, ListenerEvent<Args...>>(name, member));
         EventInfo ev;
         ev.name = std::move(name);
+        ev.argCount = sizeof...(Args);
         ev.addListener = [member](Component& c, std::function<void()> listener) {
             auto* t = dynamic_cast<T*>(&c);
             if (!t || !listener) return;

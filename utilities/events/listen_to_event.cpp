@@ -99,6 +99,9 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
         } else if (!ev) {
             engine::Log::Error("ListenToEvent: " + ComponentName + " has no event named \"" + EventName +
                                "\"");
+        } else if (ev->argCount != 0) {
+            engine::Log::Error("ListenToEvent: " + ComponentName + "." + EventName +
+                               " has arguments; only an event without arguments is relayed");
         } else {
             targetComponent = found;
             targetInfo = ev;

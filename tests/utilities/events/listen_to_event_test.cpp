@@ -18,7 +18,9 @@ class DoorPanel : public Component {
   public:
     ListenerEvent<> OnOpened;
     ListenerEvent<int> OnPicked;
-    static void Reflect(TypeBuilder<DoorPanel>& t) { t.Event("OnOpened", &DoorPanel::OnOpened); }
+    static void Reflect(TypeBuilder<DoorPanel>& t) {
+        t.Event("OnOpened", &DoorPanel::OnOpened).Event("OnPicked", &DoorPanel::OnPicked);
+    }
 };
 TINTTOWN_COMPONENT(DoorPanel);
 
@@ -97,7 +99,9 @@ TEST_F(RelayTest, UnresolvableRecordsAreReportedAndListenToNothing) {
     for (Case c :
          {Case{"Nope", "OnOpened", "ListenToEvent: there is no component type named \"Nope\""},
           Case{"DoorPanel", "OnClosed", "ListenToEvent: DoorPanel has no event named \"OnClosed\""},
-          Case{"FancyDoorPanel", "OnOpened", "ListenToEvent: 'door' has no FancyDoorPanel component"}}) {
+          Case{"FancyDoorPanel", "OnOpened", "ListenToEvent: 'door' has no FancyDoorPanel component"},
+          Case{"DoorPanel", "OnPicked",
+               "ListenToEvent: DoorPanel.OnPicked has arguments; only an event without arguments is relayed"}}) {
         ListenToEvent r = Record(c.component, c.event);
         r.Initialize([&] { ++fired; });
         EXPECT_FALSE(r.HasTarget()) << c.line;
@@ -111,6 +115,7 @@ TEST_F(RelayTest, UnresolvableRecordsAreReportedAndListenToNothing) {
     noObject.Initialize(nullptr);
     EXPECT_TRUE(cap.Contains("ListenToEvent: no object is set to find DoorPanel.OnOpened on"));
     panel->OnOpened.Invoke();
+    panel->OnPicked.Invoke(1);
     EXPECT_EQ(fired, 0);
 }
 
