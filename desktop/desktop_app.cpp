@@ -15,13 +15,9 @@
 namespace desktop {
 
 bool DesktopAvailable(std::string* why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (why) *why = std::string("no display (") + SDL_GetError() + ")";
-        return false;
-    }
-    const bool real = SdlWindow::RealDisplay(why);
+    if (!SdlWindow::StartVideo(why)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);  // counted: a window opened meanwhile keeps it up
-    return real;
+    return true;
 }
 
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame) {

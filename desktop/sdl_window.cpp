@@ -14,16 +14,27 @@ bool Fail(std::string* why, const std::string& what) {
 
 SdlWindow::~SdlWindow() { Close(); }
 
-bool SdlWindow::RealDisplay(std::string* why) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string name = driver ? driver : "";
+bool SdlWindow::StartVideo(std::string* why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    // Without a display SDL falls back to drawing nowhere; a player would see nothing.
-    if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool displayNamed = (x && *x) || (wayland && *wayland);
+    // A display server under load now and then turns a connection away; a second try gets in.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0) SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Fail(why, "no display (SDL video)");
+            continue;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver ? driver : "";
+        // Without a display SDL falls back to drawing nowhere; a player would see nothing.
+        if ((name != "offscreen" && name != "dummy") || (asked && name == asked)) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
-        return false;
+        if (!displayNamed) return false;
     }
-    return true;
+    return false;
 }
 
 bool SdlWindow::Open(const WindowSettings& settings, std::string* why) {
@@ -32,12 +43,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* why) {
         if (why) *why = "window size must be at least 1 x 1";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(why, "no display (SDL video)");
+    if (!StartVideo(why)) return false;
     ownsVideo = true;
-    if (!RealDisplay(why)) {
-        Close();
-        return false;
-    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -30,8 +30,9 @@ public:
     // SDL's stand-in drivers (offscreen, dummy) count as no display unless SDL_VIDEODRIVER
     // asks for them by name.
     bool Open(const WindowSettings& settings, std::string* why);
-    // With SDL's video up: whether it reaches a real display; false with the reason otherwise.
-    static bool RealDisplay(std::string* why);
+    // Starts SDL's video on a real display (one reference of SDL's video subsystem, to be
+    // dropped with SDL_QuitSubSystem); false with the reason in `why`.
+    static bool StartVideo(std::string* why);
     void Close();
     bool isOpen() const { return window != nullptr; }
 
