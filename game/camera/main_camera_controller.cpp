@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/ui_element_group.h"
 #include "utilities/camera/global_cam_man.h"
+#include "utilities/camera/z_camera.h"
 #include "utilities/camera/z_camera_view.h"
 #include "utilities/helpers/yielders.h"
 
@@ -38,8 +39,20 @@ void MainCameraController::JumpTo(const engine::Ref<engine::Transform>& pose, co
         engine::Log::Error(std::string("MainCameraController: no ") + what + " camera pose set");
         return;
     }
+    // A framing blend or shake still running would write its own pose over the jump in its next
+    // step, and a tap on the city button would end with the camera back at the house.
+    StopCameraMotions();
     transform().SetPosition(pose->position());
     transform().SetRotation(pose->rotation());
+}
+
+void MainCameraController::StopCameraMotions() {
+    for (ZUtilities::ZCamera* z : gameObject().GetComponentsInChildren<ZUtilities::ZCamera>()) {
+        if (!z->enabled() || !(z->IsBlending() || z->IsShaking())) continue;
+        // ZCamera ends its blend, shake and flash when it is disabled; it has no call for one alone.
+        z->SetEnabled(false);
+        z->SetEnabled(true);
+    }
 }
 
 void MainCameraController::ShowLoading(bool visible) {

@@ -9,7 +9,9 @@
 // this object. It stores itself in Instance at creation; the level flow, the house and the city
 // reach it only through that. It owns nothing: the poses, the default view and the loading panel
 // are scene objects referenced by checked handles. Switches are routines on this component and
-// are never cancelled by newer ones: the later jump or framing decides where the camera ends.
+// are never cancelled by newer ones: the later jump or framing decides where the camera ends. A
+// jump therefore ends a framing blend that is still running (the city button tapped while the
+// camera moves to the selected object shows the city); a framing requested later still moves it.
 #pragma once
 #include <functional>
 
@@ -70,7 +72,9 @@ class MainCameraController : public engine::Component {
     void BindSwitchToDefaultPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching);
 
     // Puts this object at the pose's world position and rotation; a missing pose is reported.
+    // Also ends a framing blend or shake of the view-framing cameras on this object or below it.
     void JumpTo(const engine::Ref<engine::Transform>& pose, const char* what);
+    void StopCameraMotions();
     void ShowLoading(bool visible);
     // The selected object's view, or the default paint view when nothing is selected.
     ZUtilities::ZCameraView* ChooseView(bool defaultView) const;

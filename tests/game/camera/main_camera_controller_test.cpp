@@ -1,5 +1,6 @@
 // MainCameraController: the timelines of the city and paint-view switches (loading panel, jump,
-// framing request, events and callbacks), the instant city switch, delays and scene bindings.
+// framing request, events and callbacks), the instant city switch, delays, scene bindings, and a
+// jump made while the view-framing camera still blends.
 #include "game/camera/main_camera_controller.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_element_group.h"
 #include "tests/game/support/scene_fields.h"
 #include "utilities/camera/global_cam_man.h"
+#include "utilities/camera/z_camera.h"
 #include "utilities/camera/z_camera_view.h"
 
 using namespace engine;
@@ -183,6 +186,37 @@ TEST_F(CameraControllerTest, OverlappingSwitchesBothRunAndTheLaterJumpDecides) {
     e.RunFor(3.0);
     EXPECT_TRUE(At(paintPose));
     EXPECT_EQ(events, (std::vector<std::string>{"OnCityShow", "OnPaintViewShow"}));
+}
+
+// The city button tapped while the camera still blends to frame an object (1.5 s): the city must
+// show and stay; a framing asked for after the jump still moves the camera.
+TEST_F(CameraControllerTest, JumpToTheCityEndsAFramingBlendStillRunning) {
+    camGO->AddComponent<Camera>();
+    auto* zcam = camGO->AddComponent<ZUtilities::ZCamera>();
+    const std::pair<const char*, std::function<void()>> jumps[] = {
+        {"LoadCityView", [this] { cam->LoadCityView(); }},
+        {"instant", [this] { cam->SwitchToCityView(true, 0, nullptr); }},
+    };
+    for (auto& [name, jump] : jumps) {
+        SCOPED_TRACE(name);
+        GlobalCamMan::ChangeView(paintView, 0, 1.5f, nullptr);
+        e.RunFrames(5);
+        ASSERT_TRUE(zcam->IsBlending());
+        ASSERT_FALSE(At(cityPose));
+        jump();
+        e.RunFor(0.6);
+        EXPECT_TRUE(At(cityPose));
+        EXPECT_FALSE(zcam->IsBlending());
+        e.RunFor(1.5);
+        EXPECT_TRUE(At(cityPose)) << "the blend would have ended here";
+    }
+
+    cam->LoadPaintView();
+    e.RunFor(2.0);
+    const ZUtilities::ZCamera::Pose framed = ZUtilities::ZCamera::TargetPose(
+        *camGO->GetComponent<Camera>(), *paintView, ZUtilities::AdaptionType::Pos);
+    EXPECT_LT(glm::distance(camGO->transform().position(), framed.position), 1e-3f);
+    EXPECT_FALSE(At(paintPose)) << "the framing after the jump moved the camera on";
 }
 
 TEST_F(CameraControllerTest, SceneBindingsReachTheSwitches) {

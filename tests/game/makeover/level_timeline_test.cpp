@@ -7,6 +7,8 @@
 #include "game/camera/main_camera_controller.h"
 #include "makeover_world.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "utilities/camera/z_camera.h"
 
 namespace makeovertest {
 namespace {
@@ -85,6 +87,11 @@ TEST(LevelTimelineLevelEnd, StoresTheNextLevelAtOnceRewardsAfter1sScreenAfter3sT
     EXPECT_EQ(w.Find("HouseBase")->transform().parent(), &w.Find("HouseHolder")->transform());
     EXPECT_EQ(w.level()->GetCurrentSelectedObject(), nullptr) << "a complete house has no selection";
     EXPECT_FLOAT_EQ(w.Coins(), 950);
+    w.views.clear();
+    w.Frame();
+    ASSERT_EQ(w.views.size(), 1u) << "the camera frames the whole house";
+    EXPECT_EQ(w.views[0].view, "HouseView");
+    EXPECT_FLOAT_EQ(w.views[0].duration, 1.f);
 
     float rewarded = FirstTime(w, [&] { return w.Coins() > 950; });
     EXPECT_GE(rewarded, t0 + 1.f);
@@ -112,8 +119,18 @@ TEST(LevelTimelineLevelEnd, StoresTheNextLevelAtOnceRewardsAfter1sScreenAfter3sT
     w.Frame();
     EXPECT_FALSE(old) << "the city removed the level's house";
 
+    w.views.clear();
+    const float back = engine::Time::time();
     w.Get<MainCameraController>("MainCamera")->LoadPaintView();
+    w.Frame();
+    EXPECT_TRUE(w.Visible("Loading"));
     ASSERT_TRUE(w.Until([&] { return w.house() != nullptr; }, 3));
+    // Loading panel 0.5 s, whole-house framing 1 s, then OnPaintViewShow starts the load.
+    EXPECT_GE(engine::Time::time(), back + 1.5f);
+    ASSERT_EQ(w.views.size(), 1u);
+    EXPECT_EQ(w.views[0].view, "HouseView") << "nothing is selected once the house left";
+    EXPECT_FLOAT_EQ(w.views[0].duration, 1.f);
+    EXPECT_TRUE(cap.Contains("<color=yellow> LogEvent LevelStarted: 5</color>"));
     EXPECT_EQ(w.house()->GetID(), 5);
     EXPECT_EQ(w.house()->GetName(), "House_0");
     EXPECT_FALSE(w.house()->IsCustomized());
@@ -154,6 +171,7 @@ TEST(LevelTimelineResume, HalfMadeHouseShowsItsChoicesTurnsToFacade1AndSelectsIt
     const float activated = engine::Time::time();
     EXPECT_NEAR(activated - created, 1.35f, 2 * kStep);
     EXPECT_EQ(w.views[0].view, "HouseView");
+    EXPECT_FLOAT_EQ(w.views[0].duration, 1.f);
 
     const engine::Quat start = house->transform().rotation();
     float turning = FirstTime(w, [&] { return !engine::SameRotation(house->transform().rotation(), start); });
@@ -191,25 +209,46 @@ TEST(LevelTimelineResume, StoredIndexOutOfRangeOrNegativeResumesAtThatObject) {
     }
 }
 
+// The city button works whenever it shows: after the object framing has ended, and while the
+// camera still blends to the selected object (1.5 s), which must not carry it back from the city.
 TEST(LevelTimelineCityVisit, GoingToTheCityMidLevelAndBackKeepsTheHouseAndFramesTheSelectedObject) {
-    World w;
-    w.store->SetInt("1_0_0", 0);
-    ASSERT_TRUE(w.StartPainting());
-    House* house = w.house();
-    ASSERT_EQ(w.selected()->GetDisplayName(), "Wall");
-    w.For(1.6);  // the object framing ends first
-    w.Press("CityButton");
-    w.For(1);
-    EXPECT_EQ(w.Find("MainCamera")->transform().position(), w.Find("CityPose")->transform().position());
-    w.views.clear();
-    w.Get<MainCameraController>("MainCamera")->LoadPaintView();
-    w.For(2);
-    EXPECT_EQ(w.house(), house);
-    EXPECT_EQ(w.selected()->GetDisplayName(), "Wall");
-    EXPECT_EQ(w.Object("Door")->GetCurrentCustomizationIndex(), 0);
-    ASSERT_FALSE(w.views.empty());
-    EXPECT_EQ(w.views.back().view, "WallView");
-    EXPECT_EQ(w.e.scene().FindObjectsOfType<House>().size(), 1u) << "no second house loaded";
+    for (double tapAfter : {1.6, 0.0}) {
+        SCOPED_TRACE(tapAfter);
+        World w;
+        w.store->SetInt("1_0_0", 0);
+        ASSERT_TRUE(w.StartPainting());
+        House* house = w.house();
+        ASSERT_EQ(w.selected()->GetDisplayName(), "Wall");
+        w.For(tapAfter);
+        w.Press("CityButton");
+        engine::Transform& camera = w.Find("MainCamera")->transform();
+        const engine::Vec3 city = w.Find("CityPose")->transform().position();
+        w.For(0.6);
+        EXPECT_EQ(camera.position(), city);
+        w.For(1.5);
+        EXPECT_EQ(camera.position(), city) << "still in the city once the object framing would have ended";
+
+        w.views.clear();
+        w.Get<MainCameraController>("MainCamera")->LoadPaintView();
+        w.For(2);
+        EXPECT_EQ(w.house(), house);
+        EXPECT_EQ(w.e.scene().FindObjectsOfType<House>().size(), 1u) << "no second house loaded";
+        EXPECT_EQ(w.selected()->GetDisplayName(), "Wall");
+        EXPECT_TRUE(w.Find("WallOutline")->activeSelf());
+        EXPECT_EQ(w.Object("Door")->GetCurrentCustomizationIndex(), 0);
+        ASSERT_FALSE(w.views.empty());
+        EXPECT_EQ(w.views.back().view, "WallView");
+        const auto framed = ZUtilities::ZCamera::TargetPose(*w.Get<engine::Camera>("MainCamera"),
+                                                            *w.Get<ZUtilities::ZCameraView>("WallView"),
+                                                            ZUtilities::AdaptionType::Pos);
+        EXPECT_LT(glm::distance(camera.position(), framed.position), 1e-3f) << "the camera frames the wall";
+
+        // The level goes on where it stood.
+        w.SetCoins(1000);
+        w.Choose(2);
+        EXPECT_EQ(w.StoredInt("1_0_1"), 2);
+        EXPECT_EQ(w.selected()->GetDisplayName(), "Window");
+    }
 }
 
 }  // namespace
