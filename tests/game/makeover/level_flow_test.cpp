@@ -7,6 +7,7 @@
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
 #include "makeover_world.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 
 namespace makeovertest {
@@ -131,6 +132,8 @@ TEST(LevelFlowSlots, TappingTheChosenSlotAgainPlaysNoSoundAndStartsNoPreview) {
     const int before = sounds->playCount();
     engine::LogCapture cap;
     w.TapSlot(2);
+    const float tapped = engine::Time::time();
+    w.For(0.1);
     w.TapSlot(2);
     EXPECT_EQ(sounds->playCount(), before + 1);
     EXPECT_FLOAT_EQ(sounds->lastVolume(), 0.2f);
@@ -138,6 +141,10 @@ TEST(LevelFlowSlots, TappingTheChosenSlotAgainPlaysNoSoundAndStartsNoPreview) {
     EXPECT_EQ(cap.Count("No need to load the skin again."), 0);
     EXPECT_EQ(w.level()->GetSelectedCustomizationIndex(), 2);
     EXPECT_EQ(w.Get<engine::Image>("Frame2")->sprite, w.level()->selectedFrameSprite);
+    // One preview: the skin change ends one frame plus 0.25 s after the first tap, not the second.
+    auto* animator = w.Get<engine::Animator>("Door");
+    ASSERT_TRUE(w.Until([&] { return animator->currentStateName() == "Idle"; }, 1));
+    EXPECT_LE(engine::Time::time(), tapped + 0.25f + 3 * kStep);
 }
 
 struct PurchaseCase {
