@@ -229,15 +229,11 @@ bool CheckBudgets() {
         "later burst of 1000 coins: %lld frames, %lld allocations in frames (worst frame %lld), %lld in the "
         "gain call\n",
         later.frames, later.inFrames, later.worstFrame, later.gainCall);
-    {
-        CoinScene withUi(true);
-        RunBurst(withUi);
-        BurstFigures ui = RunBurst(withUi);
-        std::printf(
-            "(not budgeted) later burst with the UI pointer hit test on: %lld allocations in frames (worst "
-            "frame %lld)\n",
-            ui.inFrames, ui.worstFrame);
-    }
+    CoinScene withUi(true);
+    RunBurst(withUi);
+    BurstFigures ui = RunBurst(withUi);
+    std::printf("later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
+                ui.inFrames, ui.worstFrame);
     bool ok = true;
     if (s.label->text != "2000") {
         std::printf("BUDGET MISSED: the bar shows %s instead of 2000\n", s.label->text.c_str());
@@ -248,8 +244,9 @@ bool CheckBudgets() {
                     s.manager->consumables.front().AnimationUnitsPool.CurPoolMaxSize());
         ok = false;
     }
-    if (later.inFrames != 0) {
-        std::printf("BUDGET MISSED: a later burst allocates in its frames (%lld in all)\n", later.inFrames);
+    if (later.inFrames != 0 || ui.inFrames != 0) {
+        std::printf("BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
+                    later.inFrames, ui.inFrames);
         ok = false;
     }
     return ok;

@@ -61,6 +61,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // Calls fn(T*) for each component of type T, in order, without building a list.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(t);
+    }
     // Depth first, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

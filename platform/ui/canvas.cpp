@@ -77,22 +77,30 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
-    std::erase_if(registered, [](const Registered& r) { return !r.canvas; });
-    std::vector<Registered> list;
-    for (auto& r : registered)
-        if (r.canvas->isActiveAndEnabled() && IsRootCanvas(*r.canvas)) list.push_back(r);
-    std::stable_sort(list.begin(), list.end(), [](const Registered& a, const Registered& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.order < b.order;
-    });
     std::vector<Canvas*> out;
-    for (auto& r : list) out.push_back(r.canvas.get());
+    CollectActiveCanvases(out);
     return out;
 }
 
+void Canvas::CollectActiveCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    std::erase_if(registered, [](const Registered& r) { return !r.canvas; });
+    // Draw order: sortingOrder, then registration. An insertion sort: a handful of canvases,
+    // nearly always already in order, and no temporary buffer.
+    auto before = [](const Registered& a, const Registered& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.order < b.order;
+    };
+    for (size_t i = 1; i < registered.size(); ++i)
+        for (size_t j = i; j > 0 && before(registered[j], registered[j - 1]); --j) std::swap(registered[j], registered[j - 1]);
+    for (auto& r : registered)
+        if (r.canvas->isActiveAndEnabled() && IsRootCanvas(*r.canvas)) out.push_back(r.canvas.get());
+}
+
 void Canvas::RefreshAll() {
-    for (Canvas* c : ActiveCanvases()) c->Refresh();
+    static std::vector<Canvas*> canvases;  // reused: this runs every frame
+    CollectActiveCanvases(canvases);
+    for (Canvas* c : canvases) c->Refresh();
 }
 
 void Canvas::Refresh() {

@@ -44,6 +44,8 @@ class Canvas : public Component {
     void Refresh();
     // Every enabled canvas, in draw order (sortingOrder, then registration).
     static std::vector<Canvas*> ActiveCanvases();
+    // The same into a caller's list (cleared first), allocating nothing once it has grown.
+    static void CollectActiveCanvases(std::vector<Canvas*>& out);
     static void RefreshAll();
     // The scale factor ScaleWithScreenSize gives for a screen size (guards zero sizes).
     static float ScaleForScreen(Vec2 screen, Vec2 reference, float match);

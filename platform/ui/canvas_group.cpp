@@ -17,8 +17,9 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F f) {
     for (const GameObject* g = &object; g; g = g->Parent())
-        for (CanvasGroup* c : g->GetComponents<CanvasGroup>())
+        g->ForEachComponent<CanvasGroup>([&](CanvasGroup* c) {
             if (c->enabled()) f(*c);
+        });
 }
 }  // namespace
 

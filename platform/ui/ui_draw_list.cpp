@@ -30,15 +30,16 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void Visit(const GameObject& g, VisitState state, const Canvas& canvas, float scale,
            std::vector<UiDrawItem>& out) {
     if (!g.activeSelf()) return;
-    for (CanvasGroup* group : g.GetComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
+    // Runs every frame for the hit test: no lists are built on the way.
+    g.ForEachComponent<CanvasGroup>([&](CanvasGroup* group) {
+        if (!group->enabled()) return;
         state.alpha *= Clamp01(group->alpha);
         state.blocks = state.blocks && group->blocksRaycasts;
-    }
+    });
     RectTransform* rt = g.GetComponent<RectTransform>();
     if (rt) {
-        for (Graphic* graphic : g.GetComponents<Graphic>()) {
-            if (!graphic->enabled()) continue;
+        g.ForEachComponent<Graphic>([&](Graphic* graphic) {
+            if (!graphic->enabled()) return;
             UiDrawItem item;
             item.graphic = graphic;
             item.canvas = const_cast<Canvas*>(&canvas);
@@ -58,13 +59,13 @@ void Visit(const GameObject& g, VisitState state, const Canvas& canvas, float sc
             item.clipRect = state.clip;
             item.raycastable = graphic->raycastTarget && state.blocks;
             out.push_back(std::move(item));
-        }
-        for (RectMask2D* mask : g.GetComponents<RectMask2D>()) {
-            if (!mask->enabled()) continue;
+        });
+        g.ForEachComponent<RectMask2D>([&](RectMask2D* mask) {
+            if (!mask->enabled()) return;
             Rect r = rt->GetWorldRect();
             state.clip = state.clipped ? Intersect(state.clip, r) : r;
             state.clipped = true;
-        }
+        });
     }
     for (auto& child : g.Children()) Visit(*child, state, canvas, scale, out);
 }
@@ -82,7 +83,9 @@ void CollectUiDrawList(const Canvas& canvas, std::vector<UiDrawItem>& out) {
 }
 
 void CollectUiDrawList(std::vector<UiDrawItem>& out) {
-    for (Canvas* c : Canvas::ActiveCanvases()) CollectUiDrawList(*c, out);
+    static std::vector<Canvas*> canvases;  // reused: this runs every frame
+    Canvas::CollectActiveCanvases(canvases);
+    for (Canvas* c : canvases) CollectUiDrawList(*c, out);
 }
 
 }  // namespace engine
