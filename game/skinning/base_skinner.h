@@ -5,8 +5,8 @@
 // "_SKIN", or `defaultSkin` when none is stored. Here loading and applying do nothing; the
 // subclasses (MaterialSkinner, TextureSkinner, ModelSkinner) give them a kind of asset.
 //
-// Skin names come from saved data and scene bindings, so a name that is not one plain path
-// element is refused with an error line before anything is loaded (SkinNames). The skinner holds
+// Skin names come from saved data and scene bindings, so a name that could step out of the
+// folder is refused with an error line before anything is loaded (SkinNames). The skinner holds
 // one current skin: a shared asset it only refers to (materials, textures), or a model instance
 // it created and owns (destroyed when replaced or cleared). Overlapping loads are not cancelled;
 // the last to finish decides. Routines stop if the object is deactivated or destroyed.

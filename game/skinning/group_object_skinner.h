@@ -2,8 +2,8 @@
 // template `skinsPath` + "/" + name asynchronously and hands it to every skinner of its list, in
 // order; each places its own instance and raises its own event, then the group raises its event
 // once. The first skinner is the reference for the current skin. Before the first frame it may
-// load its start skin (`objectID` + "_SKIN", or `defaultSkin`). Skin names that are not one plain
-// path element are refused with an error line. It refers to the skinners by checked handles.
+// load its start skin (`objectID` + "_SKIN", or `defaultSkin`). Skin names that could step out of
+// the folder are refused with an error line. It refers to the skinners by checked handles.
 #pragma once
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // model skin (a template under its folder, created as a child of the holder or of this object)
 // and owns the instance, destroying it when replaced or cleared. Before the first frame, unless
 // controlled by a group, it may load its start skin: the name stored under `objectID` + "_SKIN",
-// or `defaultSkin`. Skin names that are not one plain path element are refused with an error
+// or `defaultSkin`. Skin names that could step out of the folder are refused with an error
 // line before anything is loaded. Overlapping loads are not cancelled; the last one wins.
 #pragma once
 #include <memory>

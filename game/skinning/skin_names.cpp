@@ -4,7 +4,7 @@
 #include "platform/data/resource_path.h"
 
 std::string SkinNames::Problem(std::string_view name) {
-    if (name.empty()) return "it is empty";
+    if (name.empty()) return {};  // the folder itself: found empty by the loader, never outside it
     if (name.find('/') != std::string_view::npos) return "it contains a slash";
     if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
     if (name.find("..") != std::string_view::npos) return "it contains \"..\"";

@@ -1,8 +1,10 @@
 // SkinNames: the rule every skin name obeys before it becomes part of a resource path. A skin is
-// an asset directly inside its skinner's folder, so its name is one plain path element: not
-// empty, no slash or backslash, no "..", nothing the resource loader would refuse. Skin names
-// come from saved preferences and scene data, which are outside input; a name breaking the rule
-// is refused with an error line so that nothing outside the folder is ever asked for.
+// an asset directly inside its skinner's folder, so its name is at most one plain path element:
+// no slash or backslash, no "..", nothing the resource loader would refuse. Skin names come from
+// saved preferences and scene data, which are outside input; a name breaking the rule is refused
+// with an error line so that nothing outside the folder is ever asked for. An empty name passes:
+// it asks for the folder itself ("Skins/"), which can hold no asset, so the load simply finds
+// nothing and the skinner reacts as to any missing skin.
 #pragma once
 #include <string>
 #include <string_view>

@@ -172,6 +172,70 @@ TEST(GroupSkinner, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
     }
 }
 
+TEST(GroupSkinner, AssetNamesResolveInsideTheSkinnersFoldersOnly) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<Customization> skin;
+        Json fields;
+        const char* appliedName;  // the material or texture name every renderer shows; none: unchanged
+        const char* loaderLine;   // part of the loader's one error line; none: the loader was not asked
+        bool refused;             // the skinner's own refusal line
+    };
+    const Case cases[] = {
+        {"own materials folder", MaterialSkin("Red"), {{"materialsPath", "Skins"}}, "Red", nullptr, false},
+        {"own textures folder", TextureSkin("Oak"), {{"texturesPath", "Skins"}}, "Oak", nullptr, false},
+        {"empty material name", MaterialSkin(""), Json::object(), nullptr, "\"Materials/\"", false},
+        {"empty texture name", TextureSkin(""), Json::object(), nullptr, "\"Textures/\"", false},
+        {"material out of its folder", MaterialSkin("../Skins/Red"), Json::object(), nullptr, nullptr, true},
+        {"material in a subfolder", MaterialSkin("Sub/Stone"), Json::object(), nullptr, nullptr, true},
+        {"texture out of its folder", TextureSkin("../Textures/Wood"), Json::object(), nullptr, nullptr,
+         true},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        ResourceLoader l{TINTTOWN_FIXTURES_DIR "/game/skinning"};
+        l.AttachTo(local);
+        GameObject* g = local.scene().CreateObject("wall");
+        GameObject* p = local.scene().CreateObject("bricks", &g->transform());
+        auto* r = p->AddComponent<MeshRenderer>();
+        r->SetMaterials({std::make_shared<Material>("Paint", Color(0.2f, 0.3f, 0.4f, 1))});
+        auto* s = g->AddComponent<GroupGlobalSkinner>();
+        gametest::SceneFields data;
+        data.refs["bricks"] = p;
+        Json fields = c.fields;
+        fields["skinners"] = {{{"ref", "bricks"}}};
+        ASSERT_TRUE(data.Apply(*s, fields)) << c.what;
+        int raised = 0;
+        s->OnSkinChanged.AddListener([&raised] { ++raised; });
+
+        LogCapture log;
+        s->LoadSkin(c.skin, 0);
+        gametest::RunFramesUntil(local, [&] { return raised > 0 || l.PendingCount() == 0; });
+        local.RunFrames(2);
+        const Material& m = *r->materials()[0];
+        if (c.appliedName) {
+            EXPECT_EQ(raised, 1) << c.what;
+            const std::string shown = c.skin->customizationType == CustomizationType::Material
+                                          ? m.name
+                                          : (m.mainTexture ? m.mainTexture->name : "");
+            EXPECT_EQ(shown, c.appliedName) << c.what;
+            continue;
+        }
+        EXPECT_EQ(raised, 0) << c.what;
+        EXPECT_EQ(m.name, "Paint") << c.what;
+        EXPECT_EQ(m.color, Color(0.2f, 0.3f, 0.4f, 1)) << c.what;
+        EXPECT_EQ(m.mainTexture, nullptr) << c.what;
+        EXPECT_EQ(log.ContainsSubstring("refused the skin name"), c.refused) << c.what;
+        EXPECT_EQ(log.Contains(kLoadFailed), !c.refused) << c.what;
+        if (c.loaderLine) {
+            ASSERT_EQ(l.Errors().size(), 1u) << c.what;
+            EXPECT_NE(l.Errors()[0].find(c.loaderLine), std::string::npos) << c.what << ": " << l.Errors()[0];
+        } else {
+            EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << c.what;
+        }
+    }
+}
+
 TEST_F(GroupSkinnerTest, TextureNotFoundChangesNothing) {
     MakeGroup(2);
     const Color red(1, 0, 0, 1);

@@ -168,62 +168,164 @@ TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCa
     EXPECT_EQ(RendererOf(s)->sharedMaterial()->name, "Red");
 }
 
+// Every skinner that reads a saved start skin, built on an object with a renderer; `raised`
+// counts its events (and those of the object skinner a group drives).
+enum class Kind { Material, Texture, Model, Object, Group };
+
+Component* MakeStartSkinner(Kind kind, GameObject* go, Json fields, int& raised) {
+    gametest::SceneFields data;
+    Component* made = nullptr;
+    auto count = [&raised] { ++raised; };
+    switch (kind) {
+        case Kind::Material:
+            made = go->AddComponent<MaterialSkinner>();
+            static_cast<MaterialSkinner*>(made)->OnSkinChanged.AddListener(count);
+            break;
+        case Kind::Texture:
+            made = go->AddComponent<TextureSkinner>();
+            static_cast<TextureSkinner*>(made)->OnSkinChanged.AddListener(count);
+            break;
+        case Kind::Model:
+            made = go->AddComponent<ModelSkinner>();
+            static_cast<ModelSkinner*>(made)->OnSkinChanged.AddListener(count);
+            break;
+        case Kind::Object:
+            made = go->AddComponent<ObjectSkinner>();
+            static_cast<ObjectSkinner*>(made)->OnSkinChanged.AddListener(count);
+            break;
+        case Kind::Group: {
+            auto* part = go->AddComponent<ObjectSkinner>();
+            part->OnSkinChanged.AddListener(count);
+            data.refs["part"] = part;
+            fields["objectSkinners"] = {{{"ref", "part"}}};
+            made = go->AddComponent<GroupObjectSkinner>();
+            static_cast<GroupObjectSkinner*>(made)->OnSkinChanged.AddListener(count);
+            break;
+        }
+    }
+    EXPECT_TRUE(data.Apply(*made, fields)) << (data.errors.empty() ? "" : data.errors[0]);
+    return made;
+}
+
+const char* NameOf(Kind k) {
+    static const char* names[] = {"material", "texture", "model", "object", "group"};
+    return names[static_cast<int>(k)];
+}
+
 TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
     auto paint = std::make_shared<Material>("Paint", kWhite);
-    const char* names[] = {"../x", "/x", "a/b", "a\\b", "..", "..x", "x..", ".", ""};
-    for (const char* bad : names) {
+    const char* names[] = {"../x", "/x", "a/b", "a\\b", "..", "..x", "x..", ".", "../Skins/Red"};
+    for (Kind kind : {Kind::Material, Kind::Texture, Kind::Model, Kind::Object, Kind::Group}) {
+        for (const char* bad : names) {
+            const std::string what = std::string(NameOf(kind)) + " \"" + bad + "\"";
+            Engine local;
+            ResourceLoader l{TINTTOWN_FIXTURES_DIR "/game/skinning"};
+            l.AttachTo(local);
+            auto store = PrefStore::InMemory();
+            PrefStore::SetCurrent(store.get());
+            store->SetString("door_SKIN", bad);
+            GameObject* go = local.scene().CreateObject("door");
+            go->AddComponent<MeshRenderer>()->SetMaterials({paint});
+            go->SetActive(false);
+            int raised = 0;
+            // The default names a real skin: only the saved name can be the one refused.
+            const bool model = kind == Kind::Model || kind == Kind::Object || kind == Kind::Group;
+            const char* fallback = model ? "Hat" : kind == Kind::Material ? "Red" : "Oak";
+            Component* s = MakeStartSkinner(kind, go,
+                                            {{"skinsPath", model ? "Models" : "Skins"},
+                                             {"objectID", "door"},
+                                             {"defaultSkin", fallback},
+                                             {"autoLoadSavedSkin", true}},
+                                            raised);
+            LogCapture log;
+            go->SetActive(true);
+            local.RunFrames(3);
+            // Scene bindings hand names over directly; the immediate path refuses them too.
+            if (auto* b = dynamic_cast<BaseSkinner*>(s)) b->LoadSkin(bad, true);
+            if (auto* o = dynamic_cast<ObjectSkinner*>(s)) o->LoadSkin(bad, true);
+            const int expectedErrors = kind == Kind::Group ? 1 : 2;
+            EXPECT_EQ(log.ErrorCount(), expectedErrors) << what;
+            EXPECT_TRUE(log.ContainsSubstring("refused the skin name")) << what;
+            EXPECT_EQ(l.PendingCount(), 0u) << what;
+            EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << what;
+            EXPECT_EQ(raised, 0) << what;
+            EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial(), paint.get()) << what;
+            EXPECT_EQ(paint->mainTexture, nullptr) << what;
+            EXPECT_TRUE(go->Children().empty()) << "no model placed: " << what;
+        }
+    }
+}
+
+TEST(ObjectSkinner, EmptyDefaultWithNothingSavedAsksForTheFolderItself) {
+    struct Case {
+        Kind kind;
+        bool raises;      // material and texture skinners apply "nothing" and still raise
+        bool logsFailed;  // model skinners and groups write "Couldn't load the skin."
+    };
+    const Case cases[] = {{Kind::Material, true, false},
+                          {Kind::Texture, true, false},
+                          {Kind::Model, false, true},
+                          {Kind::Object, false, true},
+                          {Kind::Group, false, true}};
+    auto paint = std::make_shared<Material>("Paint", kWhite);
+    for (const Case& c : cases) {
         Engine local;
         ResourceLoader l{TINTTOWN_FIXTURES_DIR "/game/skinning"};
         l.AttachTo(local);
         auto store = PrefStore::InMemory();
         PrefStore::SetCurrent(store.get());
-        store->SetString("door_SKIN", bad);
-        for (bool group : {false, true}) {
-            GameObject* go = local.scene().CreateObject("door");
-            go->AddComponent<MeshRenderer>()->SetMaterials({paint});
-            go->SetActive(false);
-            gametest::SceneFields data;
-            Json fields = {{"skinsPath", "Skins"},
-                           {"objectID", "door"},
-                           {"defaultSkin", "Red"},
-                           {"autoLoadSavedSkin", true}};
-            int raised = 0;
-            if (group) {
-                auto* part = go->AddComponent<ObjectSkinner>();
-                part->OnSkinChanged.AddListener([&raised] { ++raised; });
-                data.refs["door/ObjectSkinner"] = part;
-                auto* g = go->AddComponent<GroupObjectSkinner>();
-                fields["objectSkinners"] = {{{"ref", "door/ObjectSkinner"}}};
-                ASSERT_TRUE(data.Apply(*g, fields));
-                g->OnSkinChanged.AddListener([&raised] { ++raised; });
-            } else {
-                auto* s = go->AddComponent<MaterialSkinner>();
-                ASSERT_TRUE(data.Apply(*s, fields));
-                s->OnSkinChanged.AddListener([&raised] { ++raised; });
-            }
-            LogCapture log;
-            go->SetActive(true);
-            local.RunFrames(3);
-            EXPECT_EQ(log.ErrorCount(), 1) << '"' << bad << "\" group " << group;
-            EXPECT_TRUE(log.ContainsSubstring("refused the skin name")) << bad;
-            EXPECT_EQ(l.PendingCount(), 0u) << bad;
-            EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << bad;
-            EXPECT_EQ(raised, 0) << bad;
-            EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial(), paint.get()) << bad;
-            Scene::Destroy(go);
-            local.RunFrame();
+        GameObject* go = local.scene().CreateObject("person");
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMaterials({paint});
+        r->material()->SetTexture(Material::kMainTex, std::make_shared<Texture>(1, 1));
+        go->SetActive(false);
+        int raised = 0;
+        MakeStartSkinner(c.kind, go,
+                         {{"skinsPath", "Skins"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}},
+                         raised);
+        LogCapture log;
+        go->SetActive(true);
+        local.RunFrames(3);
+        ASSERT_EQ(l.Errors().size(), 1u) << NameOf(c.kind);
+        EXPECT_NE(l.Errors()[0].find("\"Skins/\""), std::string::npos)
+            << NameOf(c.kind) << ": " << l.Errors()[0];
+        EXPECT_EQ(raised, c.raises ? 1 : 0) << NameOf(c.kind);
+        EXPECT_EQ(log.Contains(kLoadFailed), c.logsFailed) << NameOf(c.kind);
+        EXPECT_FALSE(log.ContainsSubstring("refused the skin name")) << NameOf(c.kind);
+        if (c.kind == Kind::Material) {
+            EXPECT_EQ(r->sharedMaterial(), nullptr);
+        } else if (c.kind == Kind::Texture) {
+            EXPECT_EQ(r->material()->mainTexture, nullptr);
         }
     }
 }
 
-TEST_F(ObjectSkinnerTest, EmptyDefaultWithNothingSavedIsRefusedToo) {
+TEST_F(ObjectSkinnerTest, AppliedMaterialReplacesAModelEnteredAsTheCurrentSkin) {
+    // A scene entry in curSkin counts for the same-skin test until the first applied skin,
+    // after which only the applied asset (here: none) does.
+    GameObject* placed = e.scene().CreateObject("Red");
+    Ref<GameObject> placedRef(placed);
+    GameObject* go = e.scene().CreateObject("sign");
+    go->AddComponent<MeshRenderer>()->SetMaterials({paint});
+    go->SetActive(false);
+    auto* s = go->AddComponent<MaterialSkinner>();
+    gametest::SceneFields data;
+    data.refs["placed"] = placed;
+    ASSERT_TRUE(data.Apply(*s, {{"skinsPath", "Skins"}, {"curSkin", {{"ref", "placed"}}}}));
+    s->OnSkinChanged.AddListener([this] { ++changes; });
+    go->SetActive(true);
+
     LogCapture log;
-    Make<ModelSkinner>("person",
-                       {{"skinsPath", "Models"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}});
-    e.RunFrames(3);
-    EXPECT_EQ(log.ErrorCount(), 1);
-    EXPECT_EQ(loader.PendingCount(), 0u);
-    EXPECT_EQ(changes, 0);
+    s->LoadSkin("Red", false);
+    EXPECT_TRUE(log.Contains(kSameSkin));
+    s->LoadSkin("Nothing", true);
+    ASSERT_EQ(changes, 1);
+    EXPECT_FALSE(s->CurrentSkin());
+    s->LoadSkin("Red", false);
+    ASSERT_TRUE(Until([&] { return changes == 2; })) << "nothing is shown, so Red loads";
+    EXPECT_EQ(RendererOf(s)->sharedMaterial()->name, "Red");
+    e.RunFrame();
+    EXPECT_TRUE(placedRef) << "only forgotten, not destroyed";
 }
 
 TEST_F(ObjectSkinnerTest, GroupGivesOneModelToEverySkinnerThenRaisesItsOwnEvent) {
