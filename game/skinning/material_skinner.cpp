@@ -29,5 +29,6 @@ void MaterialSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
     std::shared_ptr<engine::Material> material = std::dynamic_pointer_cast<engine::Material>(obj);
     myRenderer->SetMaterial(0, material);
     curSkinAsset = material;
+    curSkin.Reset();  // the applied asset, even none, is now the whole current skin
     OnSkinChanged.Invoke();
 }

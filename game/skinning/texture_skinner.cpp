@@ -31,5 +31,6 @@ void TextureSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
     std::shared_ptr<engine::Texture> texture = std::dynamic_pointer_cast<engine::Texture>(obj);
     material->SetTexture(engine::Material::kMainTex, texture);
     curSkinAsset = texture;
+    curSkin.Reset();  // the applied asset, even none, is now the whole current skin
     OnSkinChanged.Invoke();
 }
