@@ -48,10 +48,7 @@ void MainCameraController::JumpTo(const engine::Ref<engine::Transform>& pose, co
 
 void MainCameraController::StopCameraMotions() {
     for (ZUtilities::ZCamera* z : gameObject().GetComponentsInChildren<ZUtilities::ZCamera>()) {
-        if (!z->enabled() || !(z->IsBlending() || z->IsShaking())) continue;
-        // ZCamera ends its blend, shake and flash when it is disabled; it has no call for one alone.
-        z->SetEnabled(false);
-        z->SetEnabled(true);
+        if (z->enabled()) z->StopMotions();
     }
 }
 

@@ -126,6 +126,11 @@ void ZCamera::OnDisable() {
     flashingEnum.Stop(*this);
 }
 
+void ZCamera::StopMotions() {
+    coveringEnum.Stop(*this);
+    shakingEnum.Stop(*this);
+}
+
 void ZCamera::Apply(const Pose& pose) {
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);

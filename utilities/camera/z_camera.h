@@ -44,6 +44,9 @@ class ZCamera : public engine::Component {
     void Flash(FlashData data);
     // The editor's twin of CoverView: the pose at once, no callback, a running blend untouched.
     void CoverViewEditor(ZCameraView* view);
+    // Ends a running blend and shake where they left the camera, without callbacks; a jump
+    // made right after then holds (a flash plays on).
+    void StopMotions();
 
     engine::Vec3 NormalPosition() const { return normalPos; }
     bool IsBlending() const { return coveringEnum.IsRunning(); }
