@@ -21,17 +21,9 @@
 #include "platform/services/analytics_kit.h"
 #include "platform/services/pref_store.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
+#include "support/counting_allocator.h"
 
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::allocations;
 
 namespace {
 struct Game {

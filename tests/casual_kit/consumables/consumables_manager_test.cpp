@@ -12,7 +12,7 @@
 #include "platform/data/data_asset.h"
 #include "platform/data/resource_loader.h"
 #include "tests/casual_kit/support/coin_world.h"
-#include "tests/casual_kit/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 using namespace ZCasualGameKit;
@@ -195,7 +195,7 @@ TEST(ConsumablesManager, HandsTheSoundPlayerToTheAnimatorsAtCreationAndAgainBefo
     GameObject* go = w.engine.scene().CreateObject("LateSFX");
     auto* player = go->AddComponent<ZUtilities::SFXPlayer>();
     GameObject* src = w.engine.scene().CreateObject("Source", &go->transform());
-    casualtest::SceneFields fields;
+    testsupport::SceneFields fields;
     fields.refs["s"] = src->AddComponent<ZUtilities::SFXSource>();
     ASSERT_TRUE(fields.Apply(*player, {{"sources", Json::array({{{"ref", "s"}}})}}));
     w.UseSounds(w.Coins().DefaultIncreaseAnimationData);
@@ -208,7 +208,7 @@ TEST(ConsumablesManager, HandsTheSoundPlayerToTheAnimatorsAtCreationAndAgainBefo
 TEST(ConsumablesManager, IsSetUpFromSceneData) {
     CoinWorld w({}, CoinWorld::Deferred{});
     auto gems = std::make_shared<ConsumableData>();
-    casualtest::SceneFields fields;
+    testsupport::SceneFields fields;
     ASSERT_NE(DataAssetTypes::Find("ConsumableData"), nullptr);
     ASSERT_TRUE(DataAssetTypes::Find("ConsumableData")
                     ->readFields(*gems,

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/casual_kit/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 using ZCasualGameKit::DynamicPool;
@@ -247,7 +247,7 @@ TEST(DynamicPool, ACopiedPoolKeepsItsSettingsAndStartsUninitialized) {
 
 TEST(DynamicPool, ReadsItsSettingsFromSceneData) {
     Engine e;
-    casualtest::SceneFields fields;
+    testsupport::SceneFields fields;
     GameObject* holder = e.scene().CreateObject("Holder");
     GameObject* coin = e.scene().CreateObject("Coin", &holder->transform());
     coin->AddComponent<RectTransform>();

@@ -4,7 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "tests/casual_kit/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/audio/sfx_source.h"
 
 namespace casualtest {
@@ -89,7 +89,7 @@ void CoinWorld::Build(const CoinWorldOptions& o) {
         sfxGO->SetActive(false);
         sfx = sfxGO->AddComponent<ZUtilities::SFXPlayer>();
         Json refs = Json::array();
-        SceneFields fields;
+        testsupport::SceneFields fields;
         for (int i = 0; i < 8; ++i) {
             GameObject* s = scene.CreateObject("Source" + std::to_string(i), &sfxGO->transform());
             auto* src = s->AddComponent<ZUtilities::SFXSource>();

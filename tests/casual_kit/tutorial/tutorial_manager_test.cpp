@@ -6,7 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
-#include "tests/casual_kit/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 using ZCasualGameKit::TutorialManager;
@@ -45,7 +45,7 @@ TEST(TutorialManager, ReadsItsStepsFromSceneDataAndRunsNone) {
     auto* probe = button->AddComponent<StepProbe>();
     GameObject* hand = e.scene().CreateObject("Hand");
     auto* manager = e.scene().CreateObject("Tutorial")->AddComponent<TutorialManager>();
-    casualtest::SceneFields fields;
+    testsupport::SceneFields fields;
     fields.refs["button"] = button;
     fields.refs["probe"] = probe;
     fields.refs["hand"] = hand;

@@ -9,7 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 
@@ -34,7 +34,7 @@ class OutlineTest : public ::testing::Test {
     void AddPulse(Json fields) {
         go->SetActive(false);
         pulse = go->AddComponent<OutlinableLerpColor>();
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         ASSERT_TRUE(data.Apply(*pulse, fields));
     }
     Color ColorOf(MeshRenderer* r) { return r->materials()[0]->color; }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ TEST(Rotator, QuarterTurnPerSecondAboutOwnUpAxis) {
     go->transform().localRotation = AngleAxis(90, Vec3(1, 0, 0));
     const Vec3 ownUp = go->transform().up();
     auto* rot = go->AddComponent<Rotator>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*rot, {{"EulerAngles", {0, 90, 0}}}));
 
     e.RunFrames(60);  // one second at 1/60

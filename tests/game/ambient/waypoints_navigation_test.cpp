@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 
@@ -19,7 +19,7 @@ class WalkerTest : public ::testing::Test {
     GameObject* street = e.scene().CreateObject("street");
     GameObject* walkerGO = e.scene().CreateObject("walker", &street->transform());
     WaypointsNavigation* walker = walkerGO->AddComponent<WaypointsNavigation>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     Json waypointRefs = Json::array();
 
     void AddWaypoint(Vec3 localPosition) {
@@ -55,7 +55,7 @@ TEST(Walker, WalksTheLoopWithOrWithoutJumpingBack) {
         GameObject* parent = local.scene().CreateObject("street");
         GameObject* go = local.scene().CreateObject("walker", &parent->transform());
         auto* w = go->AddComponent<WaypointsNavigation>();
-        gametest::SceneFields d;
+        testsupport::SceneFields d;
         Json refs = Json::array();
         for (int i = 0; i < 3; ++i) {
             GameObject* wp = local.scene().CreateObject("wp" + std::to_string(i), &parent->transform());
@@ -139,7 +139,7 @@ TEST(Walker, SceneDataThatCannotWalkIsRefused) {
         GameObject* go = local.scene().CreateObject("walker");
         go->transform().localPosition = Vec3(7, 0, 0);
         auto* w = go->AddComponent<WaypointsNavigation>();
-        gametest::SceneFields d;
+        testsupport::SceneFields d;
         Json refs = Json::array();
         for (int i = 0; i < c.waypoints; ++i) {
             GameObject* wp = local.scene().CreateObject("wp" + std::to_string(i));

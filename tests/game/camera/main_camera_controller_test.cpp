@@ -13,7 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_element_group.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/camera/global_cam_man.h"
 #include "utilities/camera/z_camera.h"
 #include "utilities/camera/z_camera_view.h"
@@ -60,7 +60,7 @@ class CameraControllerTest : public ::testing::Test {
         camGO->transform().localPosition = Vec3(1, 2, 3);
 
         cam = camGO->AddComponent<MainCameraController>();
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         data.refs = {{"paint", paintPose}, {"city", cityPose}, {"view", houseView}, {"loading", loadingGO}};
         ASSERT_TRUE(data.Apply(*cam, {{"paintCameraView", {{"ref", "view"}}},
                                       {"paintCameraTransform", {{"ref", "paint"}}},

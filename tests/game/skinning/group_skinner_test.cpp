@@ -15,7 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 
@@ -59,7 +59,7 @@ class GroupSkinnerTest : public ::testing::Test {
 
     // A group of `count` renderers, each with `slots` material slots sharing the paint asset.
     void MakeGroup(int count, Json fields = Json::object(), int slots = 1) {
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         Json refs = Json::array();
         for (int i = 0; i < count; ++i) {
             GameObject* piece = e.scene().CreateObject("piece" + std::to_string(i), &group->transform());
@@ -75,7 +75,7 @@ class GroupSkinnerTest : public ::testing::Test {
         skinner->OnSkinChanged.AddListener([this] { ++changes; });
     }
     void RunUntilChanged() {
-        gametest::RunFramesUntil(e, [this] { return changes > 0; });
+        testsupport::RunFramesUntil(e, [this] { return changes > 0; });
     }
     Material& Mat(int piece, int slot = 0) { return *pieces[piece]->materials()[slot]; }
 };
@@ -141,7 +141,7 @@ TEST(GroupSkinner, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
         l.AttachTo(local);
         GameObject* g = local.scene().CreateObject("window");
         std::vector<MeshRenderer*> rs;
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         Json refs = Json::array();
         for (int i = 0; i < 2; ++i) {
             GameObject* p = local.scene().CreateObject("pane" + std::to_string(i), &g->transform());
@@ -159,7 +159,7 @@ TEST(GroupSkinner, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
         const Color kept = rs[0]->materials()[c.keptSlot]->color;
 
         s->LoadSkin(TextureSkin("Wood"), 1);
-        gametest::RunFramesUntil(local, [&raised] { return raised > 0; });
+        testsupport::RunFramesUntil(local, [&raised] { return raised > 0; });
         ASSERT_EQ(raised, 1) << "double-sided " << c.doubleSided;
         for (MeshRenderer* r : rs) {
             const Material& changed = *r->materials()[c.changedSlot];
@@ -200,7 +200,7 @@ TEST(GroupSkinner, AssetNamesResolveInsideTheSkinnersFoldersOnly) {
         auto* r = p->AddComponent<MeshRenderer>();
         r->SetMaterials({std::make_shared<Material>("Paint", Color(0.2f, 0.3f, 0.4f, 1))});
         auto* s = g->AddComponent<GroupGlobalSkinner>();
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         data.refs["bricks"] = p;
         Json fields = c.fields;
         fields["skinners"] = {{{"ref", "bricks"}}};
@@ -210,7 +210,7 @@ TEST(GroupSkinner, AssetNamesResolveInsideTheSkinnersFoldersOnly) {
 
         LogCapture log;
         s->LoadSkin(c.skin, 0);
-        gametest::RunFramesUntil(local, [&] { return raised > 0 || l.PendingCount() == 0; });
+        testsupport::RunFramesUntil(local, [&] { return raised > 0 || l.PendingCount() == 0; });
         local.RunFrames(2);
         const Material& m = *r->materials()[0];
         if (c.appliedName) {
@@ -243,7 +243,7 @@ TEST_F(GroupSkinnerTest, TextureNotFoundChangesNothing) {
     changes = 0;
     LogCapture log;
     skinner->LoadSkin(TextureSkin("Marble"), 0);
-    EXPECT_TRUE(gametest::RunFramesUntil(e, [&log] { return log.Contains(kLoadFailed); }));
+    EXPECT_TRUE(testsupport::RunFramesUntil(e, [&log] { return log.Contains(kLoadFailed); }));
     e.RunFrame();
     EXPECT_EQ(changes, 0);
     for (int i = 0; i < 2; ++i) {
@@ -256,7 +256,7 @@ TEST_F(GroupSkinnerTest, ResourceOfAnotherKindCountsAsMissing) {
     MakeGroup(1, {{"texturesPath", "Materials"}});
     LogCapture log;
     skinner->LoadSkin(TextureSkin("Stone"), 0);  // Materials/Stone is a material
-    EXPECT_TRUE(gametest::RunFramesUntil(e, [&log] { return log.Contains(kLoadFailed); }));
+    EXPECT_TRUE(testsupport::RunFramesUntil(e, [&log] { return log.Contains(kLoadFailed); }));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Mat(0).mainTexture, nullptr);
 }
@@ -311,7 +311,7 @@ TEST_F(GroupSkinnerTest, PlainBaseSkinnerIgnoresEveryRequest) {
     auto* r = piece->AddComponent<MeshRenderer>();
     r->SetMaterials({paint});
     auto* base = group->AddComponent<GroupBaseSkinner>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     data.refs["piece"] = piece;
     ASSERT_TRUE(data.Apply(*base, {{"skinners", {{{"ref", "piece"}}}}}));
     base->OnSkinChanged.AddListener([this] { ++changes; });
@@ -340,7 +340,7 @@ TEST_F(GroupSkinnerTest, CollectsActiveRenderersInHierarchyOrderAtCreation) {
     GameObject* b = e.scene().CreateObject("b", &root->transform());
     auto* rb = b->AddComponent<MeshRenderer>();
     auto* s = root->AddComponent<GroupGlobalSkinner>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*s, {{"initializeSkinnersArrayOnAwake", true}}));
     root->SetActive(true);
     const auto& list = s->Skinners();
@@ -368,7 +368,7 @@ TEST_F(GroupSkinnerTest, DeactivatedSkinnerDropsItsPendingLoad) {
     MakeGroup(2);
     skinner->LoadSkin(MaterialSkin("Brick"), 0);
     group->SetActive(false);
-    gametest::RunFramesUntil(e, [this] { return loader.PendingCount() == 0; });
+    testsupport::RunFramesUntil(e, [this] { return loader.PendingCount() == 0; });
     group->SetActive(true);
     e.RunFrames(2);
     EXPECT_EQ(changes, 0);
@@ -390,7 +390,7 @@ TEST_F(GroupSkinnerTest, TemplateSkinnerAppliesCustomizationAssets) {
     for (const auto& r : s->Skinners()) EXPECT_EQ(r->materials()[0]->name, "Stone");
 
     s->LoadSkin(loader.Load<Customization>("Customizations/Door_Wood"), 1);
-    gametest::RunFramesUntil(e, [this] { return changes == 2; });
+    testsupport::RunFramesUntil(e, [this] { return changes == 2; });
     ASSERT_EQ(changes, 2);
     for (const auto& r : s->Skinners()) {
         ASSERT_NE(r->materials()[0]->mainTexture, nullptr);

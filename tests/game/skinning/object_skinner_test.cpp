@@ -19,7 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/services/pref_store.h"
-#include "tests/game/support/scene_fields.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 
@@ -48,14 +48,14 @@ class ObjectSkinnerTest : public ::testing::Test {
         go->AddComponent<MeshRenderer>()->SetMaterials({paint});
         go->SetActive(false);  // fields first, then the creation hooks, as the scene loader does
         auto* s = go->AddComponent<T>();
-        gametest::SceneFields data;
+        testsupport::SceneFields data;
         EXPECT_TRUE(data.Apply(*s, fields)) << (data.errors.empty() ? "" : data.errors[0]);
         s->OnSkinChanged.AddListener([this] { ++changes; });
         go->SetActive(true);
         return s;
     }
     MeshRenderer* RendererOf(Component* c) { return c->gameObject().GetComponent<MeshRenderer>(); }
-    bool Until(std::function<bool()> done) { return gametest::RunFramesUntil(e, done); }
+    bool Until(std::function<bool()> done) { return testsupport::RunFramesUntil(e, done); }
 };
 
 TEST_F(ObjectSkinnerTest, MaterialSkinLoadsAsynchronouslyAndMissingOneLeavesNoMaterial) {
@@ -96,7 +96,7 @@ TEST_F(ObjectSkinnerTest, TextureSkinnerSkipsTheSameNameAsynchronouslyButReloads
 TEST_F(ObjectSkinnerTest, ModelSkinPlacedTwiceIsSkippedTheSecondTime) {
     GameObject* holder = e.scene().CreateObject("head");
     auto* s = Make<ModelSkinner>("person", {{"skinsPath", "Models"}});
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     data.refs["head"] = holder;
     ASSERT_TRUE(data.Apply(*s, {{"skinHolder", {{"ref", "head"}}}}));
 
@@ -173,7 +173,7 @@ TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCa
 enum class Kind { Material, Texture, Model, Object, Group };
 
 Component* MakeStartSkinner(Kind kind, GameObject* go, Json fields, int& raised) {
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     Component* made = nullptr;
     auto count = [&raised] { ++raised; };
     switch (kind) {
@@ -309,7 +309,7 @@ TEST_F(ObjectSkinnerTest, AppliedMaterialReplacesAModelEnteredAsTheCurrentSkin) 
     go->AddComponent<MeshRenderer>()->SetMaterials({paint});
     go->SetActive(false);
     auto* s = go->AddComponent<MaterialSkinner>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     data.refs["placed"] = placed;
     ASSERT_TRUE(data.Apply(*s, {{"skinsPath", "Skins"}, {"curSkin", {{"ref", "placed"}}}}));
     s->OnSkinChanged.AddListener([this] { ++changes; });
@@ -330,7 +330,7 @@ TEST_F(ObjectSkinnerTest, AppliedMaterialReplacesAModelEnteredAsTheCurrentSkin) 
 
 TEST_F(ObjectSkinnerTest, GroupGivesOneModelToEverySkinnerThenRaisesItsOwnEvent) {
     GameObject* street = e.scene().CreateObject("street");
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     Json refs = Json::array();
     std::vector<std::string> order;
     std::vector<ObjectSkinner*> parts;
@@ -372,7 +372,7 @@ TEST_F(ObjectSkinnerTest, ObjectSkinnerLoadsItsOwnStartSkinAndReplacesASceneMode
     GameObject* placed = e.scene().CreateObject("Placeholder", &go->transform());
     go->SetActive(false);
     auto* s = go->AddComponent<ObjectSkinner>();
-    gametest::SceneFields data;
+    testsupport::SceneFields data;
     data.refs["placed"] = placed;
     ASSERT_TRUE(data.Apply(*s, {{"skinsPath", "Models"},
                                 {"objectID", "kiosk"},

@@ -6,7 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/audio/sfx_player.h"
 
 using namespace engine;
@@ -100,7 +100,7 @@ TEST_F(MotionSoundTest, EndPlaysTheClosingClipUnlessSilentAndResets) {
     s->AddComponent<AudioSource>();
     auto* src = s->AddComponent<SFXSource>();
     auto* player = p->AddComponent<SFXPlayer>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     data.refs["s"] = s;
     ASSERT_TRUE(data.Apply(*player, Json::parse(R"({"sources": [{"ref": "s"}]})")));
     p->SetActive(true);

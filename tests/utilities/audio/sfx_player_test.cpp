@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/audio/sfx_audio_clip.h"
 
 using namespace engine;
@@ -31,7 +31,7 @@ struct PlayerTest : ::testing::Test {
     SFXPlayer* MakePlayer(int count, const char* name = "sfx") {
         GameObject* root = e.scene().CreateObject(name);
         root->SetActive(false);
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         Json refs = Json::array();
         for (int i = 0; i < count; ++i) {
             GameObject* s = e.scene().CreateObject("source" + std::to_string(i), &root->transform());
@@ -195,7 +195,7 @@ TEST(SFXPlayerEmpty, NoSourcesIsReportedAndPlaysNothing) {
 }
 
 TEST(SFXAudioClipRecord, ReadsFromSceneData) {
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     SFXAudioClip clip;
     ASSERT_TRUE(data.Read(clip, Json::parse(R"({"Clip": null, "VolumeRange": {"Min": 0.5, "Max": 0.8},
         "PitchRange": {"Min": 0.9, "Max": 1.1}})")));

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/camera/z_camera.h"
 #include "utilities/camera/z_camera_view.h"
 
@@ -147,7 +147,7 @@ TEST_F(FramingTest, TurnedViewsAreSeenFromTheirForwardSide) {
 
 TEST_F(FramingTest, AlignWithMainCameraMakesTheViewMatchThePicture) {
     cam->transform().SetRotation(Euler(20, 30, 0));
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*view, Json::parse(R"({"distanceFromCam": 4, "coveringType": "Envelope"})")));
     ASSERT_TRUE(InvokeOperation(*view, "AlignWithMainCamera", {}));
     EXPECT_NEAR(glm::distance(view->transform().position(), cam->transform().position()), 4.f, 1e-4f);

@@ -9,7 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/camera/global_cam_man.h"
 #include "utilities/motion/motion_equations.h"
 
@@ -43,7 +43,7 @@ struct CameraTest : ::testing::Test {
         cam = c->AddComponent<Camera>();
         cam->SetAspect(16.f / 9.f);
         zcam = c->AddComponent<ZCamera>();
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         data.refs = {{"near", &near->gameObject()}, {"flash", &flasher->gameObject()}};
         EXPECT_TRUE(
             data.Apply(*zcam, Json::parse(R"({"initialView": {"ref": "near"}, "flasher": {"ref": "flash"},
@@ -115,7 +115,7 @@ TEST_F(CameraTest, ASecondBlendStopsTheFirstWhoseCallbackNeverRuns) {
 }
 
 TEST_F(CameraTest, FieldOfViewBlendsWithThePosition) {
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*zcam, Json::parse(R"({"camAdaptionType": "FoV"})")));
     const float before = cam->fieldOfView;
     zcam->CoverView(far, 0, 1.f, nullptr);
@@ -201,7 +201,7 @@ TEST_F(CameraTest, ANewFlashRestartsAndDisablingLeavesTheOverlay) {
 }
 
 TEST_F(CameraTest, FlashWithoutAnOverlayIsReported) {
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*zcam, Json::parse(R"({"flasher": null})")));
     LogCapture cap;
     zcam->Flash(FlashData{});

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 using ZUtilities::ListenToEvent;
@@ -34,7 +34,7 @@ struct RelayTest : ::testing::Test {
     Engine e;
     GameObject* door = e.scene().CreateObject("door");
     DoorPanel* panel = door->AddComponent<DoorPanel>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     int fired = 0;
 
     ListenToEvent Record(const char* component, const char* event) {

@@ -6,7 +6,7 @@
 #include "platform/input/input_feed.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/helpers/safe_area_manager.h"
 #include "utilities/helpers/trigger_bool.h"
 
@@ -22,7 +22,7 @@ TEST(SafeAreaManager, AnchorsTheChosenRectanglesToTheSafeArea) {
     canvasGO->SetActive(false);
     canvasGO->AddComponent<RectTransform>();
     canvasGO->AddComponent<Canvas>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     Json list = Json::array();
     std::vector<RectTransform*> panels;
     for (const char* name : {"top", "bottom", "untouched"}) {
@@ -73,7 +73,7 @@ TEST(TriggerBool, ReadingClearsTheFlag) {
     t.SetTrigger(false);
     EXPECT_FALSE(t.Trigger());
 
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Read(t, Json::parse(R"({"trigger": true})")));
     EXPECT_TRUE(t.Trigger());
     EXPECT_FALSE(t.Trigger());

@@ -10,7 +10,7 @@
 #include "platform/input/input_feed.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 
 using namespace engine;
 using ZUtilities::Joystick;
@@ -38,7 +38,7 @@ struct JoystickTest : ::testing::Test {
 
         GameObject* host = e.scene().CreateObject("joystick", &canvasGO->transform());
         joystick = host->AddComponent<Joystick>();
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         data.refs = {{"base", baseGO}, {"stick", &stick->gameObject()}};
         EXPECT_TRUE(
             data.Apply(*joystick, Json::parse(R"({"sizeToScreenWidth": 0.1, "joystickRT": {"ref": "base"},

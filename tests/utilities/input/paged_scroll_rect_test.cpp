@@ -15,7 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/motion/motion_equations.h"
 
 using namespace engine;
@@ -60,7 +60,7 @@ struct PagedTest : ::testing::Test {
         scroll->inertia = false;
         scroll->movementType = MovementType::Clamped;
         paged = view->AddComponent<PagedScrollRect>();
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         EXPECT_TRUE(data.Apply(*paged, Json::parse(fields)));
         view->SetActive(true);
         paged->OnPageChanged.AddListener([this](int page) { changes.push_back(page); });
@@ -226,7 +226,7 @@ TEST_F(PagedTest, VerticalDirectionPagesTheVerticalPosition) {
     sr->content = content;
     sr->horizontal = false;
     auto* pv = view->AddComponent<PagedScrollRect>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*pv, Json::parse(R"({"scrollDirection": "Vertical", "pagesCount": 4})")));
     view->SetActive(true);
     pv->GoToPage(2, true);

@@ -10,7 +10,7 @@
 #include "platform/input/input_feed.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/input/z_pointer_handlers.h"
 
 using namespace engine;
@@ -54,7 +54,7 @@ struct HoverTest : ::testing::Test {
         GameObject* g = e.scene().CreateObject("pointer");
         g->SetActive(false);
         system = g->AddComponent<ZPointerEventSystem3D>();
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         EXPECT_TRUE(data.Apply(*system, Json::parse(fields)));
         g->SetActive(true);
     }
@@ -147,7 +147,7 @@ TEST_F(HoverTest, LayersOutsideTheMaskAreNeverEnteredAndObjectsWithoutReceiversA
     GameObject* g = e.scene().CreateObject("pointer2");
     g->SetActive(false);
     auto* multi = g->AddComponent<ZPointerEventSystem3D>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*multi, Json::parse(R"({"maxMultipleObjects": 5, "detectableLayers": 8})")));
     system->SetEnabled(false);
     g->SetActive(true);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/motion/easing_type.h"
 
 using namespace ZUtilities;
@@ -188,7 +188,7 @@ TEST(EasingParameters, ConstructorsDefaultTheOtherRecords) {
 }
 
 TEST(EasingParameters, SceneDataConfiguresAnEasingType) {
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     EasingType type;
     ASSERT_TRUE(data.Read(type, engine::Json::parse(R"({
         "Easing": "EaseOutBack",

@@ -7,7 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "tests/utilities/support/scene_data.h"
+#include "tests/support/scene_fields.h"
 #include "utilities/motion/scale_to_scale_motion.h"
 #include "utilities/motion/trans_to_trans_motion.h"
 
@@ -25,7 +25,7 @@ T* MakeMotion(Engine& e, const char* fields, GameObject** out = nullptr,
     GameObject* go = e.scene().CreateObject("mover");
     go->SetActive(false);
     T* m = go->AddComponent<T>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     data.refs = std::move(refs);
     EXPECT_TRUE(data.Apply(*m, Json::parse(fields))) << (data.errors.empty() ? "" : data.errors[0]);
     go->SetActive(true);
@@ -88,7 +88,7 @@ TEST(ScaleToScaleMotion, LoopRestartsForwardAndOtherWrapModesStopAfterOneCycle) 
         auto* m = MakeMotion<ScaleToScaleMotion>(e, R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2],
             "cycleDuration": 0.5, "easingType": {"Easing": "Linear"}})",
                                                  &go);
-        testsupport::SceneData data;
+        testsupport::SceneFields data;
         ASSERT_TRUE(data.Apply(*m, Json{{"wrapMode", wrap}}));
         m->Play();
         std::vector<float> xs = Record(e, go->transform(), 90);
@@ -123,7 +123,7 @@ TEST(ScaleToScaleMotion, DelaysPlayStopAndRestState) {
     go->transform().localScale = Vec3(3, 3, 3);  // the rest state is captured at creation
     go->SetActive(false);
     auto* m = go->AddComponent<ScaleToScaleMotion>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     ASSERT_TRUE(
         data.Apply(*m, Json::parse(R"({"scaleA": [1, 1, 1], "scaleB": [2, 2, 2], "playOnEnable": false,
         "firstCycleDelay": {"Min": 0.5, "Max": 0.5}, "easingType": {"Easing": "Linear"}})")));
@@ -203,7 +203,7 @@ TEST(TransToTransMotion, StartsOnPointAAndFollowsTheMarkers) {
     go->transform().SetPosition(Vec3(-5, 7, 0));
     go->SetActive(false);
     auto* m = go->AddComponent<TransToTransMotion>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     data.refs = {{"A", a}, {"B", b}};
     ASSERT_TRUE(data.Apply(*m, Json::parse(R"({"pointA": {"ref": "A"}, "pointB": {"ref": "B"},
         "cycleDuration": 1, "easingType": {"Easing": "Linear"}, "firstCycleDelay": {"Min": 0.5, "Max": 0.5}})")));
@@ -231,7 +231,7 @@ TEST(TransToTransMotion, ControlFlagsChooseWhatChangesAndInvertedRunsBack) {
     GameObject* go = e.scene().CreateObject("mover");
     go->SetActive(false);
     auto* m = go->AddComponent<TransToTransMotion>();
-    testsupport::SceneData data;
+    testsupport::SceneFields data;
     data.refs = {{"A", a}, {"B", b}};
     ASSERT_TRUE(data.Apply(*m, Json::parse(R"({"pointA": {"ref": "A"}, "pointB": {"ref": "B"},
         "controlScale": false, "playOnEnable": false})")));
