@@ -22,8 +22,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
+// Byte by byte: g++ 12 at -O2 warns falsely about a range insert into an empty vector.
 void PutTag(std::vector<uint8_t>& b, const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
 }
 
 std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,

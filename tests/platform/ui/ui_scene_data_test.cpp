@@ -28,7 +28,9 @@ class UiSceneData : public ui_test::UiFixture {
         for (auto& [name, value] : j.items()) {
             const FieldInfo* f = type->FindField(name);
             EXPECT_NE(f, nullptr) << type->name << "." << name;
-            if (f) EXPECT_TRUE(f->read(*c, value, ctx)) << type->name << "." << name;
+            if (f) {
+                EXPECT_TRUE(f->read(*c, value, ctx)) << type->name << "." << name;
+            }
         }
         return static_cast<T*>(g->Attach(std::move(c)));
     }
