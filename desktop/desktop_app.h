@@ -21,7 +21,7 @@ class Engine;
 namespace desktop {
 
 struct DesktopOptions {
-    int width = 540;   // window size in points; portrait by default
+    int width = 540;  // window size in points; portrait by default
     int height = 960;
     std::string title = "Tinttown";
     // Screenshot mode: render until game time screenshotAt (the first frame when <= 0), write
@@ -33,10 +33,10 @@ struct DesktopOptions {
     // Print "stats: F fps, C ms cpu/frame, D draw calls/frame" to stdout once a second.
     bool stats = false;
     bool vsync = true;
-    double maxStep = 0.1;       // the longest real-time step one frame takes
-    double quitAfter = -1;      // > 0: quit after this many seconds of game time
-    std::string fontPath;       // empty: DejaVu Sans from fonts-dejavu-core
-    bool audio = true;          // false: the silent back end, no device opened
+    double maxStep = 0.1;   // the longest real-time step one frame takes
+    double quitAfter = -1;  // > 0: quit after this many seconds of game time
+    std::string fontPath;   // empty: DejaVu Sans from fonts-dejavu-core
+    bool audio = true;      // false: the silent back end, no device opened
 };
 
 // True when SDL can reach a display; otherwise false with the reason in `why`.

@@ -18,7 +18,9 @@
 namespace desktop {
 
 DesktopRuntime::DesktopRuntime() = default;
-DesktopRuntime::~DesktopRuntime() { Shutdown(); }
+DesktopRuntime::~DesktopRuntime() {
+    Shutdown();
+}
 
 bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options, std::string* why) {
     Shutdown();
@@ -133,13 +135,19 @@ void DesktopRuntime::HandleEvent(const SDL_Event& e) {
             if (e.window.windowID != win.windowId()) return;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: ApplyWindowSize(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    ApplyWindowSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     isMinimized = true;
                     SetPaused(true);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPaused(false);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     isMinimized = false;
@@ -152,7 +160,8 @@ void DesktopRuntime::HandleEvent(const SDL_Event& e) {
                         eng->Quit();
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         case SDL_KEYDOWN:
@@ -161,7 +170,8 @@ void DesktopRuntime::HandleEvent(const SDL_Event& e) {
                 ApplyWindowSize();
             }
             break;
-        default: break;
+        default:
+            break;
     }
     input.Handle(e, view());
 }

@@ -30,7 +30,7 @@ class GlRenderer;
 class OpenAlBackend;
 
 class DesktopRuntime {
-public:
+  public:
     DesktopRuntime();
     ~DesktopRuntime();
     DesktopRuntime(const DesktopRuntime&) = delete;
@@ -70,7 +70,7 @@ public:
     // Re-reads the window size and hands it to Screen and the renderer.
     void ApplyWindowSize();
 
-private:
+  private:
     void OnRender();
     void SetPaused(bool p);
 

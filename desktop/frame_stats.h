@@ -9,7 +9,7 @@
 namespace desktop {
 
 class FrameStats {
-public:
+  public:
     // True with the summary in `line` when this frame completes a second (the counts restart).
     bool AddFrame(double frameSeconds, double cpuSeconds, int drawCalls, std::string* line);
 
@@ -18,7 +18,7 @@ public:
     double cpuMsPerFrame() const { return lastCpuMs; }
     double drawCallsPerFrame() const { return lastDrawCalls; }
 
-private:
+  private:
     double elapsed = 0;
     double cpu = 0;
     long long draws = 0;

@@ -32,7 +32,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     const size_t stride = size_t(width) * 4;
     std::vector<uint8_t> flipped(rgba.size());
     for (int row = 0; row < height; ++row)
-        std::copy_n(rgba.data() + stride * size_t(height - 1 - row), stride, flipped.data() + stride * size_t(row));
+        std::copy_n(rgba.data() + stride * size_t(height - 1 - row), stride,
+                    flipped.data() + stride * size_t(row));
     if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), int(stride)))
         return fail("cannot write " + path);
     return true;

@@ -25,7 +25,7 @@ struct ViewMetrics {
 };
 
 class SdlInput {
-public:
+  public:
     // Feeds a mouse, touch, wheel or key event; false when the event is none of these.
     bool Handle(const SDL_Event& event, const ViewMetrics& view);
     // Lifts every finger still down (focus lost: SDL will not tell us about them).
@@ -40,7 +40,7 @@ public:
     // SDL mouse button (1 left, 2 middle, 3 right) to engine button; -1 for others.
     static int ButtonFromSdl(int sdlButton);
 
-private:
+  private:
     int FingerId(int64_t sdlFinger, bool create);
 
     std::map<int64_t, int> fingers;  // SDL finger id -> engine finger id

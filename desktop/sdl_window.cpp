@@ -12,7 +12,9 @@ bool Fail(std::string* why, const std::string& what) {
 
 }  // namespace
 
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 bool SdlWindow::StartVideo(std::string* why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -121,6 +123,8 @@ void SdlWindow::Swap() {
     if (window) SDL_GL_SwapWindow(window);
 }
 
-unsigned SdlWindow::windowId() const { return window ? SDL_GetWindowID(window) : 0; }
+unsigned SdlWindow::windowId() const {
+    return window ? SDL_GetWindowID(window) : 0;
+}
 
 }  // namespace desktop

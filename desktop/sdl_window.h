@@ -20,7 +20,7 @@ struct WindowSettings {
 };
 
 class SdlWindow {
-public:
+  public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -59,7 +59,7 @@ public:
     SDL_Window* handle() const { return window; }
     unsigned windowId() const;
 
-private:
+  private:
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
     bool ownsVideo = false;

@@ -14,12 +14,18 @@ namespace {
 
 constexpr float kHeldPitch = 0.001f;  // below this a voice holds still
 
-ALCdevice* Dev(void* d) { return static_cast<ALCdevice*>(d); }
-ALCcontext* Ctx(void* c) { return static_cast<ALCcontext*>(c); }
+ALCdevice* Dev(void* d) {
+    return static_cast<ALCdevice*>(d);
+}
+ALCcontext* Ctx(void* c) {
+    return static_cast<ALCcontext*>(c);
+}
 
 }  // namespace
 
-OpenAlBackend::~OpenAlBackend() { Close(); }
+OpenAlBackend::~OpenAlBackend() {
+    Close();
+}
 
 bool OpenAlBackend::Open(std::string* why) {
     if (context) return true;
@@ -69,7 +75,8 @@ unsigned OpenAlBackend::BufferFor(const std::shared_ptr<engine::AudioClip>& clip
     Pcm16 pcm;
     std::string why;
     if (!DecodeClip(*clip, pcm, &why)) {
-        engine::Log::Error("Cannot play the sound " + (clip->path.empty() ? clip->name : clip->path) + ": " + why);
+        engine::Log::Error("Cannot play the sound " + (clip->path.empty() ? clip->name : clip->path) + ": " +
+                           why);
         return 0;
     }
     ALuint id = 0;
@@ -82,8 +89,10 @@ unsigned OpenAlBackend::BufferFor(const std::shared_ptr<engine::AudioClip>& clip
                  ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.rate);
     if (alGetError() != AL_NO_ERROR) {
         engine::Log::Error("Cannot play the sound " + clip->name + ": OpenAL refused its data");
-        if (it == buffers.end()) alDeleteBuffers(1, &id);
-        else buffers.erase(it);
+        if (it == buffers.end())
+            alDeleteBuffers(1, &id);
+        else
+            buffers.erase(it);
         return 0;
     }
     buffers[clip.get()] = Buffer{id, clip};

@@ -16,7 +16,7 @@
 namespace desktop {
 
 class OpenAlBackend : public engine::IAudioBackend {
-public:
+  public:
     OpenAlBackend() = default;
     ~OpenAlBackend() override;
     OpenAlBackend(const OpenAlBackend&) = delete;
@@ -32,7 +32,8 @@ public:
     void DestroyVoice(engine::VoiceId voice) override;
     void Play(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip,
               const engine::VoiceSettings& settings) override;
-    void PlayOneShot(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip, float volumeScale) override;
+    void PlayOneShot(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip,
+                     float volumeScale) override;
     void Stop(engine::VoiceId voice) override;
     void Apply(engine::VoiceId voice, const engine::VoiceSettings& settings) override;
     bool IsPlaying(engine::VoiceId voice) const override;
@@ -47,7 +48,7 @@ public:
     int sourcesInUse(engine::VoiceId voice) const;
     size_t bufferCount() const { return buffers.size(); }
 
-private:
+  private:
     struct OneShot {
         unsigned source = 0;
         std::shared_ptr<engine::AudioClip> clip;  // keeps the buffer alive while it sounds

@@ -20,7 +20,9 @@ struct MemoryFile {
     sf_count_t at = 0;
 };
 
-sf_count_t Length(void* user) { return sf_count_t(static_cast<MemoryFile*>(user)->bytes->size()); }
+sf_count_t Length(void* user) {
+    return sf_count_t(static_cast<MemoryFile*>(user)->bytes->size());
+}
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     auto* f = static_cast<MemoryFile*>(user);
@@ -39,8 +41,12 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
     return n;
 }
 
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->at; }
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t Tell(void* user) {
+    return static_cast<MemoryFile*>(user)->at;
+}
 
 int16_t ToShort(float v) {
     if (!(v == v)) return 0;  // NaN

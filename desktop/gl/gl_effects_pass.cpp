@@ -27,7 +27,8 @@ void GlEffectsPass::Draw(const engine::RenderFrame& frame, GlProgram& spriteProg
     glDisable(GL_BLEND);
 }
 
-void GlEffectsPass::AddParticles(const engine::RenderFrame& frame, GlSpriteBatch& batch, GlResources& resources) {
+void GlEffectsPass::AddParticles(const engine::RenderFrame& frame, GlSpriteBatch& batch,
+                                 GlResources& resources) {
     // The camera's right and up in world space: the rows of the view's rotation.
     const Vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
     const Vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);

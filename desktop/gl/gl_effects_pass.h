@@ -15,16 +15,17 @@ class FontAtlas;
 class GlProgram;
 
 class GlEffectsPass {
-public:
+  public:
     // The size step world text is baked at (pixels per em); labels are scaled from it.
     static constexpr float kWorldTextBake = 64.f;
 
     void Draw(const engine::RenderFrame& frame, GlProgram& spriteProgram, GlSpriteBatch& batch,
               GlResources& resources, FontAtlas* font, int* drawCalls);
 
-private:
+  private:
     void AddParticles(const engine::RenderFrame& frame, GlSpriteBatch& batch, GlResources& resources);
-    void AddTexts(const engine::RenderFrame& frame, GlSpriteBatch& batch, GlResources& resources, FontAtlas& font);
+    void AddTexts(const engine::RenderFrame& frame, GlSpriteBatch& batch, GlResources& resources,
+                  FontAtlas& font);
 
     std::vector<TextQuad> quads;  // reused between labels
 };

@@ -29,7 +29,9 @@ GLuint Compile(GLenum stage, const char* source, const std::string& label, std::
     GLint ok = GL_FALSE;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        if (why) *why = label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + InfoLog(s, false);
+        if (why)
+            *why = label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                   " shader: " + InfoLog(s, false);
         glDeleteShader(s);
         return 0;
     }
@@ -38,7 +40,9 @@ GLuint Compile(GLenum stage, const char* source, const std::string& label, std::
 
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+    Release();
+}
 
 void GlProgram::Release() {
     if (program) glDeleteProgram(program);
@@ -46,7 +50,8 @@ void GlProgram::Release() {
     locations.clear();
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* why) {
+bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string* why) {
     Release();
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, why);
     if (!vs) return false;
@@ -72,7 +77,9 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program); }
+void GlProgram::Use() const {
+    glUseProgram(program);
+}
 
 int GlProgram::Location(const char* uniform) {
     auto it = locations.find(uniform);
@@ -82,11 +89,21 @@ int GlProgram::Location(const char* uniform) {
     return loc;
 }
 
-void GlProgram::Set(const char* u, int v) { glUniform1i(Location(u), v); }
-void GlProgram::Set(const char* u, float v) { glUniform1f(Location(u), v); }
-void GlProgram::Set(const char* u, engine::Vec2 v) { glUniform2fv(Location(u), 1, glm::value_ptr(v)); }
-void GlProgram::Set(const char* u, engine::Vec3 v) { glUniform3fv(Location(u), 1, glm::value_ptr(v)); }
-void GlProgram::Set(const char* u, engine::Vec4 v) { glUniform4fv(Location(u), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* u, int v) {
+    glUniform1i(Location(u), v);
+}
+void GlProgram::Set(const char* u, float v) {
+    glUniform1f(Location(u), v);
+}
+void GlProgram::Set(const char* u, engine::Vec2 v) {
+    glUniform2fv(Location(u), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* u, engine::Vec3 v) {
+    glUniform3fv(Location(u), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* u, engine::Vec4 v) {
+    glUniform4fv(Location(u), 1, glm::value_ptr(v));
+}
 void GlProgram::Set(const char* u, const engine::Mat4& m) {
     glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
 }

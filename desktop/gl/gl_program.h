@@ -10,7 +10,7 @@
 namespace desktop {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -33,7 +33,7 @@ public:
     void Set(const char* uniform, const glm::mat3& m);
     void SetArray(const char* uniform, const engine::Vec4* values, int count);
 
-private:
+  private:
     unsigned program = 0;
     std::unordered_map<std::string, int> locations;
 };

@@ -7,7 +7,9 @@
 
 namespace desktop {
 
-GlRenderer::~GlRenderer() { Shutdown(); }
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
 
 bool GlRenderer::Init(const FontSet* fonts, std::string* why) {
     if (initialized) return true;

@@ -22,7 +22,7 @@ namespace desktop {
 class FontSet;
 
 class GlRenderer : public engine::IRenderBackend {
-public:
+  public:
     GlRenderer() = default;
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -45,7 +45,7 @@ public:
     // "renderer name, GL version" for the log.
     std::string Describe() const;
 
-private:
+  private:
     const FontSet* fontSet = nullptr;
     GlResources resources;
     GlProgram sprite;

@@ -26,7 +26,9 @@ unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
 
 }  // namespace
 
-GlResources::~GlResources() { Release(); }
+GlResources::~GlResources() {
+    Release();
+}
 
 void GlResources::Init() {
     const uint8_t w[4] = {255, 255, 255, 255};
@@ -91,8 +93,8 @@ void GlResources::Upload(GlMesh& m, const engine::Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -150,7 +152,8 @@ unsigned GlResources::FontTexture(const FontBake& bake) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bake.width, bake.height, 0, GL_RED, GL_UNSIGNED_BYTE, bake.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bake.width, bake.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bake.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     // Read as white with the coverage in alpha, so text shares the image shader.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};

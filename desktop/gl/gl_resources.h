@@ -29,7 +29,7 @@ struct GlMesh {
 enum class SamplerKind { Repeat, Clamp, ClampNoMip };
 
 class GlResources {
-public:
+  public:
     GlResources() = default;
     ~GlResources();
     GlResources(const GlResources&) = delete;
@@ -55,7 +55,7 @@ public:
     size_t meshCount() const { return meshes.size(); }
     size_t textureCount() const { return textures.size(); }
 
-private:
+  private:
     struct GlTexture {
         unsigned id = 0;
         uint32_t revision = 0;

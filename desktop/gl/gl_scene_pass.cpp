@@ -79,7 +79,8 @@ void GlScenePass::SetMaterial(const engine::Material& m, GlResources& resources)
     mesh.Set("uLit", unlit ? 0 : 1);
     mesh.Set("uUvScaleOffset", Vec4(m.mainTextureScale, m.mainTextureOffset));
     mesh.Set("uOutlineWidth", outline ? std::max(0.f, m.GetFloat("_OutlineWidth", kOutlineWidth)) : 0.f);
-    resources.Bind(outline ? resources.whiteTexture() : resources.TextureFor(m.mainTexture), SamplerKind::Repeat);
+    resources.Bind(outline ? resources.whiteTexture() : resources.TextureFor(m.mainTexture),
+                   SamplerKind::Repeat);
     if (outline) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);  // the far side of the grown mesh is what shows around the object

@@ -16,7 +16,7 @@
 namespace desktop {
 
 class GlScenePass {
-public:
+  public:
     // Default shell thickness of the outline look, world units (the material's "_OutlineWidth").
     static constexpr float kOutlineWidth = 0.04f;
 
@@ -31,7 +31,7 @@ public:
     };
     static Backdrop BackdropFor(engine::Color background);
 
-private:
+  private:
     void DrawSky(const engine::RenderFrame& frame, int* drawCalls);
     void SetLights(const engine::RenderFrame& frame);
     void SetMaterial(const engine::Material& m, GlResources& resources);

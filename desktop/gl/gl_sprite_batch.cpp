@@ -8,7 +8,9 @@
 
 namespace desktop {
 
-GlSpriteBatch::~GlSpriteBatch() { Release(); }
+GlSpriteBatch::~GlSpriteBatch() {
+    Release();
+}
 
 void GlSpriteBatch::Init() {
     glGenVertexArrays(1, &vao);
@@ -17,11 +19,14 @@ void GlSpriteBatch::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const GLsizei stride = sizeof(SpriteVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -59,7 +64,8 @@ void GlSpriteBatch::SetClip(bool on, const engine::Rect& r) {
     clip = r;
 }
 
-void GlSpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c, const SpriteVertex& d) {
+void GlSpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
+                         const SpriteVertex& d) {
     Triangle(a, b, c);
     Triangle(a, c, d);
 }

@@ -20,7 +20,7 @@ struct SpriteVertex {
 };
 
 class GlSpriteBatch {
-public:
+  public:
     GlSpriteBatch() = default;
     ~GlSpriteBatch();
     GlSpriteBatch(const GlSpriteBatch&) = delete;
@@ -30,7 +30,8 @@ public:
     void Release();
 
     // Starts a pass drawn with `program` (the sprite program) and this transform.
-    void Begin(GlProgram& program, GlResources& resources, const engine::Mat4& viewProjection, int* drawCalls);
+    void Begin(GlProgram& program, GlResources& resources, const engine::Mat4& viewProjection,
+               int* drawCalls);
     // Later triangles use this texture; a change flushes what came before.
     void SetTexture(unsigned texture, SamplerKind sampler);
     // Later triangles are cut to this screen rectangle (pixels, origin bottom left); a change flushes.
@@ -42,7 +43,7 @@ public:
     // Flushes and turns clipping off.
     void End();
 
-private:
+  private:
     std::vector<SpriteVertex> vertices;
     unsigned vao = 0, vbo = 0;
     size_t capacity = 0;  // vertices the buffer holds

@@ -25,8 +25,8 @@ void GlUiPass::Alignment(engine::TextAnchor anchor, HAlign& h, VAlign& v) {
 }
 
 void GlUiPass::Draw(const std::vector<engine::UiDrawItem>& items, int screenWidth, int screenHeight,
-                    GlProgram& spriteProgram, GlSpriteBatch& batch, GlResources& resources, const FontSet* fonts,
-                    int* drawCalls) {
+                    GlProgram& spriteProgram, GlSpriteBatch& batch, GlResources& resources,
+                    const FontSet* fonts, int* drawCalls) {
     if (items.empty() || screenWidth < 1 || screenHeight < 1) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -69,7 +69,8 @@ void GlUiPass::AddImage(const engine::UiDrawItem& item, GlSpriteBatch& batch, Gl
     triangles.clear();
     BuildImageTriangles(shape, triangles);
     batch.SetTexture(texture, SamplerKind::Clamp);
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) batch.Triangle(triangles[i], triangles[i + 1], triangles[i + 2]);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        batch.Triangle(triangles[i], triangles[i + 1], triangles[i + 2]);
 }
 
 void GlUiPass::AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources,

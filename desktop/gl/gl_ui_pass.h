@@ -17,7 +17,7 @@ class FontSet;
 class GlProgram;
 
 class GlUiPass {
-public:
+  public:
     void Draw(const std::vector<engine::UiDrawItem>& items, int screenWidth, int screenHeight,
               GlProgram& spriteProgram, GlSpriteBatch& batch, GlResources& resources, const FontSet* fonts,
               int* drawCalls);
@@ -25,9 +25,10 @@ public:
     // The label's alignment as layout terms.
     static void Alignment(engine::TextAnchor anchor, HAlign& h, VAlign& v);
 
-private:
+  private:
     void AddImage(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources);
-    void AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources, const FontSet& fonts);
+    void AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources,
+                 const FontSet& fonts);
 
     std::vector<SpriteVertex> triangles;
     std::vector<TextQuad> quads;

@@ -49,7 +49,8 @@ void Pie(const Mapper& m, int origin, float amount, std::vector<SpriteVertex>& o
     std::sort(cuts.begin() + 1, cuts.end(), [](float a, float b) { return a > b; });
     cuts.push_back(start - sweep);
     const SpriteVertex centre = m.At(Vec2(0.5f));
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) out.insert(out.end(), {centre, m.At(Edge(cuts[i])), m.At(Edge(cuts[i + 1]))});
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        out.insert(out.end(), {centre, m.At(Edge(cuts[i])), m.At(Edge(cuts[i + 1]))});
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ void ShowcaseControls::Reflect(engine::TypeBuilder<ShowcaseControls>& t) {
 void ShowcaseControls::Start() {
     if (autoBurstEvery > 0 && burstVFX) {
         engine::Ref<engine::ParticleSystem> vfx = burstVFX;
-        InvokeRepeating([vfx] { if (vfx) vfx->Play(); }, autoBurstFirst, autoBurstEvery);
+        InvokeRepeating(
+            [vfx] {
+                if (vfx) vfx->Play();
+            },
+            autoBurstFirst, autoBurstEvery);
     }
     if (!speedSlider) return;
     engine::Ref<ShowcaseControls> self(this);
@@ -87,7 +91,8 @@ void ShowcaseControls::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::pointerPosition()), hit)) BurstAt(hit.point);
+    if (engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::pointerPosition()), hit))
+        BurstAt(hit.point);
 }
 
 }  // namespace desktop

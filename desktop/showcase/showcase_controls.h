@@ -26,7 +26,7 @@ class UiPanel;
 namespace desktop {
 
 class ShowcaseControls : public engine::Component {
-public:
+  public:
     engine::Ref<ShowcaseSpinner> spinner;
     engine::Ref<engine::Slider> speedSlider;
     engine::Ref<engine::Text> speedTXT;
@@ -53,7 +53,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<ShowcaseControls>& t);
 
-private:
+  private:
     void ShowSpeed(float speed);
 
     int shownColor = -1;

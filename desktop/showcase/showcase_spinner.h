@@ -9,7 +9,7 @@
 namespace desktop {
 
 class ShowcaseSpinner : public engine::Component {
-public:
+  public:
     engine::Vec3 degreesPerSecond{0, 90, 0};
     float speed = 1.f;
     bool spinning = true;

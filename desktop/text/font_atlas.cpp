@@ -22,15 +22,17 @@ namespace desktop {
 namespace {
 
 // Size steps about 10% apart: a bake is never scaled by more than that.
-constexpr std::array<int, 34> kSteps{8,  9,  10, 11, 12, 13, 14,  16,  18,  20,  22,  24,  27,  30,  33,  36,  40,
-                                     45, 50, 56, 63, 70, 80, 90, 100, 112, 125, 140, 160, 180, 200, 225, 240, 256};
+constexpr std::array<int, 34> kSteps{8,   9,   10,  11,  12,  13,  14,  16,  18,  20, 22, 24,
+                                     27,  30,  33,  36,  40,  45,  50,  56,  63,  70, 80, 90,
+                                     100, 112, 125, 140, 160, 180, 200, 225, 240, 256};
 
 struct CodeRange {
     uint32_t first;
     int count;
 };
 // ASCII, Latin-1, and the dashes, quotes, bullet, ellipsis and euro sign texts tend to use.
-constexpr std::array<CodeRange, 6> kRanges{{{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 5}, {0x20AC, 1}}};
+constexpr std::array<CodeRange, 6> kRanges{
+    {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 5}, {0x20AC, 1}}};
 
 uint32_t NextSerial() {
     static uint32_t serial = 0;
@@ -149,7 +151,8 @@ std::unique_ptr<FontBake> FontAtlas::Bake(int pixelSize) const {
             g.v1 = float(p.y0) / float(bake->height);
             g.advance = p.xadvance;
             // A code point the face does not have bakes as an empty box; let it fall back to '?'.
-            if (stbtt_FindGlyphIndex(&face->info, int(r.first) + i) == 0 && r.first + uint32_t(i) != '?') continue;
+            if (stbtt_FindGlyphIndex(&face->info, int(r.first) + i) == 0 && r.first + uint32_t(i) != '?')
+                continue;
             bake->glyphs[r.first + uint32_t(i)] = g;
         }
     }
@@ -159,8 +162,8 @@ std::unique_ptr<FontBake> FontAtlas::Bake(int pixelSize) const {
 std::string FontAtlas::FindFont(const std::string& fileName, std::string* why) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                            "/usr/local/share/fonts", "/usr/share/fonts/truetype"}) {
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                            "/usr/share/fonts/TTF", "/usr/local/share/fonts", "/usr/share/fonts/truetype"}) {
         fs::path candidate = fs::path(dir) / fileName;
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }

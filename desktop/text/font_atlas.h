@@ -36,7 +36,7 @@ struct FontBake {
 };
 
 class FontAtlas {
-public:
+  public:
     FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -57,7 +57,7 @@ public:
     // font folders; empty with the reason in `why` when there is none.
     static std::string FindFont(const std::string& fileName, std::string* why);
 
-private:
+  private:
     struct Face;
     std::unique_ptr<FontBake> Bake(int pixelSize) const;
 

@@ -12,7 +12,7 @@
 namespace desktop {
 
 class FontSet {
-public:
+  public:
     // Finds and reads the faces; `regularPath` overrides where the regular face is read from.
     // False with a clear reason when the regular face is missing or unreadable.
     bool Load(const std::string& regularPath, std::string* why);
@@ -21,7 +21,7 @@ public:
     FontAtlas* For(engine::FontStyle style) const;
     FontAtlas* regular() const { return faces[0].get(); }
 
-private:
+  private:
     std::array<std::unique_ptr<FontAtlas>, 4> faces;  // in FontStyle order
 };
 

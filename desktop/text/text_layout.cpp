@@ -47,7 +47,9 @@ struct Line {
     float width;
 };
 
-float Advance(const FontBake& bake, uint32_t cp, float scale) { return bake.Find(cp).advance * scale; }
+float Advance(const FontBake& bake, uint32_t cp, float scale) {
+    return bake.Find(cp).advance * scale;
+}
 
 // Breaks code points into lines: at '\n', and at spaces (or anywhere) to fit maxWidth.
 std::vector<Line> BreakLines(const FontBake& bake, const std::vector<uint32_t>& cps, float scale, bool wrap,
@@ -123,7 +125,8 @@ Rect LayoutText(const FontBake& bake, std::string_view text, const Rect& box, co
         if (style.hAlign == HAlign::Right) x = box.xMax() - line.width;
         if (line.end > line.begin) {
             Rect lr(x, baseline + descent, line.width, ascent - descent);
-            bounds = any ? Rect::MinMax(glm::min(bounds.min(), lr.min()), glm::max(bounds.max(), lr.max())) : lr;
+            bounds =
+                any ? Rect::MinMax(glm::min(bounds.min(), lr.min()), glm::max(bounds.max(), lr.max())) : lr;
             any = true;
         }
         for (size_t i = line.begin; i < line.end; ++i) {

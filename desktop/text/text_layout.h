@@ -35,8 +35,8 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 // Appends the quads of `text` laid out in `box`; returns the bounds of the laid-out lines
 // (their pen boxes: ascent to descent, start to advance), empty for empty text.
-engine::Rect LayoutText(const FontBake& bake, std::string_view text, const engine::Rect& box, const TextStyle& style,
-                        std::vector<TextQuad>& out);
+engine::Rect LayoutText(const FontBake& bake, std::string_view text, const engine::Rect& box,
+                        const TextStyle& style, std::vector<TextQuad>& out);
 
 // Width in pixels of one line of text at the style's size (no wrapping).
 float MeasureLine(const FontBake& bake, std::string_view text, float size);

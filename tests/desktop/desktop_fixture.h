@@ -3,9 +3,8 @@
 // loaded from the packaged resources, and helpers to step frames, read pixels and send SDL
 // events through SDL's own queue.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -17,12 +16,12 @@
 #include "desktop/gl/gl_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/data/resource_loader.h"
 #include "platform/data/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
-#include "platform/core/time.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
@@ -38,12 +37,15 @@ inline Pixel ToPixel(engine::Color c) {
     return {q(c.r), q(c.g), q(c.b)};
 }
 inline bool Near(Pixel a, Pixel b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
-inline std::ostream& operator<<(std::ostream& o, Pixel p) { return o << "(" << p.r << ", " << p.g << ", " << p.b << ")"; }
+inline std::ostream& operator<<(std::ostream& o, Pixel p) {
+    return o << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         if (!desktop::DesktopAvailable(&why)) GTEST_SKIP() << "no display for window tests: " << why;

@@ -2,12 +2,12 @@
 // hooks, a resize reaches cameras and the UI, RunDesktop writes screenshots and stats, and a
 // missing font or audio device is reported clearly. Window tests need a display (DISPLAY set,
 // e.g. under Xvfb) and are skipped without one.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/silent_audio_backend.h"
@@ -27,14 +27,14 @@ using engine::Vec2;
 
 // Counts the app hooks it receives.
 class HookProbe : public engine::Component {
-public:
+  public:
     int pauses = 0, resumes = 0, quits = 0;
     void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
     void OnApplicationQuit() override { ++quits; }
 };
 
 class RuntimeTest : public WindowTest {
-protected:
+  protected:
     HookProbe* AddProbe() { return eng->scene().CreateObject("Probe")->AddComponent<HookProbe>(); }
     SDL_Event WindowEvent(Uint8 event) {
         SDL_Event e{};
@@ -52,7 +52,8 @@ TEST_F(RuntimeTest, FocusAndMinimizingPauseOnceAndComingBackResumesOnce) {
     HookProbe* probe = AddProbe();
     int commits = 0;
     eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
-    runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // whatever the server did, we start focused
+    runtime.HandleEvent(
+        WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // whatever the server did, we start focused
     probe->resumes = 0;
 
     runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
@@ -121,7 +122,8 @@ TEST_F(RuntimeTest, ALandscapeResizeReachesTheCameraAndKeepsTheUiAnchored) {
     EXPECT_EQ(runtime.capturedWidth(), w);
     EXPECT_FLOAT_EQ(engine::Camera::main()->aspect(), float(w) / float(h));
     auto* canvas = eng->scene().FindObjectOfType<engine::Canvas>();
-    EXPECT_FLOAT_EQ(canvas->scaleFactor(), engine::Canvas::ScaleForScreen(Vec2(w, h), Vec2(1080, 1920), 0.5f));
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(),
+                    engine::Canvas::ScaleForScreen(Vec2(w, h), Vec2(1080, 1920), 0.5f));
 
     // The title bar still spans the top, the panel the bottom, the panel button hugs the right.
     const Rect bar = RectOf("TitleBar");

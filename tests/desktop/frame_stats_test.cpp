@@ -1,7 +1,7 @@
 // The --stats line sums up each second of frames: rate, CPU time per frame, draw calls.
-#include <gtest/gtest.h>
-
 #include "desktop/frame_stats.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The OpenAL back end plays voices with volume, pitch, mute and one-shots. Runs on OpenAL
 // Soft's null output (ALSOFT_DRIVERS=null plays nothing but keeps time); skipped when no
 // device opens at all. A process started without any driver shows the silent fallback.
+#include "desktop/audio/openal_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,14 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "desktop/audio/openal_backend.h"
-
 namespace {
 
 using desktop::OpenAlBackend;
 
 class OpenAlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         if (!backend.Open(&why)) GTEST_SKIP() << why << " (set ALSOFT_DRIVERS=null for a silent device)";

@@ -1,13 +1,13 @@
 // Screenshots: GL's bottom-first rows come out as a PNG whose top row is the frame's top.
+#include "desktop/png_writer.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
-#include "desktop/png_writer.h"
 #include "platform/render/texture.h"
 
 namespace {
@@ -22,8 +22,8 @@ fs::path TempDir() {
 
 TEST(PngWriter, WritesRowsSoTheImageReadsBackTheSame) {
     // 3 x 2: bottom row red, green, blue; top row white, black, grey.
-    const std::vector<uint8_t> px = {255, 0, 0, 255,   0, 255, 0, 255,   0, 0, 255, 255,
-                                     255, 255, 255, 255, 0, 0, 0, 255,  128, 128, 128, 255};
+    const std::vector<uint8_t> px = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                     255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 255};
     fs::path file = TempDir() / "nested" / "shot.png";  // the folder is made on the way
     std::string why;
     ASSERT_TRUE(desktop::WritePng(file.string(), 3, 2, px, &why)) << why;

@@ -1,10 +1,10 @@
 // SDL's device events reach the engine's input in engine terms: pixels from the bottom left,
 // small finger ids, engine key codes. Events are built by hand, so no display is needed.
-#include <gtest/gtest.h>
+#include "desktop/sdl_input.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
-#include "desktop/sdl_input.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_feed.h"
@@ -21,7 +21,7 @@ constexpr ViewMetrics kPortrait{540, 960, 540, 960};
 constexpr ViewMetrics kRetina{540, 960, 1080, 1920};  // two pixels per point
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::InputFeed::Reset(); }
     void TearDown() override { engine::InputFeed::Reset(); }
 
@@ -62,10 +62,10 @@ TEST(SdlInputConversion, MousePointsBecomePixelsFromTheBottomLeft) {
         Vec2 pixels;
     };
     const Case cases[] = {
-        {kPortrait, 0, 0, {0, 959}},        // the top-left point is the top pixel row
-        {kPortrait, 0, 959, {0, 0}},        // the bottom row
+        {kPortrait, 0, 0, {0, 959}},  // the top-left point is the top pixel row
+        {kPortrait, 0, 959, {0, 0}},  // the bottom row
         {kPortrait, 270, 480, {270, 479}},
-        {kRetina, 0, 959, {0, 1}},          // a point covers two pixel rows; the lower one is row 0
+        {kRetina, 0, 959, {0, 1}},  // a point covers two pixel rows; the lower one is row 0
         {kRetina, 270, 480, {540, 959}},
     };
     for (const Case& c : cases) {
@@ -86,10 +86,11 @@ TEST(SdlInputConversion, TouchFractionsBecomePixelsFromTheBottomLeft) {
 
 TEST(SdlInputConversion, KeysAndButtonsMapToEngineCodes) {
     const std::pair<SDL_Keycode, KeyCode> keys[] = {
-        {SDLK_SPACE, KeyCode::Space}, {SDLK_1, KeyCode::Alpha1},    {SDLK_0, KeyCode::Alpha0},
-        {SDLK_F11, KeyCode::F11},     {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_a, KeyCode::A},
-        {SDLK_z, KeyCode::Z},         {SDLK_F1, KeyCode::F1},       {SDLK_RETURN, KeyCode::Return},
-        {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_SPACE, KeyCode::Space},   {SDLK_1, KeyCode::Alpha1},
+        {SDLK_0, KeyCode::Alpha0},      {SDLK_F11, KeyCode::F11},
+        {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_a, KeyCode::A},
+        {SDLK_z, KeyCode::Z},           {SDLK_F1, KeyCode::F1},
+        {SDLK_RETURN, KeyCode::Return}, {SDLK_LEFT, KeyCode::LeftArrow},
         {SDLK_KP_1, KeyCode::None},  // the keypad's 1 is not the main keyboard's
         {SDLK_F13, KeyCode::None},
     };

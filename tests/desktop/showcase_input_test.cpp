@@ -21,7 +21,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 class ShowcaseInputTest : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
@@ -40,7 +40,8 @@ TEST_F(ShowcaseInputTest, TheColorButtonRepaintsOnlyItsCube) {
     ASSERT_TRUE(cube && twin);
     ASSERT_EQ(cube->sharedMaterial(), twin->sharedMaterial());  // one asset, two renderers
     const engine::Color before = twin->sharedMaterial()->color;
-    const Vec2 face(engine::Camera::main()->WorldToScreenPoint(cube->transform().position() + Vec3(0, 0, -0.5f)));
+    const Vec2 face(
+        engine::Camera::main()->WorldToScreenPoint(cube->transform().position() + Vec3(0, 0, -0.5f)));
     const Pixel redFace = At(face);
 
     PushClick(RectOf("ColorBTN").center());

@@ -22,7 +22,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 class ShowcaseRenderTest : public WindowTest {
-protected:
+  protected:
     Vec2 Project(Vec3 world) const { return Vec2(engine::Camera::main()->WorldToScreenPoint(world)); }
 };
 
@@ -74,7 +74,8 @@ TEST_F(ShowcaseRenderTest, AColoredCubeShowsItsLitColorAtItsProjectedCentre) {
     const Vec3 light = Vec3(sun->color) * sun->intensity;
     const Vec3 toEye = glm::normalize(engine::Camera::main()->transform().position() - faceCentre);
     const float lambert = std::max(0.f, glm::dot(n, toLight));
-    const float shine = lambert > 0 ? std::pow(std::max(0.f, glm::dot(n, glm::normalize(toLight + toEye))), 32.f) : 0;
+    const float shine =
+        lambert > 0 ? std::pow(std::max(0.f, glm::dot(n, glm::normalize(toLight + toEye))), 32.f) : 0;
     const Vec3 base(cube->sharedMaterial()->color);
     const Vec3 lit = base * (Vec3(sun->ambient) + light * lambert) + light * shine * 0.15f;
     const Pixel expected = ToPixel(Color(lit, 1));

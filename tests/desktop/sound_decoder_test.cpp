@@ -1,17 +1,16 @@
 // Clips become 16-bit PCM for OpenAL: WAV samples from the engine, Ogg through libsndfile,
 // silence for code-built clips, and more than two channels mixed down.
-#include <gtest/gtest.h>
+#include "desktop/audio/sound_decoder.h"
 
+#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "desktop/audio/sound_decoder.h"
 #include "platform/audio/audio_clip.h"
 
 namespace {
@@ -33,7 +32,9 @@ std::vector<uint8_t> EncodeOgg(int channels, int rate, double seconds) {
     io.get_filelen = [](void* u) { return sf_count_t(static_cast<MemoryOut*>(u)->bytes.size()); };
     io.seek = [](sf_count_t off, int whence, void* u) {
         auto* m = static_cast<MemoryOut*>(u);
-        m->at = whence == SEEK_SET ? off : whence == SEEK_CUR ? m->at + off : sf_count_t(m->bytes.size()) + off;
+        m->at = whence == SEEK_SET   ? off
+                : whence == SEEK_CUR ? m->at + off
+                                     : sf_count_t(m->bytes.size()) + off;
         return m->at;
     };
     io.read = [](void* p, sf_count_t n, void* u) {
@@ -61,7 +62,8 @@ std::vector<uint8_t> EncodeOgg(int channels, int rate, double seconds) {
     const int frames = int(seconds * rate);
     std::vector<float> s(size_t(frames) * size_t(channels));
     for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) s[size_t(i * channels + c)] = 0.5f * std::sin(i * 0.05f * float(c + 1));
+        for (int c = 0; c < channels; ++c)
+            s[size_t(i * channels + c)] = 0.5f * std::sin(i * 0.05f * float(c + 1));
     sf_writef_float(f, s.data(), frames);
     sf_close(f);
     return out.bytes;
@@ -69,7 +71,8 @@ std::vector<uint8_t> EncodeOgg(int channels, int rate, double seconds) {
 
 TEST(SoundDecoder, WavClipsUseTheEnginesSamples) {
     std::string error;
-    auto clip = engine::AudioClip::DecodeWav(ReadFile(std::string(TINTTOWN_SOURCE_DIR) + "/resources/Showcase/Pop.wav"), error);
+    auto clip = engine::AudioClip::DecodeWav(
+        ReadFile(std::string(TINTTOWN_SOURCE_DIR) + "/resources/Showcase/Pop.wav"), error);
     ASSERT_TRUE(clip) << error;
     Pcm16 pcm;
     std::string why;

@@ -1,12 +1,13 @@
 // Text in UI rectangles: UTF-8 read right, lines broken and aligned as the label asks, sizes
 // snapped to a few bakes. Uses DejaVu Sans from fonts-dejavu-core (skipped without it).
+#include "desktop/text/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "desktop/text/font_atlas.h"
 #include "desktop/text/font_set.h"
-#include "desktop/text/text_layout.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using desktop::VAlign;
 using engine::Rect;
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         std::string path = FontAtlas::FindFont("DejaVuSans.ttf", &why);
@@ -55,7 +56,8 @@ TEST(Utf8, DecodesAndMarksBrokenBytes) {
 }
 
 TEST(FontSizes, SnapToTheNextStepWithinBounds) {
-    const std::pair<float, int> cases[] = {{1, 8}, {8, 8}, {20, 20}, {20.5f, 22}, {41, 45}, {1000, 256}, {-3, 8}};
+    const std::pair<float, int> cases[] = {{1, 8},   {8, 8},      {20, 20}, {20.5f, 22},
+                                           {41, 45}, {1000, 256}, {-3, 8}};
     for (auto [size, step] : cases) EXPECT_EQ(FontAtlas::SizeStep(size), step) << size;
 }
 
@@ -87,7 +89,8 @@ TEST_F(TextLayoutTest, OneLineSitsInTheBoxAsAligned) {
         VAlign v;
         float left;
     };
-    const Case cases[] = {{HAlign::Left, VAlign::Top, 100}, {HAlign::Center, VAlign::Middle, 400 - width / 2},
+    const Case cases[] = {{HAlign::Left, VAlign::Top, 100},
+                          {HAlign::Center, VAlign::Middle, 400 - width / 2},
                           {HAlign::Right, VAlign::Bottom, 700 - width}};
     for (const Case& c : cases) {
         TextStyle style;
@@ -97,9 +100,12 @@ TEST_F(TextLayoutTest, OneLineSitsInTheBoxAsAligned) {
         ASSERT_EQ(quads.size(), 5u);
         EXPECT_NEAR(r.x, c.left, 0.01f);
         EXPECT_NEAR(r.width, width, 0.01f);
-        if (c.v == VAlign::Top) EXPECT_NEAR(r.yMax(), box.yMax(), 0.01f);
-        if (c.v == VAlign::Bottom) EXPECT_NEAR(r.y, box.y, 0.01f);
-        if (c.v == VAlign::Middle) EXPECT_NEAR(r.center().y, box.center().y, 0.01f);
+        // The block's top, bottom or middle meets the box's.
+        const float expectedEdge = c.v == VAlign::Top      ? box.yMax()
+                                   : c.v == VAlign::Bottom ? box.y
+                                                           : box.center().y;
+        const float edge = c.v == VAlign::Top ? r.yMax() : c.v == VAlign::Bottom ? r.y : r.center().y;
+        EXPECT_NEAR(edge, expectedEdge, 0.01f);
         for (const TextQuad& q : quads) {
             EXPECT_GE(q.min.x, box.x - 4);
             EXPECT_LE(q.max.x, box.xMax() + 4);

@@ -1,12 +1,12 @@
 // UI drawing beyond the showcase, on canvases built in code: masks cut what they hold, draw
 // order puts later siblings on top, the UI shows without any camera, and the UI sound
 // player's one-shots reach the sound device.
+#include "desktop/audio/openal_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/ui_sound_player.h"
-#include "desktop/audio/openal_backend.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace desktop_test {
@@ -16,7 +16,7 @@ using engine::Color;
 using engine::Vec2;
 
 class UiDrawingTest : public WindowTest {
-protected:
+  protected:
     // A canvas of one pixel per unit (no scaling), so sizes below are pixels.
     engine::GameObject* MakeCanvas() {
         engine::GameObject* g = eng->scene().CreateObject("Canvas");
@@ -62,9 +62,9 @@ TEST_F(UiDrawingTest, LaterSiblingsDrawOnTopAndFadedOnesBlend) {
     MakeImage("Over", canvas, Vec2(100, 100), Color(1, 1, 1, 0.5f));
     RunFrames(2);
     const Vec2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
-    EXPECT_TRUE(Near(At(c), Pixel{128, 128, 255}, 2)) << At(c);     // half white over blue
-    EXPECT_TRUE(Near(At(c + Vec2(120, 0)), Pixel{0, 0, 255}, 1));    // blue alone
-    EXPECT_TRUE(Near(At(c + Vec2(200, 0)), Pixel{0, 0, 0}, 1));      // no camera: black behind
+    EXPECT_TRUE(Near(At(c), Pixel{128, 128, 255}, 2)) << At(c);    // half white over blue
+    EXPECT_TRUE(Near(At(c + Vec2(120, 0)), Pixel{0, 0, 255}, 1));  // blue alone
+    EXPECT_TRUE(Near(At(c + Vec2(200, 0)), Pixel{0, 0, 0}, 1));    // no camera: black behind
 }
 
 TEST_F(UiDrawingTest, UiSoundsPlayOnTheSoundDevice) {

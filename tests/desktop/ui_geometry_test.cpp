@@ -1,10 +1,10 @@
 // UI image shapes: filled images cover exactly their fill amount, in the right place, and
 // aspect-kept sprites keep their shape inside any rectangle.
+#include "desktop/gl/ui_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "desktop/gl/ui_geometry.h"
 
 namespace {
 
@@ -35,9 +35,11 @@ float Area(const std::vector<SpriteVertex>& t) {
 bool Covers(const std::vector<SpriteVertex>& t, Vec2 p) {
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         Vec2 a(t[i].position), b(t[i + 1].position), c(t[i + 2].position);
-        auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y); };
+        auto side = [](Vec2 u, Vec2 v, Vec2 w) {
+            return (v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y);
+        };
         float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-        bool neg = d1 < -1e-3f || d2 < -1e-3f || d3 < -1e-3f, pos = d1 > 1e-3f || d2 > 1e-3f || d3 > 1e-3f;
+        bool neg = d1 < -1e-3f || d2 < -1e-3f || d3<-1e-3f, pos = d1> 1e-3f || d2 > 1e-3f || d3 > 1e-3f;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -67,8 +69,8 @@ TEST(UiGeometry, FilledImagesCoverTheirAmountFromTheirOrigin) {
     const Case cases[] = {
         {FillMethod::Horizontal, 0, 0.25f, {15, 70}, {100, 70}},   // from the left
         {FillMethod::Horizontal, 1, 0.25f, {205, 70}, {100, 70}},  // from the right
-        {FillMethod::Vertical, 0, 0.3f, {110, 25}, {110, 100}},     // from the bottom
-        {FillMethod::Vertical, 1, 0.3f, {110, 115}, {110, 40}},     // from the top
+        {FillMethod::Vertical, 0, 0.3f, {110, 25}, {110, 100}},    // from the bottom
+        {FillMethod::Vertical, 1, 0.3f, {110, 115}, {110, 40}},    // from the top
         // Clockwise from the bottom: a quarter covers the bottom-left quadrant's pie.
         {FillMethod::Radial360, 0, 0.25f, {30, 40}, {190, 40}},
         {FillMethod::Radial360, 2, 0.25f, {190, 110}, {30, 110}},  // from the top: top right
