@@ -29,9 +29,13 @@ struct Rgba {
 Rgba Mix(Rgba x, Rgba y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
-Rgba Shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba Shade(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 float Smooth(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -48,7 +52,9 @@ float Hash(int x, int y, int seed = 0) {
 float Noise(float x, float y, int period, int seed) {
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - x0, fy = y - y0;
-    auto at = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -115,7 +121,8 @@ Image Wood() {
     img.Fill([&](int x, int y) {
         int plank = y / 32;
         float v = float(y % 32) / 32;
-        float grain = 0.5f + 0.5f * std::sin((x / 128.f) * 2 * kPi * 3 + Noise(x / 16.f, y / 4.f, 8, plank + 3) * 6);
+        float grain =
+            0.5f + 0.5f * std::sin((x / 128.f) * 2 * kPi * 3 + Noise(x / 16.f, y / 4.f, 8, plank + 3) * 6);
         Rgba c = Mix(dark, light, 0.35f + 0.5f * grain * (0.8f + 0.2f * Hash(plank, 0, 4)));
         float gap = Smooth(0.0f, 0.06f, std::min(v, 1 - v));
         return Mix(Shade(dark, 0.55f), c, gap);
@@ -196,7 +203,9 @@ float RoundedRect(float x, float y, float w, float h, float r) {
 
 Image Rounded(int w, int h, float r) {
     Image img(w, h);
-    img.Fill([&](int x, int y) { return Rgba{1, 1, 1, RoundedRect(x + 0.5f, y + 0.5f, float(w), float(h), r)}; });
+    img.Fill([&](int x, int y) {
+        return Rgba{1, 1, 1, RoundedRect(x + 0.5f, y + 0.5f, float(w), float(h), r)};
+    });
     return img;
 }
 
@@ -206,8 +215,8 @@ Image SlotFrame(Rgba ring, float thickness) {
     Image img(s, s);
     img.Fill([&](int x, int y) {
         float outer = RoundedRect(x + 0.5f, y + 0.5f, s, s, 22);
-        float inner = RoundedRect(x + 0.5f - thickness, y + 0.5f - thickness, s - 2 * thickness, s - 2 * thickness,
-                                  std::max(4.f, 22 - thickness));
+        float inner = RoundedRect(x + 0.5f - thickness, y + 0.5f - thickness, s - 2 * thickness,
+                                  s - 2 * thickness, std::max(4.f, 22 - thickness));
         Rgba c = ring;
         c.a = outer * (1 - inner);
         return c;
@@ -283,7 +292,8 @@ std::vector<float> Synth(float seconds, const std::vector<Note>& notes, float de
         size_t from = size_t(n.start * kRate), count = size_t(n.length * kRate);
         for (size_t i = 0; i < count && from + i < s.size(); ++i) {
             float t = float(i) / kRate;
-            float env = std::min(1.f, t / 0.005f) * std::exp(-t * decay) * std::min(1.f, (n.length - t) / 0.01f);
+            float env =
+                std::min(1.f, t / 0.005f) * std::exp(-t * decay) * std::min(1.f, (n.length - t) / 0.01f);
             float w = std::sin(2 * kPi * n.freq * t) + brightness * 0.5f * std::sin(4 * kPi * n.freq * t) +
                       brightness * 0.25f * std::sin(6 * kPi * n.freq * t);
             s[from + i] += n.gain * env * w;
@@ -292,7 +302,9 @@ std::vector<float> Synth(float seconds, const std::vector<Note>& notes, float de
     return s;
 }
 
-std::vector<float> Tap() { return Synth(0.08f, {{0, 0.08f, 1400, 0.5f}}, 60, 0.3f); }
+std::vector<float> Tap() {
+    return Synth(0.08f, {{0, 0.08f, 1400, 0.5f}}, 60, 0.3f);
+}
 std::vector<float> Pop() {
     std::vector<float> s(size_t(0.12f * kRate));
     for (size_t i = 0; i < s.size(); ++i) {
@@ -301,9 +313,12 @@ std::vector<float> Pop() {
     }
     return s;
 }
-std::vector<float> CoinSound() { return Synth(0.22f, {{0, 0.07f, 988, 0.35f}, {0.06f, 0.16f, 1319, 0.35f}}, 18, 0.6f); }
+std::vector<float> CoinSound() {
+    return Synth(0.22f, {{0, 0.07f, 988, 0.35f}, {0.06f, 0.16f, 1319, 0.35f}}, 18, 0.6f);
+}
 std::vector<float> Buy() {
-    return Synth(0.42f, {{0, 0.12f, 784, 0.3f}, {0.09f, 0.33f, 1175, 0.3f}, {0.09f, 0.33f, 1568, 0.12f}}, 9, 0.5f);
+    return Synth(0.42f, {{0, 0.12f, 784, 0.3f}, {0.09f, 0.33f, 1175, 0.3f}, {0.09f, 0.33f, 1568, 0.12f}}, 9,
+                 0.5f);
 }
 std::vector<float> LevelComplete() {
     return Synth(1.1f,
