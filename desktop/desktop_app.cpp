@@ -72,6 +72,10 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
             break;
         }
     }
+    if (screenshot && runtime.captured().empty()) {
+        engine::Log::Error("The window was closed before the screenshot was taken");
+        exitCode = 1;
+    }
     runtime.Shutdown();
     return exitCode;
 }

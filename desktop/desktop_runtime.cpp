@@ -186,7 +186,10 @@ void DesktopRuntime::OnRender() {
     if (!gl || !eng) return;
     engine::RenderSystem::RenderNow(eng->scene());
     // Time is the frame's own time here, so a capture "at S" takes exactly the first frame at S.
-    const bool due = captureAt >= 0 && engine::Time::timeAsDouble() >= captureAt - 1e-9;
+    // A game that stopped its clock (time scale 0) would never get there: ten seconds of real
+    // frames later the capture is taken anyway.
+    const bool due = captureAt >= 0 && (engine::Time::timeAsDouble() >= captureAt - 1e-9 ||
+                                        double(engine::Time::unscaledTime()) >= captureAt + 10.0);
     if (wantCapture || due) {
         if (!gl->ReadPixels(capturePixels, captureW, captureH)) capturePixels.clear();
         wantCapture = false;

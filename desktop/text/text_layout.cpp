@@ -105,7 +105,10 @@ Rect LayoutText(const FontBake& bake, std::string_view text, const Rect& box, co
                 std::vector<TextQuad>& out) {
     if (text.empty() || bake.pixelSize <= 0 || !(style.size > 0)) return Rect();
     const float scale = style.size / float(bake.pixelSize);
-    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    std::vector<uint32_t> cps = DecodeUtf8(text);
+    // Carriage returns of Windows line ends show nothing; a tab is a space.
+    std::erase(cps, uint32_t('\r'));
+    std::replace(cps.begin(), cps.end(), uint32_t('\t'), uint32_t(' '));
     const std::vector<Line> lines = BreakLines(bake, cps, scale, style.wrap, box.width);
 
     const float ascent = bake.ascent * scale;

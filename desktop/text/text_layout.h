@@ -3,7 +3,8 @@
 // (a word longer than the box is broken between characters); each line aligned left, centred
 // or right; the block of lines placed at the top, middle or bottom of the box. Lines are
 // lineSpacing times the font's line height apart. A block taller than the box overflows it
-// (labels do not clip). Pure: glyph boxes from a FontBake in, quads out.
+// (labels do not clip). Carriage returns are dropped and tabs read as spaces. Pure: glyph
+// boxes from a FontBake in, quads out.
 #pragma once
 #include <string_view>
 #include <vector>

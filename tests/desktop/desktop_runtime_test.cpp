@@ -199,6 +199,45 @@ TEST_F(RuntimeTest, RunDesktopFailsWithExitOneWhenTheScreenshotCannotBeWritten) 
     EXPECT_TRUE(log.ContainsSubstring("Cannot write the screenshot: cannot create /proc/tinttown"));
 }
 
+TEST_F(RuntimeTest, RunDesktopFailsWhenClosedBeforeTheScreenshot) {
+    auto result = engine::SceneLoader::Load("Scenes/Showcase", eng->scene(), *loader);
+    ASSERT_TRUE(result.ok());
+    HookProbe* probe = AddProbe();
+    desktop::DesktopOptions options;
+    options.screenshotPath = TempFile("never.png").string();
+    options.screenshotAt = 100;
+    int frames = 0;
+    engine::LogCapture log;
+    EXPECT_EQ(desktop::RunDesktop(*eng, options,
+                                  [&frames] {
+                                      if (++frames == 3) {
+                                          SDL_Event quit{};
+                                          quit.type = SDL_QUIT;
+                                          SDL_PushEvent(&quit);
+                                      }
+                                  }),
+              1);
+    EXPECT_TRUE(log.Contains("The window was closed before the screenshot was taken"));
+    EXPECT_EQ(probe->quits, 1);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+    std::filesystem::remove_all(std::filesystem::path(options.screenshotPath).parent_path());
+}
+
+TEST_F(RuntimeTest, AStoppedClockStillGetsItsScreenshot) {
+    auto result = engine::SceneLoader::Load("Scenes/Showcase", eng->scene(), *loader);
+    ASSERT_TRUE(result.ok());
+    desktop::DesktopOptions options;
+    options.screenshotPath = TempFile("stopped.png").string();
+    options.screenshotAt = 0.1;
+    options.fixedStep = 0.25;  // ten seconds of real frames in 41 steps
+    engine::Time::SetTimeScale(0);
+    const int code = desktop::RunDesktop(*eng, options);
+    engine::Time::SetTimeScale(1);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(options.screenshotPath));
+    std::filesystem::remove_all(std::filesystem::path(options.screenshotPath).parent_path());
+}
+
 TEST_F(RuntimeTest, StatsPrintOneLineASecond) {
     auto result = engine::SceneLoader::Load("Scenes/Showcase", eng->scene(), *loader);
     ASSERT_TRUE(result.ok());

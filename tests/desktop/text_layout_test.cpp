@@ -149,6 +149,16 @@ TEST_F(TextLayoutTest, NewlinesBreakAndLineSpacingSpreads) {
     EXPECT_EQ(quads.size(), 2u);
 }
 
+TEST_F(TextLayoutTest, WindowsLineEndsAndTabsShowNoMissingSigns) {
+    TextStyle style;
+    style.wrap = false;
+    Rect unix = Lay("a b\nc", Rect(0, 0, 500, 500), style);
+    const size_t unixQuads = quads.size();
+    Rect windows = Lay("a\tb\r\nc", Rect(0, 0, 500, 500), style);
+    EXPECT_EQ(quads.size(), unixQuads);  // no '?' for the carriage return or the tab
+    EXPECT_EQ(windows, unix);
+}
+
 TEST_F(TextLayoutTest, SizesScaleTheBake) {
     TextStyle style;
     style.size = 20;  // drawn from the 40 bake at half size
