@@ -25,7 +25,7 @@ bool SdlWindow::StartVideo(std::string* why) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt > 0) SDL_Delay(50);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Fail(why, "no display (SDL video)");
+            Fail(why, "SDL video");
             continue;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -33,7 +33,7 @@ bool SdlWindow::StartVideo(std::string* why) {
         // Without a display SDL falls back to drawing nowhere; a player would see nothing.
         if ((name != "offscreen" && name != "dummy") || (asked && name == asked)) return true;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
+        if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY reaches a display";
         if (!displayNamed) return false;
     }
     return false;
