@@ -40,6 +40,8 @@ void GlSpriteBatch::Release() {
 void GlSpriteBatch::Begin(GlProgram& program, GlResources& resources, const engine::Mat4& viewProjection,
                           int* drawCalls) {
     vertices.clear();
+    runs.clear();
+    runStart = 0;
     res = &resources;
     calls = drawCalls;
     texture = resources.whiteTexture();
@@ -77,30 +79,38 @@ void GlSpriteBatch::Triangle(const SpriteVertex& a, const SpriteVertex& b, const
 }
 
 void GlSpriteBatch::Flush() {
-    if (vertices.empty() || !res) return;
-    if (clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        GLint x = GLint(std::floor(clip.x)), y = GLint(std::floor(clip.y));
-        GLsizei w = GLsizei(std::ceil(clip.xMax())) - x, h = GLsizei(std::ceil(clip.yMax())) - y;
-        glScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    res->Bind(texture, sampler);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const size_t bytes = vertices.size() * sizeof(SpriteVertex);
-    if (vertices.size() > capacity) capacity = vertices.size() * 2;
-    // Fresh storage each flush: the driver need not wait for the previous draw to finish.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(SpriteVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-    if (calls) ++*calls;
-    vertices.clear();
+    if (vertices.size() > runStart)
+        runs.push_back({texture, sampler, clipped, clip, runStart, vertices.size() - runStart});
+    runStart = vertices.size();
 }
 
 void GlSpriteBatch::End() {
     Flush();
+    if (!runs.empty() && res) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (vertices.size() > capacity) capacity = vertices.size() * 2;
+        // Fresh storage each pass: the driver need not wait for the last pass's draws.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(SpriteVertex)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(SpriteVertex)),
+                        vertices.data());
+        for (const Run& r : runs) {
+            if (r.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                GLint x = GLint(std::floor(r.clip.x)), y = GLint(std::floor(r.clip.y));
+                GLsizei w = GLsizei(std::ceil(r.clip.xMax())) - x, h = GLsizei(std::ceil(r.clip.yMax())) - y;
+                glScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            res->Bind(r.texture, r.sampler);
+            glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+            if (calls) ++*calls;
+        }
+    }
+    vertices.clear();
+    runs.clear();
+    runStart = 0;
     glDisable(GL_SCISSOR_TEST);
     clipped = false;
     glBindVertexArray(0);
