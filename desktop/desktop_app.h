@@ -1,9 +1,11 @@
 // The desktop runtime's entry for the program: RunDesktop opens the window, plugs the GL
 // renderer, OpenAL audio, SDL input and the system clipboard into the engine, and runs the
 // frame loop until the window closes (quit hooks run, the store commits through them), until
-// a screenshot is written, or until quitAfter seconds of game time. The caller owns the engine
-// and has loaded its scene. DesktopAvailable tells, without opening a window, whether a
-// display can be had at all.
+// a screenshot is written, or until quitAfter seconds of game time. Losing the focus pauses
+// the game (pause hooks) but frames go on; a minimized window runs no frames until it comes
+// back. The caller owns the engine and has loaded its scene; it must not also install
+// engine::RenderSystem's hook (the runtime draws in its own). DesktopAvailable tells, without
+// opening a window, whether a display can be had at all.
 //
 //   desktop::DesktopOptions o;
 //   o.screenshotPath = "docs/showcase.png"; o.screenshotAt = 2;
