@@ -2,8 +2,8 @@
 // player's clicks and keys arrive: buttons do what the scene binds them to, pressed buttons
 // darken, the panel hides with its animation, the slider sets the spin, a click on the 3D
 // view bursts where it lands, F11 toggles full screen.
-#include "desktop/showcase/showcase_controls.h"
-#include "desktop/showcase/showcase_spinner.h"
+#include "platform/showcase/showcase_controls.h"
+#include "platform/showcase/showcase_spinner.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -26,12 +26,12 @@ class ShowcaseInputTest : public WindowTest {
         WindowTest::SetUp();
         if (IsSkipped()) return;
         Open();
-        controls = eng->scene().FindObjectOfType<desktop::ShowcaseControls>();
+        controls = eng->scene().FindObjectOfType<showcase::ShowcaseControls>();
         ASSERT_NE(controls, nullptr);
         controls->autoBurstEvery = 0;
         RunFrames(2);
     }
-    desktop::ShowcaseControls* controls = nullptr;
+    showcase::ShowcaseControls* controls = nullptr;
 };
 
 TEST_F(ShowcaseInputTest, TheColorButtonRepaintsOnlyItsCube) {
@@ -100,7 +100,7 @@ TEST_F(ShowcaseInputTest, ThePanelButtonHidesThePanelWithItsAnimation) {
 
 TEST_F(ShowcaseInputTest, TheSliderSetsTheSpinSpeed) {
     auto* slider = Find<engine::Slider>("SpeedSlider");
-    auto* spinner = Find<desktop::ShowcaseSpinner>("Crate");
+    auto* spinner = Find<showcase::ShowcaseSpinner>("Crate");
     ASSERT_TRUE(slider && spinner);
     const engine::Rect bar = RectOf("SpeedSlider");
     PushClick(Vec2(bar.x + bar.width * 0.8f, bar.center().y));

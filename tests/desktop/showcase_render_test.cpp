@@ -3,7 +3,7 @@
 // text pixels inside labels, the world label, the outline shell and a particle burst.
 #include <cmath>
 
-#include "desktop/showcase/showcase_controls.h"
+#include "platform/showcase/showcase_controls.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -138,7 +138,7 @@ TEST_F(ShowcaseRenderTest, TheOutlinedBallHasARimOfTheOutlineColor) {
 
 TEST_F(ShowcaseRenderTest, ABurstShowsSparklesAroundItsOrigin) {
     Open();
-    auto* controls = eng->scene().FindObjectOfType<desktop::ShowcaseControls>();
+    auto* controls = eng->scene().FindObjectOfType<showcase::ShowcaseControls>();
     auto* burst = Find<engine::ParticleSystem>("Burst");
     ASSERT_TRUE(controls && burst);
     controls->autoBurstEvery = 0;  // only the burst asked for here

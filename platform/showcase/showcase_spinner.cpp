@@ -1,4 +1,4 @@
-#include "desktop/showcase/showcase_spinner.h"
+#include "platform/showcase/showcase_spinner.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
-namespace desktop {
+namespace showcase {
 
 TINTTOWN_COMPONENT_NAMED(ShowcaseSpinner, "ShowcaseSpinner");
 
@@ -31,4 +31,4 @@ void ShowcaseSpinner::Update() {
     transform().Rotate(degreesPerSecond * (speed * engine::Time::deltaTime()));
 }
 
-}  // namespace desktop
+}  // namespace showcase

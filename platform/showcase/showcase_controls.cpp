@@ -1,4 +1,4 @@
-#include "desktop/showcase/showcase_controls.h"
+#include "platform/showcase/showcase_controls.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_panel.h"
 
-namespace desktop {
+namespace showcase {
 
 TINTTOWN_COMPONENT_NAMED(ShowcaseControls, "ShowcaseControls");
 
@@ -95,4 +95,4 @@ void ShowcaseControls::Update() {
         BurstAt(hit.point);
 }
 
-}  // namespace desktop
+}  // namespace showcase

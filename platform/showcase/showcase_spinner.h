@@ -6,7 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 
-namespace desktop {
+namespace showcase {
 
 class ShowcaseSpinner : public engine::Component {
   public:
@@ -23,4 +23,4 @@ class ShowcaseSpinner : public engine::Component {
     static void Reflect(engine::TypeBuilder<ShowcaseSpinner>& t);
 };
 
-}  // namespace desktop
+}  // namespace showcase

@@ -8,7 +8,7 @@
 #pragma once
 #include <vector>
 
-#include "desktop/showcase/showcase_spinner.h"
+#include "platform/showcase/showcase_spinner.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -23,7 +23,7 @@ class Text;
 class UiPanel;
 }  // namespace engine
 
-namespace desktop {
+namespace showcase {
 
 class ShowcaseControls : public engine::Component {
   public:
@@ -59,4 +59,4 @@ class ShowcaseControls : public engine::Component {
     int shownColor = -1;
 };
 
-}  // namespace desktop
+}  // namespace showcase
