@@ -20,9 +20,11 @@
 namespace tinttown_app {
 namespace {
 
-std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& o, engine::Engine& eng) {
+std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& o, engine::Engine& eng,
+                                           std::function<void(float, float)> tap = {}) {
     if (!o.autoplay) return nullptr;
     AutoPlayer::Settings settings;
+    settings.tap = std::move(tap);
     settings.levels = o.levels;
     settings.seed = o.seed;
     settings.report = [](const std::string& line) { std::cout << line << std::endl; };
@@ -65,13 +67,21 @@ int RunWindow(const Options& o, const char* argv0) {
     }
     GameSession session(o, argv0);
     if (!session.LoadStartScene()) return 1;
-    auto bot = MakeAutoPlayer(o, session.engine());
+    // In the window the built-in player clicks with real mouse events.
+    auto bot = MakeAutoPlayer(o, session.engine(), [](float x, float y) { desktop::PushMouseTap(x, y); });
     desktop::DesktopOptions d;
     d.screenshotPath = o.screenshot;
     d.screenshotAt = o.screenshotAt;
     d.stats = o.stats;
     if (o.seconds >= 0) d.quitAfter = o.seconds;
-    return desktop::RunDesktop(session.engine(), d);
+    if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
+    int code = desktop::RunDesktop(session.engine(), d);
+    if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
+        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of " << o.levels
+                  << " levels before the window closed\n";
+        return 1;
+    }
+    return code;
 }
 #else
 int RunWindow(const Options&, const char*) {

@@ -20,8 +20,44 @@ bool DesktopAvailable(std::string* why) {
     return true;
 }
 
+namespace {
+DesktopRuntime* activeRuntime = nullptr;
+}
+
+bool PushMouseTap(float x, float y) {
+    if (!activeRuntime) return false;
+    ViewMetrics view = activeRuntime->view();
+    float sx = view.pointWidth > 0 ? float(view.pixelWidth) / float(view.pointWidth) : 1.f;
+    float sy = view.pointHeight > 0 ? float(view.pixelHeight) / float(view.pointHeight) : 1.f;
+    // The inverse of SdlInput::PointToPixels.
+    int px = int(x / sx);
+    int py = int(float(view.pointHeight) - (y + 1.f) / sy);
+    Uint32 window = activeRuntime->window().windowId();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window;
+    motion.motion.x = px;
+    motion.motion.y = py;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    press.button.x = px;
+    press.button.y = py;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    return SDL_PushEvent(&motion) > 0 && SDL_PushEvent(&press) > 0 && SDL_PushEvent(&release) > 0;
+}
+
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame) {
     DesktopRuntime runtime;
+    struct Active {
+        explicit Active(DesktopRuntime* r) { activeRuntime = r; }
+        ~Active() { activeRuntime = nullptr; }
+    } active(&runtime);
     std::string why;
     if (!runtime.Init(engine, options, &why)) {
         engine::Log::Error("Cannot open the game window: " + why);
@@ -67,7 +103,8 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
             engine.Quit();
             break;
         }
-        if (options.quitAfter > 0 && engine::Time::timeAsDouble() >= options.quitAfter - 1e-9) {
+        if ((options.quitAfter > 0 && engine::Time::timeAsDouble() >= options.quitAfter - 1e-9) ||
+            (options.quitWhen && options.quitWhen())) {
             engine.Quit();
             break;
         }

@@ -37,6 +37,7 @@ struct DesktopOptions {
     bool vsync = true;
     double maxStep = 0.1;   // the longest real-time step one frame takes
     double quitAfter = -1;  // > 0: quit after this many seconds of game time
+    std::function<bool()> quitWhen;  // checked after every frame: true quits (the built-in player's end)
     std::string fontPath;   // empty: DejaVu Sans from fonts-dejavu-core
     bool audio = true;      // false: the silent back end, no device opened
 };
@@ -49,5 +50,10 @@ bool DesktopAvailable(std::string* why);
 // a normal close, a written screenshot or quitAfter; 1 when the window, GL 3.3, the font or
 // the screenshot fails (the reason as an error line).
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame = {});
+
+// While RunDesktop runs: queues a left-button press and release at an engine pixel position
+// (origin bottom left) as real SDL mouse events of the game window, so they travel the same
+// way as a player's clicks. False when no window is open.
+bool PushMouseTap(float x, float y);
 
 }  // namespace desktop

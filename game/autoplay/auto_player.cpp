@@ -61,7 +61,11 @@ void AutoPlayer::Wait() {
 }
 
 void AutoPlayer::Tap(Button& b) {
-    engine::InputFeed::Tap(Centre(b));
+    engine::Vec2 c = Centre(b);
+    if (settings.tap)
+        settings.tap(c.x, c.y);
+    else
+        engine::InputFeed::Tap(c);
     ++tapCount;
     Wait();
 }

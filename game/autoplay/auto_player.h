@@ -24,6 +24,9 @@ public:
         float minWait = 0.25f;  // seconds of game time between two actions
         float maxWait = 0.8f;
         std::function<void(const std::string&)> report;  // one line per completed level
+        // How a tap reaches the game: by default straight into the engine's input feed; the
+        // window passes real mouse events through its own queue.
+        std::function<void(float x, float y)> tap;
     };
 
     explicit AutoPlayer(Settings settings);

@@ -197,3 +197,16 @@ TEST(EndToEnd, CommandLineFailuresAreClear) {
     RunResult v = Tinttown("validate");
     EXPECT_EQ(v.exitCode, 0) << v.out;
 }
+
+TEST(EndToEnd, ALevelPlaysInTheWindowWithMouseClicks) {
+    // The built-in player clicks through SDL's event queue here, as a person's mouse would.
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
+    TempDir dir;
+    RunResult run = Tinttown("--autoplay --levels 1 --seed 4 --data-dir " + dir.path.string(), dir.path / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("level 1 complete"), std::string::npos) << run.out;
+    auto prefs = PrefsList(dir.path);
+    EXPECT_EQ(prefs["CURRENT_LEVEL"].value, "2");
+    EXPECT_EQ(prefs["TUTORIAL_SHOWN"].value, "1");
+    EXPECT_TRUE(prefs.count("1_0_0"));
+}
