@@ -25,9 +25,7 @@ std::string GroupObjectSkinner::Who() const {
 
 void GroupObjectSkinner::Start() {
     if (!autoLoadSavedSkin) return;
-    engine::PrefStore* prefs = engine::PrefStore::Current();
-    if (!prefs) engine::Log::Error(Who() + "no preference store; loading the default skin");
-    LoadSkin(prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin);
+    LoadSkin(SkinNames::SavedOrDefault(objectID, defaultSkin, Who()));
 }
 
 engine::GameObject* GroupObjectSkinner::CurrentSkin() const {

@@ -36,11 +36,7 @@ engine::Transform& ObjectSkinner::Holder() const {
 
 void ObjectSkinner::Start() {
     if (controlledByGroup || !autoLoadSavedSkin) return;
-    engine::PrefStore* prefs = engine::PrefStore::Current();
-    if (!prefs) engine::Log::Error(Who() + "no preference store; loading the default skin");
-    const std::string name =
-        prefs ? prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin) : defaultSkin;
-    LoadSkin(name, false);
+    LoadSkin(SkinNames::SavedOrDefault(objectID, defaultSkin, Who()), false);
 }
 
 void ObjectSkinner::LoadSkin(std::string skinName, bool immediate) {

@@ -1,7 +1,9 @@
 #include "game/skinning/skin_names.h"
 
 #include "platform/core/log.h"
+#include "game/makeover/player_pref_keys.h"
 #include "platform/data/resource_path.h"
+#include "platform/services/pref_store.h"
 
 std::string SkinNames::Problem(std::string_view name) {
     if (name.empty()) return {};  // the folder itself: found empty by the loader, never outside it
@@ -24,4 +26,14 @@ std::string SkinNames::PathOf(std::string_view folder, std::string_view name) {
     path += '/';
     path += name;
     return path;
+}
+
+std::string SkinNames::SavedOrDefault(const std::string& objectID, const std::string& defaultSkin,
+                                      std::string_view who) {
+    engine::PrefStore* prefs = engine::PrefStore::Current();
+    if (!prefs) {
+        engine::Log::Error(std::string(who) + "no preference store; loading the default skin");
+        return defaultSkin;
+    }
+    return prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin);
 }

@@ -19,4 +19,8 @@ class SkinNames {
     static bool IsPlain(std::string_view name, std::string_view who);
     // folder + "/" + name.
     static std::string PathOf(std::string_view folder, std::string_view name);
+    // The skin saved for an object ("<objectID>_SKIN"), or defaultSkin when none is saved or
+    // there is no store (with an error line prefixed with `who`). Not yet checked as plain.
+    static std::string SavedOrDefault(const std::string& objectID, const std::string& defaultSkin,
+                                      std::string_view who);
 };
