@@ -319,3 +319,16 @@ TEST(CoinBurst, DeactivatingTheManagerMidBurstReturnsTheIconsAndSettlesTheBar) {
     EXPECT_EQ(w.Pool().TakenUnits().size(), 1u);
     EXPECT_TRUE(w.Burst().IsUnitAnimationPlaying());
 }
+
+TEST(CoinBurst, DeactivatingTheManagerBeforeAnyPulseLeavesTheBarsColourAlone) {
+    // No pulse has taken the label's colour yet, so there is none to put back.
+    for (bool withAnInstantGain : {false, true}) {
+        CoinWorld w({.startingValue = 5});
+        w.icon->transform().localScale = Vec3(0.5f);
+        if (withAnInstantGain) w.manager->AddUnits("coins", 10, nullptr, true, false);
+        w.managerObject->SetActive(false);
+        EXPECT_EQ(w.label->color, Color(1, 1, 1, 1)) << withAnInstantGain;
+        EXPECT_EQ(w.icon->transform().localScale, Vec3(0.5f)) << withAnInstantGain;
+        EXPECT_EQ(w.label->text, withAnInstantGain ? "15" : "5");
+    }
+}
