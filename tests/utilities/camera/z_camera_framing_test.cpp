@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -115,6 +116,39 @@ TEST_F(FramingTest, FitInsideWithAnOffsettingPivotLogsKeepsThePositionAndStillTu
     EXPECT_EQ(cap.ErrorCount(), 0);
     // Width matched: H = 1 / (16/9) = 0.5625; the view fills the screen and is cropped vertically.
     EXPECT_NEAR(p.position.z, 0.28125f / std::tan(glm::radians(30.f)), 1e-5f);
+}
+
+TEST_F(FramingTest, FitInsideRefusesOnlyThePivotsThatOffsetOnItsMatchedAxis) {
+    struct Case {
+        float w, h;
+        Pivot pivot;
+        bool refused;
+    };
+    // 1 x 2 is relatively taller than the screen (width matched, offsets along up); 4 x 1 is
+    // relatively wider (height matched, offsets along right).
+    for (Case c :
+         {Case{1, 2, Pivot::Top, true}, Case{1, 2, Pivot::BottomLeft, true}, Case{1, 2, Pivot::Left, false},
+          Case{1, 2, Pivot::Right, false}, Case{4, 1, Pivot::Left, true}, Case{4, 1, Pivot::TopRight, true},
+          Case{4, 1, Pivot::Top, false}, Case{4, 1, Pivot::Bottom, false}, Case{4, 1, Pivot(9), false}}) {
+        SizeView(c.w, c.h);
+        cam->transform().SetPosition(Vec3(3, 1, 8));
+        LogCapture cap;
+        view->SetFraming(CoveringType::FitInside, c.pivot);
+        const ZCamera::Pose p = ZCamera::TargetPose(*cam, *view, AdaptionType::Pos);
+        const std::string label =
+            std::to_string(c.w) + "x" + std::to_string(c.h) + " pivot " + std::to_string(int(c.pivot));
+        EXPECT_EQ(cap.Contains("FitInside is not developed yet!"), c.refused) << label;
+        EXPECT_EQ(cap.ErrorCount(), c.refused ? 1 : 0) << label;
+        if (c.refused) {
+            EXPECT_EQ(p.position, Vec3(3, 1, 8)) << label;
+        } else {  // the centred pose, with the view filling the screen on its matched axis
+            EXPECT_NEAR(p.position.x, 0.f, 1e-5f) << label;
+            EXPECT_NEAR(p.position.y, 0.f, 1e-5f) << label;
+            const float frameHeight = c.w / c.h < 16.f / 9.f ? c.w * 9.f / 16.f : c.h;
+            EXPECT_NEAR(p.position.z, 0.5f * frameHeight / std::tan(glm::radians(30.f)), 1e-4f) << label;
+        }
+        EXPECT_TRUE(SameRotation(p.rotation, LookRotation(Vec3(0, 0, -1)))) << label;
+    }
 }
 
 TEST_F(FramingTest, FieldOfViewAdaptionKeepsTheDistance) {

@@ -114,6 +114,53 @@ TEST_F(CameraTest, ASecondBlendStopsTheFirstWhoseCallbackNeverRuns) {
     EXPECT_NEAR(Pos().x, 0.f, 1e-5f);
 }
 
+TEST_F(CameraTest, RotationBlendsComponentWiseNormalisedTheShortWay) {
+    far->transform().SetRotation(Euler(0, 90, 0));  // a quarter turn from the camera's view
+    const Quat target = ZCamera::TargetPose(*cam, *far, AdaptionType::Pos).rotation;
+    // Start from the sign of the camera's rotation that lies on the far side of the target's: a
+    // plain blend would then turn the long way (three quarters) instead of the quarter.
+    if (glm::dot(cam->transform().rotation(), target) > 0.f)
+        cam->transform().localRotation = -cam->transform().localRotation;
+    ASSERT_LT(glm::dot(cam->transform().rotation(), target), 0.f);
+    const Quat q0 = -cam->transform().rotation();  // the same rotation, on the target's side
+    const Vec3 start = Pos();
+    zcam->CoverView(far, 0, 1.f, nullptr);
+    const Vec3 goal = ZCamera::TargetPose(*cam, *far, AdaptionType::Pos).position;
+    for (double t : {0.3, 0.1}) {  // eased progress well away from the middle, where spherical differs
+        e.RunFor(t);
+        // The position is linear in the eased progress k, so it tells which k this frame used.
+        const float k = glm::dot(Pos() - start, goal - start) / glm::dot(goal - start, goal - start);
+        ASSERT_GT(k, 0.05f);
+        ASSERT_LT(k, 0.4f);
+        const Quat expected =
+            glm::normalize(Quat(q0.w + (target.w - q0.w) * k, q0.x + (target.x - q0.x) * k,
+                                q0.y + (target.y - q0.y) * k, q0.z + (target.z - q0.z) * k));
+        // Either sign of a quaternion is the same rotation.
+        auto same = [](Quat a, Quat b) { return std::fabs(glm::dot(a, b)) > 0.999999f; };
+        EXPECT_TRUE(same(cam->transform().rotation(), expected)) << k;
+        EXPECT_FALSE(same(cam->transform().rotation(), Slerp(q0, target, k))) << k;
+    }
+}
+
+TEST_F(CameraTest, StopMotionsLeavesBlendAndShakeWhereTheyAreAndLetsAFlashPlayOn) {
+    int reached = 0;
+    zcam->CoverView(far, 0, 1.f, [&] { ++reached; });
+    zcam->Shake(0.3f, 2.f);
+    zcam->Flash(FlashData{kWhite, 1.f, 0.5f, 0, 0});
+    e.RunFor(0.3);
+    zcam->StopMotions();
+    EXPECT_FALSE(zcam->IsBlending());
+    EXPECT_FALSE(zcam->IsShaking());
+    EXPECT_TRUE(zcam->IsFlashing());
+    zcam->CoverView(near, 0, 0, nullptr);  // a jump right after holds
+    const Vec3 jumped = Pos();
+    e.RunFor(2.0);
+    EXPECT_EQ(Pos(), jumped);
+    EXPECT_EQ(reached, 0);  // the stopped blend never calls back
+    EXPECT_FALSE(zcam->IsFlashing());
+    EXPECT_FALSE(flasher->enabled());  // the flash ran to its end
+}
+
 TEST_F(CameraTest, FieldOfViewBlendsWithThePosition) {
     testsupport::SceneFields data;
     ASSERT_TRUE(data.Apply(*zcam, Json::parse(R"({"camAdaptionType": "FoV"})")));
