@@ -16,6 +16,17 @@ Mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * local : local;
 }
 
+Mat4 Transform::worldToLocalMatrix() const {
+    // Each level undone in reverse (position, rotation, scale): no general 4x4 inverse, whose
+    // determinant is zero as soon as one scale is.
+    auto undo = [](float s) { return s != 0.f ? 1.f / s : 0.f; };
+    const Vec3 inverseScale(undo(localScale.x), undo(localScale.y), undo(localScale.z));
+    Mat4 local = glm::scale(Mat4(1), inverseScale) * glm::mat4_cast(glm::conjugate(localRotation)) *
+                 glm::translate(Mat4(1), -localPosition);
+    Transform* p = parent();
+    return p ? local * p->worldToLocalMatrix() : local;
+}
+
 Vec3 Transform::position() const {
     Transform* p = parent();
     return p ? p->TransformPoint(localPosition) : localPosition;

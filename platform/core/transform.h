@@ -28,7 +28,8 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // The inverse of localToWorldMatrix; an axis scaled to zero maps to 0 instead of dividing by zero.
+    Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }

@@ -32,6 +32,10 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
                                                               Vec2& local) {
     Vec3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screen, world)) return false;
+    // Scaled flat in x or y (its own scale or a parent's), the rectangle is a line on screen: no
+    // point of it is under the screen point. A zero z scale leaves it whole.
+    const Mat4 toWorld = rect.transform().localToWorldMatrix();
+    if (glm::length(glm::cross(Vec3(toWorld[0]), Vec3(toWorld[1]))) < 1e-12f) return false;
     local = Vec2(rect.transform().InverseTransformPoint(world));
     return true;
 }

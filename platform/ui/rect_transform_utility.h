@@ -10,7 +10,7 @@ class RectTransform;
 
 class RectTransformUtility {
   public:
-    // The point in the rectangle's local units (from its pivot); false when edge-on.
+    // The point in the rectangle's local units (from its pivot); false when edge-on or scaled flat.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, Vec2& local);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, Vec3& world);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen);

@@ -169,3 +169,40 @@ TEST_F(RectLayout, ScreenPointsConvertThroughScaleAndRotation) {
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, Vec2(1080, 1920), local));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, Vec2(1080, 1920)));
 }
+
+TEST_F(RectLayout, ARectangleScaledFlatInXOrYHasNoPointUnderTheScreen) {
+    RectSpec holderSpec;
+    holderSpec.size = Vec2(400, 400);
+    RectTransform* holder = MakeRect("Holder", nullptr, holderSpec);  // centred at (540, 960)
+    RectSpec cardSpec;
+    cardSpec.size = Vec2(200, 100);
+    RectTransform* card = MakeRect("Card", &holder->gameObject(), cardSpec);
+    const Vec2 inside(540 + 40, 960 - 20);
+    struct Case {
+        const char* what;
+        Vec3 holderScale, cardScale;
+        bool hit;
+    } cases[] = {
+        {"whole", {1, 1, 1}, {1, 1, 1}, true},
+        {"flat in z: still a whole rectangle on screen", {1, 1, 1}, {1, 1, 0}, true},
+        {"parent flat in z", {1, 1, 0}, {1, 1, 1}, true},
+        {"flat in x", {1, 1, 1}, {0, 1, 1}, false},
+        {"flat in y", {1, 1, 1}, {1, 0, 1}, false},
+        {"parent flat in x", {0, 1, 1}, {1, 1, 1}, false},
+        {"parent collapsed to a point", {0, 0, 0}, {1, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        holder->transform().localScale = c.holderScale;
+        card->transform().localScale = c.cardScale;
+        Vec2 local(-1234);
+        EXPECT_EQ(RectTransformUtility::ScreenPointToLocalPointInRectangle(*card, inside, local), c.hit);
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*card, inside), c.hit);
+        // Flat on a line through the pivot, no point at all may count as inside.
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*card, Vec2(540, 960)), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(local.x, 40, 1e-3f);
+            EXPECT_NEAR(local.y, -20, 1e-3f);
+        }
+    }
+}
