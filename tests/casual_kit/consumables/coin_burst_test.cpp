@@ -332,3 +332,30 @@ TEST(CoinBurst, DeactivatingTheManagerBeforeAnyPulseLeavesTheBarsColourAlone) {
         EXPECT_EQ(w.label->text, withAnInstantGain ? "15" : "5");
     }
 }
+
+TEST(CoinBurst, ThePhasesJoinAtFixedScales) {
+    // The show ends at (1, 1, 1) and the flight starts from the showing scale in the same frame;
+    // the hide starts from (1, 1, 1) whatever scale the flight reached.
+    CoinWorld w;
+    ConsumableIncreaseAnimationData data;
+    data.ShowingUnitsScale = Vec3(2);
+    data.ReachBarUnitsScale = Vec3(0.5f);
+    data.HidingSignleUnitDuration = 0.2f;  // EaseOut, power 2
+    w.manager->AddUnits("coins", 10, &data);
+    BurstRecorder rec(w, w.Burst().HeldVisualUnits());
+    ASSERT_EQ(rec.Frames().front().scale.size(), 1u);
+    rec.RunUntil(2);
+
+    auto flight = rec.First([](const BurstFrame& f) { return f.t >= 0.75 - 1e-6; });
+    ExpectAt(flight, 0.75, 1, "flight");
+    EXPECT_EQ(rec.At(*flight).scale[0], Vec3(2));  // EaseInBack(0) = 0: the showing scale
+    const Vec3 bar = w.IconPosition();
+    auto arrived = rec.First([&](const BurstFrame& f) { return f.position[0] == bar; });
+    ExpectAt(arrived, 1.25, 2, "arrival");
+    // The last flight frame is on its way to the reach scale (EaseInBack(29/30) ~ 0.88: 0.69).
+    EXPECT_NEAR(rec.At(*arrived - kDt).scale[0].x, 0.69f, 0.05f);
+    EXPECT_EQ(rec.At(*arrived).scale[0], Vec3(1));                 // the hide starts from (1, 1, 1)
+    EXPECT_NEAR(rec.At(*arrived + 0.1).scale[0].x, 0.25f, 0.06f);  // 1 - EaseOut(0.5)
+    ExpectAt(rec.First([](const BurstFrame& f) { return f.scale[0] == Vec3(0); }, *arrived), *arrived + 0.2, 1,
+             "hidden");
+}
