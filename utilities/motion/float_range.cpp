@@ -9,7 +9,10 @@
 namespace ZUtilities {
 
 float FloatRange::GetRandomValue() const {
-    return Min + (Max - Min) * engine::Random::Value();
+    float v = Min + (Max - Min) * engine::Random::Value();
+    // Rounding can land one float step past an end; the range includes both ends and no more.
+    float lo = std::min(Min, Max), hi = std::max(Min, Max);
+    return std::clamp(v, lo, hi);
 }
 
 float FloatRange::GetNormalizedValue(float actualValue) const {
