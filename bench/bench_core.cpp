@@ -128,23 +128,26 @@ bool CheckBudgets() {
         std::printf("allocations per steady-state frame (10000 components): %lld\n", perFrame);
         if (perFrame != 0) ok = false;
     }
-    // Resume cost against heap callbacks, and flatness.
-    double small, large, callback;
-    {
-        World w(1000);
-        small = BestNsPerItem(1000 * 50, 7, [&] { w.engine.RunFrames(50); });
-    }
-    {
-        World w(100000);
-        large = BestNsPerItem(100000, 7, [&] { w.engine.RunFrame(); });
-    }
-    {
-        int counter = 0;
-        auto cbs = MakeCallbacks(100000, &counter);
-        callback = BestNsPerItem(100000, 7, [&] {
-            for (auto& c : cbs) c();
-            benchmark::DoNotOptimize(counter);
-        });
+    // Resume cost against heap callbacks, and flatness. The three are measured in turn, round
+    // after round, and each figure is its best round: a shared machine's load then weighs on all
+    // three alike instead of on whichever ran during a busy moment.
+    // One engine at a time: the frame loop's clock and scheduler are the process's own.
+    int counter = 0;
+    auto cbs = MakeCallbacks(100000, &counter);
+    double small = 1e30, large = 1e30, callback = 1e30;
+    for (int round = 0; round < 9; ++round) {
+        {
+            World few(1000);
+            small = std::min(small, BestNsPerItem(1000 * 50, 3, [&] { few.engine.RunFrames(50); }));
+        }
+        {
+            World many(100000);
+            large = std::min(large, BestNsPerItem(100000, 3, [&] { many.engine.RunFrame(); }));
+        }
+        callback = std::min(callback, BestNsPerItem(100000, 3, [&] {
+                                for (auto& c : cbs) c();
+                                benchmark::DoNotOptimize(counter);
+                            }));
     }
     std::printf("ns per routine resume: %.2f at 1000, %.2f at 100000; heap callback: %.2f ns (ratio %.2f)\n", small,
                 large, callback, large / callback);

@@ -108,7 +108,7 @@ void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited) {
 
 Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
     if (slot == 0 || slot >= slots.size() || !slots[slot].live) return nullptr;
-    return dynamic_cast<Component*>(Object::Lookup(slots[slot].owner));
+    return dynamic_cast<Component*>(Object::Lookup(owners[slot]));
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -116,7 +116,7 @@ bool RoutineHandle::IsRunning() const {
     return s && s->IsRunning(*this);
 }
 
-RoutineScheduler::RoutineScheduler() : slots(1) {
+RoutineScheduler::RoutineScheduler() : slots(1), owners(1) {
     previous = current;
     current = this;
     detail::activeQueues = &queues;
@@ -142,11 +142,12 @@ RoutineHandle RoutineScheduler::Start(Component* owner, FrameRoutine routine) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        owners.push_back({});
     }
     Slot& s = slots[index];
     s.frame = h;
     ++s.generation;
-    s.owner = owner ? owner->id() : ObjectId{};
+    owners[index] = owner ? owner->id() : ObjectId{};
     s.running = false;
     s.stopRequested = false;
     s.live = true;
@@ -180,7 +181,7 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
     ObjectId id = owner->id();
     for (uint32_t index = 1; index < slots.size(); ++index) {
         Slot& s = slots[index];
-        if (!s.live || s.stopRequested || s.owner != id) continue;
+        if (!s.live || s.stopRequested || owners[index] != id) continue;
         if (s.running)
             s.stopRequested = true;
         else
@@ -218,9 +219,10 @@ void RoutineScheduler::ResumeReady(uint64_t frame, double time) {
         scratch.swap(queue);
         queue.clear();
         const size_t n = scratch.size();
+        // Large queues outgrow the caches: fetch a frame a few entries ahead.
+        const bool prefetch = n > 4096;
         for (size_t i = 0; i < n; ++i) {
-            // Fetch a frame a few entries ahead: frames are spread over the heap.
-            if (i + 8 < n) {
+            if (prefetch && i + 8 < n) {
                 const Slot& ahead = slots[scratch[i + 8].slot];
                 if (ahead.frame) __builtin_prefetch(ahead.frame.address());
             }

@@ -37,9 +37,9 @@ public:
 
 private:
     using Entry = detail::QueueEntry;
+    // 16 bytes, four to a cache line: the resume loop reads nothing else but the frame.
     struct Slot {
         FrameRoutine::Handle frame;
-        ObjectId owner;
         uint32_t generation = 0;
         bool running = false;  // inside resume right now
         bool stopRequested = false;
@@ -53,6 +53,7 @@ private:
     void Free(uint32_t index);
 
     std::vector<Slot> slots;
+    std::vector<ObjectId> owners;  // by slot; read only when starting, stopping by owner, nesting
     std::vector<uint32_t> freeSlots;
     detail::WaitQueues queues;
     std::vector<Entry> scratch;  // the queue being drained this phase
