@@ -50,7 +50,7 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
-    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
 
