@@ -31,7 +31,15 @@ bool SdlWindow::StartVideo(std::string* why) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
         // Without a display SDL falls back to drawing nowhere; a player would see nothing.
-        if ((name != "offscreen" && name != "dummy") || (asked && name == asked)) return true;
+        if ((name != "offscreen" && name != "dummy") || (asked && name == asked)) {
+#if defined(__SANITIZE_ADDRESS__)
+            // Mesa's software driver leaks a little each time it is unloaded, with frames in code
+            // that is gone by then; under the leak checker keep video and GL loaded for good.
+            static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+            (void)held;
+#endif
+            return true;
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY reaches a display";
         if (!displayNamed) return false;
