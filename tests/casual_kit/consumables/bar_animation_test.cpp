@@ -79,7 +79,9 @@ TEST(BarPulse, ArrivalsEvery70MsKeepRestartingTheIconAndHoldTheHighlight) {
         if (f.t <= arrivals[0] || f.t > last) continue;
         peakWhileArriving = std::max(peakWhileArriving, f.iconScale.x);
         if (f.iconScale.x < rec.Frames()[k - 1].iconScale.x) ++restarts;  // a restart drops the swell back
-        if (f.t > arrivals[0] + 0.25 + kDt) EXPECT_LT(ColorDistance(f.labelColor, kHighlight), 1e-5f) << f.t;
+        if (f.t > arrivals[0] + 0.25 + kDt) {
+            EXPECT_LT(ColorDistance(f.labelColor, kHighlight), 1e-5f) << f.t;
+        }
     }
     EXPECT_LT(peakWhileArriving, 1.2f - 0.02f);
     // A restarted icon resumes at a tenth of its swell: 1 + 0.2 x 0.1 in the frame of the restart.
@@ -113,7 +115,9 @@ TEST(BarCountUp, CountsOnWholeNumbersAndEndsOnTheExactBalance) {
     EXPECT_EQ(shown.back(), "32.5");
     for (size_t i = 0; i + 1 < shown.size(); ++i) {
         EXPECT_TRUE(IsWhole(shown[i])) << shown[i];
-        if (i > 0) EXPECT_GT(std::stoi(shown[i]), std::stoi(shown[i - 1]));
+        if (i > 0) {
+            EXPECT_GT(std::stoi(shown[i]), std::stoi(shown[i - 1]));
+        }
     }
     EXPECT_EQ(shown[shown.size() - 2], "32");
     // Three icons: a = 0.14, so it counts for 0.39 s from 1.25.
@@ -141,7 +145,9 @@ TEST(BarCountUp, AGainWhileCountingJumpsToTheNewBalanceWhenItsDelayIsOver) {
     EXPECT_GT(before, 0);
     EXPECT_LT(before, 100);  // the first count-up was still on its way
     for (auto& f : rec.Frames())
-        if (f.t >= jump) EXPECT_EQ(f.label, "150") << f.t;  // the first one was stopped
+        if (f.t >= jump) {
+            EXPECT_EQ(f.label, "150") << f.t;  // the first one was stopped
+        }
     EXPECT_FALSE(w.Burst().IsBarCountAnimationPlaying());
 }
 

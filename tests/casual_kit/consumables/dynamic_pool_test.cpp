@@ -94,7 +94,9 @@ TEST_P(DynamicPoolRequests, YieldWhatTheLimitAllows) {
     EXPECT_EQ(w.pool.CurPoolMaxSize(), c.expectOwnedAfter);
     EXPECT_EQ(static_cast<int>(w.pool.TakenUnits().size()), c.takenBefore + c.expectReturned);
     EXPECT_EQ(w.pool.FreeCount() + static_cast<int>(w.pool.TakenUnits().size()), w.pool.CurPoolMaxSize());
-    if (c.expectReturned == 0) EXPECT_EQ(w.pool.FreeCount(), freeBefore);  // nothing handed out at all
+    if (c.expectReturned == 0) {
+        EXPECT_EQ(w.pool.FreeCount(), freeBefore);  // nothing handed out at all
+    }
     for (auto& u : got) {
         ASSERT_TRUE(u);
         EXPECT_TRUE(u->gameObject().activeSelf());
