@@ -17,6 +17,7 @@
 #include "utilities/motion/easing_type.h"
 #include "utilities/motion/motion_equations.h"
 
+#include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
 using bench::allocations;
@@ -113,12 +114,4 @@ bool CheckBudgets() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const bool ok = CheckBudgets();
-    std::printf(ok ? "budgets met\n" : "budgets missed\n");
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }

@@ -21,6 +21,7 @@
 #include "platform/services/analytics_kit.h"
 #include "platform/services/pref_store.h"
 
+#include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
 using bench::allocations;
@@ -122,12 +123,4 @@ bool CheckBudgets() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bool ok = CheckBudgets();
-    std::printf(ok ? "budgets met\n" : "budgets missed\n");
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }

@@ -21,6 +21,7 @@
 #include "platform/core/text.h"
 #include "platform/services/pref_store.h"
 
+#include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
 using bench::allocations;
@@ -230,16 +231,12 @@ bool FrameCommitWithinBudget(double& medianMs) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+bool CheckBudgets() {
     double medianMs = 0;
     bool ok = ReadsAllocateNothing();
     ok = IdleCommitTouchesNothing() && ok;
     ok = FrameCommitWithinBudget(medianMs) && ok;
-    return ok ? 0 : 1;
+    return ok;
 }
+
+int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }

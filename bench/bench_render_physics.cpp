@@ -21,6 +21,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/render_list.h"
 
+#include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
 using bench::allocations;
@@ -178,12 +179,4 @@ bool CheckBudgets() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bool ok = CheckBudgets();
-    std::printf(ok ? "budgets met\n" : "budgets missed\n");
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
