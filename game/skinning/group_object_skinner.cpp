@@ -1,11 +1,9 @@
 #include "game/skinning/group_object_skinner.h"
 
-#include "game/makeover/player_pref_keys.h"
 #include "game/skinning/skin_names.h"
 #include "platform/core/log.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
-#include "platform/services/pref_store.h"
 
 TINTTOWN_COMPONENT(GroupObjectSkinner);
 

@@ -1,13 +1,11 @@
 #include "game/skinning/object_skinner.h"
 
-#include "game/makeover/player_pref_keys.h"
 #include "game/skinning/model_skins.h"
 #include "game/skinning/skin_names.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
-#include "platform/services/pref_store.h"
 
 TINTTOWN_COMPONENT(ObjectSkinner);
 

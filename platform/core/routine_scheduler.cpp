@@ -254,7 +254,7 @@ void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
     queues.end.clear();
     for (size_t i = 0; i < scratch.size(); ++i) {
         const Entry e = scratch[i];
-        if (!Current(e)) continue;
+        if (!StillWaiting(e)) continue;
         if (e.frame > frame || slots[e.slot].running) {
             queues.end.push_back(e);
             continue;

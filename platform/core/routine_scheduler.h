@@ -45,7 +45,7 @@ private:
         bool stopRequested = false;
         bool live = false;
     };
-    bool Current(const Entry& e) const {
+    bool StillWaiting(const Entry& e) const {
         const Slot& s = slots[e.slot];
         return s.live && s.generation == e.generation && !s.stopRequested;
     }

@@ -251,14 +251,10 @@ GameObject* Scene::Find(std::string_view name) const {
 
 void Scene::RunStarts() {
     size_t n = unstarted.size();
-    bool anyLeft = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted[i].get();
         if (!c || c->started) continue;
-        if (c->destroyPending || !c->isActiveAndEnabled()) {
-            anyLeft = true;
-            continue;
-        }
+        if (c->destroyPending || !c->isActiveAndEnabled()) continue;  // waits until active
         c->started = true;
         c->Start();
     }
@@ -269,7 +265,6 @@ void Scene::RunStarts() {
         if (c && !c->started) unstarted[w++] = unstarted[r];
     }
     unstarted.resize(w);
-    (void)anyLeft;
 }
 
 void Scene::RunUpdates() {
