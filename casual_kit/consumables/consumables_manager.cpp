@@ -87,6 +87,14 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
                               c->ReusePreviousUnits);
 }
 
+void ConsumablesManager::PlayIncreaseAnimation(std::string_view consumableID, float units,
+                                               const ConsumableIncreaseAnimationData* animation) {
+    Consumable* c = Registered(consumableID);
+    if (!c || !FiniteAmount(units, consumableID)) return;
+    c->Animator->PlayIncrease(animation ? *animation : c->DefaultIncreaseAnimationData, c, units,
+                              c->ReusePreviousUnits);
+}
+
 bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG,
                                      bool hidden) {
     Consumable* c = Registered(consumableID);

@@ -37,6 +37,10 @@ class ConsumablesManager : public engine::Component {
     // panel (the consumable's override, else the default) if asked.
     bool DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG,
                      bool hidden = false);
+    // Shows a gain that is already stored (added hidden): the burst and count-up of AddUnits, with
+    // the balance left as it is, so a gain can be saved at once and shown later.
+    void PlayIncreaseAnimation(std::string_view consumableID, float units,
+                               const ConsumableIncreaseAnimationData* animation = nullptr);
     // Stores the value as it is (no cap).
     void SetConsumableUnits(std::string_view consumableID, float units, bool hidden = false);
     // The balance, or -1 for an unregistered ID.

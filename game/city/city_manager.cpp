@@ -1,19 +1,503 @@
 #include "game/city/city_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "casual_kit/consumables/consumables_manager.h"
+#include "game/camera/main_camera_controller.h"
+#include "game/city/city_drag_controller.h"
+#include "game/city/city_house.h"
 #include "game/makeover/house.h"
+#include "game/makeover/player_pref_keys.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/text.h"
+#include "platform/core/time.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
+#include "platform/services/analytics_kit.h"
+#include "platform/services/local_clock.h"
+#include "platform/services/pref_store.h"
+#include "platform/ui/ui_sound_player.h"
+
+using ZCasualGameKit::ConsumablesManager;
+
+TINTTOWN_COMPONENT(CityManager);
+
+namespace {
+
+engine::PrefStore* Store() {
+    return engine::PrefStore::Current();
+}
+
+// The record text for a log line: saved data may be anything, so keep it short.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kMax = 80;
+    std::string out = "\"";
+    out.append(text.substr(0, kMax));
+    if (text.size() > kMax) out += "...";
+    return out + "\"";
+}
+
+}  // namespace
+
+void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
+    t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
+        .Field("cityHousesParent", &CityManager::cityHousesParent)
+        .Field("cityHouses", &CityManager::cityHouses)
+        .Field("cityDragController", &CityManager::cityDragController)
+        .Field("fullRechargeTimeInSeconds", &CityManager::fullRechargeTimeInSeconds)
+        .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
+        .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
+        .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
+        .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
+        .Operation("ResetGameCycle", &CityManager::ResetGameCycle);
+}
+
+// ---- records ----
+
+bool CityManager::IsHouseTemplateName(std::string_view name) {
+    constexpr std::string_view kPrefix = "House_";
+    constexpr std::string_view kLow = "_Low";
+    if (name.substr(0, kPrefix.size()) != kPrefix) return false;
+    std::string_view rest = name.substr(kPrefix.size());
+    if (rest.size() > kLow.size() && rest.substr(rest.size() - kLow.size()) == kLow)
+        rest = rest.substr(0, rest.size() - kLow.size());
+    if (rest.empty() || rest.size() > 9) return false;
+    for (char c : rest)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::optional<CityManager::SpotRecord> CityManager::ParseSpotRecord(std::string_view text) {
+    std::string_view fields[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', at);
+        if (i < 3 && comma == std::string_view::npos) return std::nullopt;
+        if (i == 3 && comma != std::string_view::npos) return std::nullopt;
+        fields[i] = text.substr(at, i < 3 ? comma - at : std::string_view::npos);
+        at = comma + 1;
+    }
+    auto id = engine::ParseInt(fields[0]);
+    auto vault = engine::ParseFloat(fields[2]);
+    auto upgrade = engine::ParseInt(fields[3]);
+    if (!id || *id < 0 || !IsHouseTemplateName(fields[1]) || !vault || !std::isfinite(*vault) || !upgrade ||
+        *upgrade < -1 || *upgrade > kMaxUpgradeIndex)
+        return std::nullopt;
+    return SpotRecord{*id, std::string(fields[1]), *vault, *upgrade};
+}
+
+std::string CityManager::FormatSpotRecord(const SpotRecord& r) {
+    return engine::ToText(r.houseId) + "," + r.houseName + "," + engine::ToText(r.vault) + "," +
+           engine::ToText(r.upgradeIndex);
+}
+
+int CityManager::GetUpgradeCost(int houseIndex, int upgradeIndex) {
+    return 100 * houseIndex + 10 * upgradeIndex + 10;
+}
+
+void CityManager::WriteSpotRecord(int i) {
+    engine::PrefStore* store = Store();
+    House* house = HouseAt(i);
+    if (!store || !house || i >= static_cast<int>(spotKeys.size())) return;
+    // Built in one reused buffer: the vault tick rewrites records every second.
+    recordText.clear();
+    recordText += engine::ToText(housesIds[i]);
+    recordText += ',';
+    recordText += house->GetName();
+    recordText += ',';
+    recordText += engine::ToText(housesVault[i]);
+    recordText += ',';
+    recordText += engine::ToText(housesUpgrades[i]);
+    store->SetString(spotKeys[i], recordText);
+}
+
+// ---- lifecycle ----
 
 void CityManager::Awake() {
     Instance = this;
 }
 
-void CityManager::SaveHouseToCity(House*) {}
+void CityManager::OnDestroy() {
+    if (Instance.get() == this) Instance.Reset();
+}
 
-void CityManager::SpawnHouseInCity(House* house, bool) {
+void CityManager::Start() {
+    if (MainCameraController* cam = MainCameraController::Instance.get()) {
+        engine::Ref<CityManager> self(this);
+        cam->OnCityShow.AddListener([self] {
+            if (self) self->OnCityShow();
+        });
+        cam->OnPaintViewShow.AddListener([self] {
+            if (self) self->OnCityHide();
+        });
+    } else {
+        engine::Log::Error("CityManager: no MainCameraController in the scene");
+    }
+    if (fullRechargeTimeInSeconds <= 0) {
+        engine::Log::Error("CityManager: fullRechargeTimeInSeconds must be above 0; using 300");
+        fullRechargeTimeInSeconds = 300.f;
+    }
+
+    secondsSinceLastQuit = SecondsAway();
+    engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
+    LoadHouseSpots();
+    LoadHouses();
+    engine::Ref<CityManager> self(this);
+    InvokeRepeating(
+        [self] {
+            if (self) self->IncreaseHousesVault();
+        },
+        kVaultTickDelay, kVaultTickPeriod);
+    started = true;
+}
+
+void CityManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        StoreQuitTime();
+    } else if (started) {
+        secondsSinceLastQuit = SecondsAway();
+    }
+}
+
+void CityManager::OnApplicationQuit() {
+    StoreQuitTime();
+}
+
+void CityManager::StoreQuitTime() {
+    if (engine::PrefStore* store = Store())
+        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime,
+                         engine::LocalClock::Format(engine::LocalClock::Now()));
+}
+
+int CityManager::SecondsAway() const {
+    engine::PrefStore* store = Store();
+    const int64_t now = engine::LocalClock::Now();
+    if (!store) return 0;
+    std::string text =
+        store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
+    std::optional<int64_t> then = engine::LocalClock::Parse(text);
+    if (!then) {
+        engine::Log::Error("CityManager: the stored quit time " + Quoted(text) +
+                           " is not a date and time; no time away is counted");
+        return 0;
+    }
+    int64_t seconds = now - *then;
+    // Decades either way are a broken clock, not time away; kept in range of the vault maths.
+    constexpr int64_t kLimit = 1'000'000'000;
+    if (seconds > kLimit) seconds = kLimit;
+    if (seconds < -kLimit) seconds = -kLimit;
+    return static_cast<int>(seconds);
+}
+
+// ---- spots ----
+
+int CityManager::StoredTotalSpots() const {
+    engine::PrefStore* store = Store();
+    return store ? store->GetInt(PlayerPrefKeys::CityTotalSpots, SpotCount()) : SpotCount();
+}
+
+void CityManager::LoadHouseSpots() {
+    const int stored = StoredTotalSpots();
+    if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
+    for (int i = 0; i < SpotCount(); ++i)
+        if (CityHouse* spot = Spot(i)) spot->SetSpotNumber(i + 1);
+}
+
+void CityManager::SpawnHouseSpots(int count) {
+    if (count <= 0) return;
+    if (!cityHousePrefab || !cityHousePrefab->root) {
+        engine::Log::Error("CityManager: no cityHousePrefab to add spots with");
+        return;
+    }
+    if (cityHouses.empty() || !cityHouses.back()) {
+        engine::Log::Error("CityManager: the scene has no last spot to add spots after");
+        return;
+    }
+    engine::Vec3 p = cityHouses.back()->transform().localPosition;
+    engine::Transform* parent =
+        cityHousesParent ? cityHousesParent.get() : cityHouses.back()->transform().parent();
+    engine::Scene* scene = engine::Scene::Current();
+    for (int n = 0; n < count; ++n) {
+        p.x += kSpotSpacing;
+        engine::GameObject* created = scene ? scene->Instantiate(*cityHousePrefab->root, parent) : nullptr;
+        CityHouse* spot = created ? created->GetComponent<CityHouse>() : nullptr;
+        if (!spot) {
+            engine::Log::Error("CityManager: the spot template has no CityHouse");
+            if (created) engine::Scene::Destroy(created);
+            return;
+        }
+        created->transform().localPosition = p;
+        cityHouses.emplace_back(spot);
+        spot->SetSpotNumber(SpotCount());
+    }
+}
+
+void CityManager::IncreaseHousesSpots(int value) {
+    if (engine::PrefStore* store = Store())
+        store->SetInt(PlayerPrefKeys::CityTotalSpots, StoredTotalSpots() + value);
+    SpawnHouseSpots(value);
+}
+
+CityHouse* CityManager::Spot(int index) const {
+    return index >= 0 && index < SpotCount() ? cityHouses[index].get() : nullptr;
+}
+
+House* CityManager::HouseAt(int index) const {
+    return index >= 0 && index < static_cast<int>(housesInTown.size()) ? housesInTown[index].get() : nullptr;
+}
+
+float CityManager::Vault(int index) const {
+    return index >= 0 && index < static_cast<int>(housesVault.size()) ? housesVault[index] : 0.f;
+}
+
+int CityManager::UpgradeIndexOf(int index) const {
+    return index >= 0 && index < static_cast<int>(housesUpgrades.size()) ? housesUpgrades[index] : -1;
+}
+
+// ---- houses ----
+
+House* CityManager::CreateHouse(const std::string& name, int id, engine::Transform* parent) {
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    engine::Scene* scene = engine::Scene::Current();
+    if (!loader || !scene) return nullptr;
+    auto prefab = loader->Load<engine::Prefab>(kHousesPath + name);
+    if (!prefab || !prefab->root) return nullptr;
+    engine::GameObject* created = scene->Instantiate(*prefab->root, parent);
+    House* house = created ? created->GetComponent<House>() : nullptr;
+    if (!house) {
+        if (created) engine::Scene::Destroy(created);
+        return nullptr;
+    }
+    house->Initialize(id);
+    return house;
+}
+
+int CityManager::CheckedOccupiedSpots(int stored) {
+    const int total = SpotCount();
+    if (stored >= 0 && stored <= total) return stored;
+    engine::PrefStore* store = Store();
+    int last = -1;
+    for (int i = 0; store && i < total; ++i)
+        if (!store->GetString(PlayerPrefKeys::CityHouseKey(i)).empty()) last = i;
+    engine::Log::Error(engine::Format("CityManager: {0} = {1} cannot be right with {2} spots; lowered to {3}",
+                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored),
+                                       engine::ToText(total), engine::ToText(last + 1)}));
+    if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
+    return last + 1;
+}
+
+void CityManager::LoadHouses() {
+    engine::PrefStore* store = Store();
+    occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
+    if (occupiedSpots <= 0) return;
+    housesInTown.reserve(occupiedSpots);
+    for (int i = 0; i < occupiedSpots; ++i) {
+        spotKeys.push_back(PlayerPrefKeys::CityHouseKey(i));
+        const std::string text = store->GetString(spotKeys[i]);
+        std::optional<SpotRecord> record = ParseSpotRecord(text);
+        CityHouse* spot = Spot(i);
+        House* house = nullptr;
+        if (!record) {
+            engine::Log::Error(
+                engine::Format("CityManager: spot {0} ({1}) holds no house record: {2}; skipped",
+                               {engine::ToText(i), spotKeys[i], text.empty() ? "missing" : Quoted(text)}));
+        } else {
+            house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
+            if (!house)
+                engine::Log::Error(
+                    engine::Format("CityManager: spot {0} ({1}): the house template {2} could not be "
+                                   "loaded; skipped",
+                                   {engine::ToText(i), spotKeys[i], kHousesPath + record->houseName}));
+        }
+        housesInTown.emplace_back(house);
+        housesVault.push_back(house ? record->vault : 0.f);
+        housesUpgrades.push_back(house ? record->upgradeIndex : -1);
+        housesIds.push_back(record ? record->houseId : -1);
+        if (!house) continue;
+        const int u = record->upgradeIndex;
+        house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
+        if (spot) {
+            spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, 100 * i + 10 * u + 20,
+                                  true);
+            spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
+        }
+    }
+}
+
+void CityManager::IncreaseHousesVault() {
+    const float t = fullRechargeTimeInSeconds;
+    const float s = static_cast<float>(secondsSinceLastQuit);
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(housesInTown.size()); ++i) {
+        House* house = housesInTown[i].get();
+        if (!house) continue;  // a skipped record stays as it was
+        const float v = std::trunc(house->GetHouseValue());
+        float& vault = housesVault[i];
+        if (!(vault < v)) continue;
+        vault = std::clamp(vault + v / t * s + v / t, 0.f, v);
+        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(vault)));
+        WriteSpotRecord(i);
+    }
+    secondsSinceLastQuit = 0;
+}
+
+void CityManager::SaveHouseToCity(House* house) {
+    if (!house) return;
+    const int id = house->GetID();
+    for (int i = 0; i < static_cast<int>(housesIds.size()); ++i) {
+        if (housesIds[i] != id) continue;
+        // Completed again after a restart that lost the level's advance: the city has it.
+        engine::Log::Info(
+            engine::Format("The house {0} is already on spot {1}", {engine::ToText(id), engine::ToText(i)}));
+        currentHouse.Reset();
+        awaitingPlacement = true;
+        return;
+    }
+    const int k = occupiedSpots;
+    if (SpotCount() - kSpotsAddedAtOnce < k) IncreaseHousesSpots(kSpotsAddedAtOnce);
+    const std::string name = house->GetName();
+    while (static_cast<int>(spotKeys.size()) <= k)
+        spotKeys.push_back(PlayerPrefKeys::CityHouseKey(static_cast<int>(spotKeys.size())));
+    if (engine::PrefStore* store = Store())
+        store->SetString(spotKeys[k], FormatSpotRecord({id, name, 0.f, -1}));
+
+    CityHouse* spot0 = Spot(0);
+    House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
+    if (!copy) {
+        engine::Log::Error("CityManager: no low-detail template " + name + kLowDetailSuffix +
+                           "; the city shows " + name);
+        copy = CreateHouse(name, id, spot0 ? &spot0->transform() : nullptr);
+    }
+    currentHouse = copy;
+    if (CityHouse* spot = Spot(k)) {
+        static const std::vector<engine::Ref<engine::GameObject>> kNoUpgrades;
+        spot->InitializeHouse(k, copy ? copy->GetHouseValue() : 0.f, copy ? copy->GetUpgrades() : kNoUpgrades,
+                              -1, GetUpgradeCost(k, 0), false);
+        spot->UpdateProgressBar(0);
+    }
+    housesInTown.emplace_back(copy);
+    housesVault.push_back(0.f);
+    housesUpgrades.push_back(-1);
+    housesIds.push_back(id);
+    occupiedSpots = k + 1;
+    if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
+    awaitingPlacement = true;
+}
+
+void CityManager::SpawnHouseInCity(House* house, bool instant) {
+    const int j = occupiedSpots - 1;
+    if (SpotCount() < occupiedSpots) return;
+    CityHouse* spot = Spot(j);
+    if (!spot) {
+        engine::Log::Error("no empty house slots in city");
+        return;
+    }
+    awaitingPlacement = false;
+    if (CityDragController* drag = cityDragController.get()) drag->SelectHouse(j);
+    if (House* copy = currentHouse.get()) {
+        copy->transform().SetParent(&spot->transform(), true);
+        if (instant)
+            copy->transform().localPosition = engine::Vec3(0, 0, 0);
+        else
+            StartRoutine(SpawningHouse(currentHouse));
+    }
     if (house) engine::Scene::Destroy(&house->gameObject());
 }
 
-void CityManager::Reflect(engine::TypeBuilder<CityManager>&) {}
+engine::FrameRoutine CityManager::SpawningHouse(engine::Ref<House> house) {
+    if (CityHouse* spot = Spot(occupiedSpots - 1)) spot->ShowBuildingGround();
+    const engine::Vec3 from(0, kHouseRiseStartY, 0), to(0, 0, 0);
+    const float start = engine::Time::time();
+    while (engine::Time::time() < start + kHouseRiseSeconds) {
+        if (!house) co_return;
+        float t = std::clamp((engine::Time::time() - start) / kHouseRiseSeconds, 0.f, 1.f);
+        house->transform().localPosition = from + (to - from) * t;
+        co_await engine::NextFrame{};
+    }
+    if (house) house->transform().localPosition = to;
+}
 
-TINTTOWN_COMPONENT(CityManager);
+void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {
+    if (clips.empty()) return;
+    const auto& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
+    if (clip) engine::UiSoundPlayer::Instance()->PlayOneShot(clip, volume);
+}
+
+void CityManager::ClaimHouseVault(int houseIndex) {
+    if (houseIndex < 0 || houseIndex >= static_cast<int>(housesVault.size()) || !HouseAt(houseIndex)) return;
+    float& vault = housesVault[houseIndex];
+    if (vault <= 0) return;
+    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    const float coins = std::floor(vault);
+    if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
+        manager->AddUnits(kCoinsId, coins, nullptr, false, false);
+    vault -= coins;
+    // The record says 0 while the fraction stays in memory, as the vault has always been saved.
+    if (engine::PrefStore* store = Store()) {
+        House* house = HouseAt(houseIndex);
+        store->SetString(spotKeys[houseIndex], FormatSpotRecord({housesIds[houseIndex], house->GetName(), 0.f,
+                                                                 housesUpgrades[houseIndex]}));
+    }
+}
+
+void CityManager::UpgradeHouse(int houseIndex) {
+    const int h = houseIndex;
+    if (h < 0 || h >= static_cast<int>(housesUpgrades.size())) return;
+    House* house = HouseAt(h);
+    if (!house) return;
+    const int u = housesUpgrades[h];
+    ConsumablesManager* manager = ConsumablesManager::Instance.get();
+    if (!manager) {
+        engine::Log::Error("CityManager: no ConsumablesManager to pay the upgrade with");
+        return;
+    }
+    if (!manager->DeductUnits(kCoinsId, static_cast<float>(100 * h + 10 * u + 20), true, false)) return;
+    if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
+        analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
+    engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
+    PlayRandom(houseUpgradeSFX, kUpgradeVolume);
+    house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade);
+    CityHouse* spot = Spot(h);
+    if (spot) {
+        spot->SetHouseVaule(house->GetHouseValue());
+        spot->UpgradeHouse(u + 1, 100 * h + 10 * u + 30, false);
+    }
+    housesUpgrades[h] = u + 1;
+    WriteSpotRecord(h);
+}
+
+void CityManager::OnCityShow() {
+    if (CityDragController* drag = cityDragController.get()) {
+        drag->SetNumberOfBuildings(occupiedSpots);
+        drag->SetEnabled(true);
+    }
+}
+
+void CityManager::OnCityHide() {
+    if (CityDragController* drag = cityDragController.get()) drag->SetEnabled(false);
+}
+
+void CityManager::ResetGameCycle() {
+    engine::PrefStore* store = Store();
+    for (int i = 0; store && i < occupiedSpots; ++i) store->DeleteKey(PlayerPrefKeys::CityHouseKey(i));
+    for (int i = 0; i < static_cast<int>(housesInTown.size()); ++i) {
+        if (House* house = housesInTown[i].get()) house->DeleteHousePrefs();
+        if (CityHouse* spot = Spot(i)) spot->ResetHouse();
+    }
+    if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);
+    secondsSinceLastQuit = 0;
+    occupiedSpots = 0;
+    for (auto& ref : housesInTown)
+        if (House* house = ref.get()) engine::Scene::Destroy(&house->gameObject());
+    housesInTown.clear();
+    housesVault.clear();
+    housesUpgrades.clear();
+    housesIds.clear();
+    if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
+    currentHouse.Reset();
+    awaitingPlacement = false;
+}

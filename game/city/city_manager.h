@@ -1,25 +1,140 @@
-// CityManager: the idle city's single component, reached through `Instance`. This is the seam
-// between the makeover loop and the city: the level flow calls SaveHouseToCity when a house is
-// complete and SpawnHouseInCity once the camera shows the city. For now the city keeps no spots,
-// vaults or records; SpawnHouseInCity only destroys the level's house object (its city copy
-// will take its place), so the level loop can run from one house to the next. It owns nothing.
+// CityManager: the idle half of the game, reached through `Instance`. It owns the row of spots
+// (one CityHouse each, in street order; the list index is the spot index), places every
+// completed house on the next spot, fills each house's vault over time up to the house's value
+// (also for the time the game was closed or in the background), turns a vault into coins,
+// sells upgrades, and keeps all of it in the preference store so the street is rebuilt at the
+// next start. It switches the city scrolling on and off with the camera's city view.
+//
+// Spot records are saved data and read as outside input: a record that is missing, malformed
+// or names anything but a house template is skipped with an error line and left as it is; the
+// spot keeps its index and is never rewritten, so no intact record is ever overwritten.
+//
+// It owns the city copies of the houses (children of their spots) and destroys them only on a
+// reset; the level's own house is destroyed when its copy takes its place.
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
 
 class House;
+class CityHouse;
+class CityDragController;
+namespace engine {
+class AudioClip;
+class Prefab;
+}  // namespace engine
 
 class CityManager : public engine::Component {
   public:
     static inline engine::Ref<CityManager> Instance;
 
-    // Records the just-completed level house on the next free spot (nothing recorded yet).
+    static constexpr float kSpotSpacing = 18.36f;
+    static constexpr int kSpotsAddedAtOnce = 3;
+    static constexpr float kVaultTickDelay = 1.f;
+    static constexpr float kVaultTickPeriod = 1.f;
+    static constexpr float kValuePerUpgrade = 50.f;
+    static constexpr float kUpgradeVolume = 0.2f;
+    static constexpr float kCollectVolume = 0.8f;
+    static constexpr float kHouseRiseStartY = -6.5f;
+    static constexpr float kHouseRiseSeconds = 2.f;
+    static constexpr const char* kHousesPath = "Houses/";
+    static constexpr const char* kLowDetailSuffix = "_Low";
+    static constexpr const char* kCoinsId = "coins";
+    // A stored upgrade index above this is damage, not progress (no house sells that many).
+    static constexpr int kMaxUpgradeIndex = 100000;
+
+    // One spot record: "id,name,vault,upgrade".
+    struct SpotRecord {
+        int houseId = 0;
+        std::string houseName;
+        float vault = 0;
+        int upgradeIndex = -1;
+    };
+    // None unless the text has the four fields, a house template name ("House_" + digits,
+    // optionally "_Low"), a finite vault and an upgrade index from -1.
+    static std::optional<SpotRecord> ParseSpotRecord(std::string_view text);
+    static std::string FormatSpotRecord(const SpotRecord& record);
+    static bool IsHouseTemplateName(std::string_view name);
+    // The upgrade with index n on spot h.
+    static int GetUpgradeCost(int houseIndex, int upgradeIndex);
+
+    // Records the just-completed level house on the next spot and prepares its city copy. A house
+    // whose id the city already holds is not recorded twice.
     void SaveHouseToCity(House* house);
-    // Moves the house's city copy onto its spot and destroys the level's house object.
+    // Moves the copy made by the last SaveHouseToCity onto its spot (at once or rising) and
+    // destroys the level's house.
     void SpawnHouseInCity(House* house, bool instant);
+    void ClaimHouseVault(int houseIndex);
+    void UpgradeHouse(int houseIndex);
+    void ResetGameCycle();
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // What the city holds now.
+    int OccupiedSpots() const { return occupiedSpots; }
+    int SpotCount() const { return static_cast<int>(cityHouses.size()); }
+    CityHouse* Spot(int index) const;
+    House* HouseAt(int index) const;
+    float Vault(int index) const;
+    int UpgradeIndexOf(int index) const;
+    int SecondsSinceLastQuit() const { return secondsSinceLastQuit; }
+    House* CurrentCityHouse() const { return currentHouse.get(); }
+    // A completed house is recorded but its copy is not on its spot yet.
+    bool AwaitingPlacement() const { return awaitingPlacement; }
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
+
+    // Set by the scene.
+    std::shared_ptr<engine::Prefab> cityHousePrefab;
+    engine::Ref<engine::Transform> cityHousesParent;
+    std::vector<engine::Ref<CityHouse>> cityHouses;
+    engine::Ref<CityDragController> cityDragController;
+    float fullRechargeTimeInSeconds = 300.f;
+    std::vector<std::shared_ptr<engine::AudioClip>> houseUpgradeSFX;
+    std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
+
+  private:
+    void LoadHouseSpots();
+    void SpawnHouseSpots(int count);
+    void IncreaseHousesSpots(int value);
+    void LoadHouses();
+    void IncreaseHousesVault();
+    void OnCityShow();
+    void OnCityHide();
+    engine::FrameRoutine SpawningHouse(engine::Ref<House> house);
+
+    int StoredTotalSpots() const;
+    // Lowers an occupied count that cannot be right to one past the last stored record.
+    int CheckedOccupiedSpots(int stored);
+    // Seconds from the stored quit or pause time to now; 0 with an error line when unreadable.
+    int SecondsAway() const;
+    void StoreQuitTime();
+    // Loads "Houses/<name>" and creates it under `parent`, initialized with `id`; none on failure.
+    House* CreateHouse(const std::string& name, int id, engine::Transform* parent);
+    void WriteSpotRecord(int index);
+    void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
+
+    int occupiedSpots = 0;
+    std::vector<engine::Ref<House>> housesInTown;  // none for a spot whose record was skipped
+    std::vector<float> housesVault;
+    std::vector<int> housesUpgrades;
+    std::vector<int> housesIds;         // -1 for a skipped spot
+    std::vector<std::string> spotKeys;  // "SPOT_<i>HOUSE", made once per spot
+    std::string recordText;             // reused by every record write
+    int secondsSinceLastQuit = 0;
+    engine::Ref<House> currentHouse;
+    bool awaitingPlacement = false;
+    bool started = false;
 };

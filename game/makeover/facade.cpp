@@ -69,8 +69,10 @@ void Facade::LoadCustomizations() {
 }
 
 void Facade::Activate() {
+    LevelManager* level = LevelManager::Instance.get();
+    if (level && level->DefersActivation(this)) return;
     SelectObject(selectedObjectIndex);
-    if (LevelManager* level = LevelManager::Instance.get()) level->FacadeActivated.Invoke(myIndex);
+    if (level) level->FacadeActivated.Invoke(myIndex);
 }
 
 void Facade::SelectObject(int index) {

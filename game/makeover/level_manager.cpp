@@ -67,6 +67,9 @@ void LevelManager::Start() {
         cam->OnPaintViewShow.AddListener([self] {
             if (self) self->OnPaintViewShow();
         });
+        cam->OnCityShow.AddListener([self] {
+            if (self) self->OnCityShow();
+        });
     } else {
         engine::Log::Error("LevelManager: no MainCameraController in the scene");
     }
@@ -77,7 +80,8 @@ void LevelManager::Start() {
 
 void LevelManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
-        if (!selectedObject) return;
+        // The street has no selection panel to buy through.
+        if (!selectedObject || cityShown) return;
         SelectCustomization(kShortcutSlot);
         PurchaseCustomization();
     }
@@ -122,6 +126,12 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
         engine::Log::Error("LevelManager: the house template " + request->path() + " could not be loaded");
         co_return;
     }
+    // A finished house still waiting for its hand-over to the city keeps the holder.
+    if (currentHouse) {
+        engine::Log::Error("LevelManager: " + currentHouse->gameObject().name() +
+                           " is still the level's house; " + houseName + " is not loaded");
+        co_return;
+    }
     engine::GameObject* created = engine::Scene::Current()->Instantiate(*prefab->root, houseHolder.get());
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
@@ -143,6 +153,20 @@ void LevelManager::OnFacadeActivate(int) {}
 void LevelManager::OnHouseActivate() {
     House* house = currentHouse.get();
     if (!house) return;
+    // Nothing is framed or offered while the street shows: the house waits for the way back.
+    if (cityShown) {
+        houseActivationPending = true;
+        return;
+    }
+    houseActivationPending = false;
+    if (house->IsCustomized()) {
+        // Every object was bought before the level could advance (the game was closed in between):
+        // the level completes now instead of waiting for a purchase that cannot come.
+        engine::Log::Info("LevelManager: " + house->GetName() + " loaded complete; completing level " +
+                          engine::ToText(currentLevelNumber));
+        HouseCompleted.Invoke();
+        return;
+    }
     currentFacade = house->ActivateNextFacade();
     // The base turns with the house between facades.
     if (houseBase) houseBase->SetParent(&house->transform(), true);
@@ -150,6 +174,7 @@ void LevelManager::OnHouseActivate() {
     engine::PrefStore* store = engine::PrefStore::Current();
     if (store && store->GetInt(PlayerPrefKeys::TutorialShown, 0) == 0) {
         Show(tutorialUIE.get(), true);
+        hintPending = true;
         store->SetInt(PlayerPrefKeys::TutorialShown, 1);
     }
 }
@@ -178,7 +203,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
                                           {obj->gameObject().name(), engine::ToText(int(choices.size())),
                                            engine::ToText(int(selectionIMGS.size()))}));
     SetText(customizationName.get(), obj->GetDisplayName());
-    Show(selectionUIEG.get(), true);
+    if (!cityShown) Show(selectionUIEG.get(), true);
 }
 
 void LevelManager::SelectCustomization(int customizationIndex) {
@@ -192,6 +217,7 @@ void LevelManager::SelectCustomization(int customizationIndex) {
         return;
     }
     if (tutorialUIE && tutorialUIE->isVisible()) tutorialUIE->ChangeVisibility(false);
+    hintPending = false;
     Play(customizationSelectionSFX, kTapAndBuyVolume);
 
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
@@ -258,7 +284,12 @@ void LevelManager::OnHouseComplete() {
     currentLevelNumber = completed + 1;
     if (CityBTN) CityBTN->SetActive(false);
     if (houseBase) houseBase->SetParent(houseHolder.get(), true);
-    StartRoutine(C_OnHouseComplete());
+    // The reward is stored with the advanced level, in the same frame: a quit before its coin
+    // animation must not keep the level and lose the coins. Only the animation waits.
+    const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
+    if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
+        coins->AddUnits(kCoinsId, reward, nullptr, false, true);
+    StartRoutine(C_OnHouseComplete(reward));
     if (engine::PrefStore* store = engine::PrefStore::Current())
         store->SetInt(PlayerPrefKeys::CurrentLevel, currentLevelNumber);
     if (CityManager* city = CityManager::Instance.get())
@@ -267,14 +298,13 @@ void LevelManager::OnHouseComplete() {
         engine::Log::Error("LevelManager: no CityManager to save the house to");
 }
 
-engine::FrameRoutine LevelManager::C_OnHouseComplete() {
+engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     if (MainCameraController* cam = MainCameraController::Instance.get())
         cam->StartRoutine(cam->SwitchingToPaintView(true, kCompleteFramingSeconds, false, 0.f, nullptr));
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToReward);
 
-    const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-        coins->AddUnits(kCoinsId, reward, nullptr, false, false);
+        coins->PlayIncreaseAnimation(kCoinsId, reward);
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToCompleteScreen);
 
     if (houseRotator) houseRotator->SetEnabled(true);
@@ -301,13 +331,38 @@ void LevelManager::ContinueToCity() {
     }));
 }
 
+void LevelManager::OnCityShow() {
+    cityShown = true;
+    // The paint hint belongs to the paint view; it comes back there until the first slot tap.
+    if (tutorialUIE && tutorialUIE->isVisible()) tutorialUIE->ChangeVisibility(false);
+}
+
 void LevelManager::OnPaintViewShow() {
-    // Back from the city in the middle of a level: the house and its progress stay.
-    if (!currentHouse || currentHouse->IsCustomized()) LoadHouse();
+    cityShown = false;
+    if (hintPending) Show(tutorialUIE.get(), true);
+    if (houseActivationPending) {
+        OnHouseActivate();
+    } else if (Facade* facade = pendingFacade.get()) {
+        pendingFacade.Reset();
+        facade->Activate();
+    }
+    // Back from the city in the middle of a level the house and its progress stay; a finished
+    // house still waiting for its hand-over stays too, so no second house is loaded beside it.
+    if (!currentHouse) LoadHouse();
+}
+
+bool LevelManager::DefersActivation(Facade* facade) {
+    if (!cityShown || !facade) return false;
+    pendingFacade = facade;
+    return true;
 }
 
 void LevelManager::ShowSelectionUIEG() {
-    if (currentHouse) Show(selectionUIEG.get(), true);
+    // Only for an object waiting to be bought; a deferred activation shows the panel itself.
+    if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
+        !selectedObject)
+        return;
+    Show(selectionUIEG.get(), true);
 }
 
 House* LevelManager::GetCurrentHouse() const {

@@ -60,6 +60,10 @@ class LevelManager : public engine::Component {
     // Continue button of the level-complete screen.
     void ContinueToCity();
     void ShowSelectionUIEG();
+    // True (and the facade remembered) while the street shows: the facade activates on the way
+    // back to the paint view instead of framing an object and offering its choices in the city.
+    bool DefersActivation(Facade* facade);
+    bool IsCityShown() const { return cityShown; }
     // None when no house is loaded or the house is complete.
     CustomizableObject* GetCurrentSelectedObject() const;
 
@@ -113,7 +117,8 @@ class LevelManager : public engine::Component {
     void OnHouseActivate();
     void OnHouseComplete();
     void OnPaintViewShow();
-    engine::FrameRoutine C_OnHouseComplete();
+    void OnCityShow();
+    engine::FrameRoutine C_OnHouseComplete(float reward);
     void SetLevelText();
     void ResetHouseRotator();
     void SetFrameSprite(engine::Image* frame, const std::shared_ptr<engine::Sprite>& sprite);
@@ -127,4 +132,8 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::Image> selectedFrame;
     int currentLevelNumber = kDefaultLevel;
     engine::RoutineHandle loadingHouse;
+    bool cityShown = false;
+    bool houseActivationPending = false;
+    engine::Ref<Facade> pendingFacade;
+    bool hintPending = false;  // the paint hint is up and not yet dismissed by a slot tap
 };

@@ -6,6 +6,7 @@
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
 #include "makeover_world.h"
+#include "casual_kit/consumables/consumable_animator.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "utilities/camera/z_camera.h"
@@ -86,17 +87,20 @@ TEST(LevelTimelineLevelEnd, StoresTheNextLevelAtOnceRewardsAfter1sScreenAfter3sT
     EXPECT_FALSE(w.Find("CityButton")->activeSelf());
     EXPECT_EQ(w.Find("HouseBase")->transform().parent(), &w.Find("HouseHolder")->transform());
     EXPECT_EQ(w.level()->GetCurrentSelectedObject(), nullptr) << "a complete house has no selection";
-    EXPECT_FLOAT_EQ(w.Coins(), 950);
+    EXPECT_FLOAT_EQ(w.Coins(), 950 + 170) << "the reward is stored with the advanced level";
+    EXPECT_EQ(w.store->GetFloat("CONSUMABLE_coins_UNITS", -1), 950 + 170);
     w.views.clear();
     w.Frame();
     ASSERT_EQ(w.views.size(), 1u) << "the camera frames the whole house";
     EXPECT_EQ(w.views[0].view, "HouseView");
     EXPECT_FLOAT_EQ(w.views[0].duration, 1.f);
 
-    float rewarded = FirstTime(w, [&] { return w.Coins() > 950; });
+    // Only the coin animation waits a second.
+    auto& burst = World::coinsManager()->Find("coins")->Animator->increaseAnimation();
+    float rewarded = FirstTime(w, [&] { return burst.IsUnitAnimationPlaying(); });
     EXPECT_GE(rewarded, t0 + 1.f);
     EXPECT_LE(rewarded, t0 + 1.f + 2 * kStep);
-    EXPECT_FLOAT_EQ(w.Coins(), 950 + 170);
+    EXPECT_FLOAT_EQ(w.Coins(), 950 + 170) << "the animation adds nothing more";
 
     auto* rotator = w.Get<Rotator>("HouseHolder");
     EXPECT_FALSE(rotator->enabled());
@@ -147,8 +151,8 @@ TEST(LevelTimelineLevelEnd, RewardIsTheSumOfTheChosenValues) {
     }
     ASSERT_TRUE(w.house()->IsCustomized());
     const float paid = 5000 - (150 + 50 + 151 + 50 + 150);
-    EXPECT_FLOAT_EQ(w.Coins(), paid);
-    w.For(1.1);
+    EXPECT_FLOAT_EQ(w.Coins(), paid + 125);
+    w.For(4);
     EXPECT_FLOAT_EQ(w.Coins(), paid + 125);
     EXPECT_FLOAT_EQ(w.house()->GetHouseValue(), 125);
 }

@@ -1,0 +1,91 @@
+// CityHouse: one spot of the street. It shows what stands there: an empty construction site, or
+// a house with its vault bar, its profit text ("12/150"), an upgrade button with the next
+// upgrade's cost and the upgrade models bought so far. It plays the spot's two animations (the
+// ground rising under a new house while the site sinks, and an upgrade model growing into
+// place) and forwards the player's collect and upgrade taps to the city manager, which owns
+// every number and all saving. The house model itself is placed by the city manager; the spot
+// only knows that house's upgrade models, which belong to the house and die with it.
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class Slider;
+class Text;
+class TextMesh;
+}  // namespace engine
+
+class CityHouse : public engine::Component {
+  public:
+    // Where the two grounds stand when shown and when sunk (local positions on the spot).
+    static constexpr engine::Vec3 kConstructionStartPos{-2.51f, -1.33f, -2.38f};
+    static constexpr engine::Vec3 kConstructionEndPos{-2.51f, -4.5f, -2.38f};
+    static constexpr engine::Vec3 kGroundStartPos{-0.0131073f, -4.5f, -2.804382f};
+    static constexpr engine::Vec3 kGroundEndPos{-0.0131073f, -0.1f, -2.804382f};
+    static constexpr float kUpgradeGrowSeconds = 1.5f;
+    static constexpr float kUpgradeElasticity = 0.5f;
+    static constexpr float kGroundRiseSeconds = 2.f;
+    static constexpr float kSiteSinkSeconds = 0.5f;
+
+    // A house now stands here. `loading`: the city is rebuilt at start, so the spot shows its
+    // finished state and every bought upgrade at once.
+    void InitializeHouse(int houseIndex, float houseValue,
+                         const std::vector<engine::Ref<engine::GameObject>>& upgrades, int houseUpgradeIndex,
+                         int nextUpgradeCost, bool loading);
+    void UpgradeHouse(int upgradeIndex, int nextUpgradeCost, bool instant);
+    // The vault in whole coins.
+    void UpdateProgressBar(int currentProfit);
+    void SetHouseVaule(float houseValue);
+    void ResetHouse();
+    void ShowBuildingGround();
+    // The number on the spot's lot sign (spot index + 1).
+    void SetSpotNumber(int number);
+
+    // Bound to the spot's buttons.
+    void CollectHouseVault();
+    void RequestToUpgradeHouse();
+
+    void Awake() override;
+
+    int GetIndex() const { return myIndex; }
+    float GetValue() const { return value; }
+    float GetProfit() const { return profit; }
+    int GetUpgradeIndex() const { return upgradeIndex; }
+    const std::vector<engine::Ref<engine::GameObject>>& GetHouseUpgrades() const { return houseUpgrades; }
+
+    // pure linear remap, no clamping
+    static float Remap(float value, float from1, float to1, float from2, float to2);
+
+    static void Reflect(engine::TypeBuilder<CityHouse>& t);
+
+    // Set by the scene.
+    engine::Ref<engine::ParticleSystem> collectCashVFX;
+    engine::Ref<engine::Slider> fillerBar;
+    engine::Ref<engine::Text> profitText;
+    engine::Ref<engine::GameObject> uiVisualsGO;
+    engine::Ref<engine::GameObject> upgradeBTN;
+    engine::Ref<engine::Text> upgradeCost;
+    engine::Ref<engine::Transform> constructionGround;
+    engine::Ref<engine::Transform> buildingGround;
+    engine::Ref<engine::TextMesh> spotNumberTXT;
+
+  private:
+    engine::FrameRoutine ShowingHouseUpgrade(int upgradeIndex);
+    engine::FrameRoutine ShowingBuildingGround();
+    void ShowBar();
+    void SetCostText(int cost);
+
+    std::vector<engine::Ref<engine::GameObject>> houseUpgrades;
+    int myIndex = 0;
+    float value = 0;
+    float profit = 0;
+    int upgradeIndex = -1;
+};
