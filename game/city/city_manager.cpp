@@ -143,6 +143,8 @@ void CityManager::Start() {
         fullRechargeTimeInSeconds = 300.f;
     }
 
+    // The street scrolls only while it shows.
+    OnCityHide();
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
     LoadHouseSpots();
