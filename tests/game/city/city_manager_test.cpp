@@ -75,7 +75,7 @@ TEST(CityStart, StoredHousesStandOnTheirSpotsWithTheirUpgradesAndVaults) {
     w.store->SetInt("CITY_TOTAL_SPOTS", 4);
     w.store->SetInt("CITY_OCCUPIED_SPOTS", 2);
     w.StoreHouse(0, 1, "House_0_Low", "12.5", 1);  // 100 + 2 upgrades
-    w.StoreHouse(1, 2, "House_0", "0", -1, 1, 1);   // 120
+    w.StoreHouse(1, 2, "House_0", "0", -1, 1, 1);  // 120
     ASSERT_TRUE(w.Start());
     ASSERT_EQ(w.city()->OccupiedSpots(), 2);
     House* a = w.city()->HouseAt(0);
@@ -124,7 +124,8 @@ TEST(CitySave, ACompletedHouseTakesTheNextSpotAndAddsSpotsWhenFewAreFree) {
     w.city()->SpawnHouseInCity(level, false);
     EXPECT_FALSE(w.city()->AwaitingPlacement());
     EXPECT_EQ(copy->transform().parent(), &w.spot(3)->transform());
-    EXPECT_NEAR(w.Find("CityHolder")->transform().localPosition.x, 3 * 18.36f, 1e-4f) << "the street jumps to it";
+    EXPECT_NEAR(w.Find("CityHolder")->transform().localPosition.x, 3 * 18.36f, 1e-4f)
+        << "the street jumps to it";
     w.Frame();
     EXPECT_FALSE(levelRef) << "the level's house is gone";
     EXPECT_LT(copy->transform().localPosition.y, -6.f) << "it rises from below";
@@ -329,9 +330,11 @@ TEST(CityReset, TheResetEmptiesTheSpotsAndKeepsEverythingElse) {
     w.Frame();
     EXPECT_FALSE(first);
     EXPECT_EQ(w.city()->OccupiedSpots(), 0);
-    for (const char* gone : {"SPOT_0HOUSE", "SPOT_1HOUSE", "1_0_0", "1_0_1", "2_0_0", "2_0_1", "CITY_OCCUPIED_SPOTS"})
+    for (const char* gone :
+         {"SPOT_0HOUSE", "SPOT_1HOUSE", "1_0_0", "1_0_1", "2_0_0", "2_0_1", "CITY_OCCUPIED_SPOTS"})
         EXPECT_FALSE(w.store->HasKey(gone)) << gone;
-    for (const char* kept : {"3_0_0", "CURRENT_LEVEL", "CITY_TOTAL_SPOTS"}) EXPECT_TRUE(w.store->HasKey(kept)) << kept;
+    for (const char* kept : {"3_0_0", "CURRENT_LEVEL", "CITY_TOTAL_SPOTS"})
+        EXPECT_TRUE(w.store->HasKey(kept)) << kept;
     EXPECT_FALSE(w.spot(0)->uiVisualsGO->activeSelf());
     EXPECT_EQ(w.spot(0)->constructionGround->localPosition, CityHouse::kConstructionStartPos);
 
@@ -350,7 +353,7 @@ TEST(CityReset, TheResetEmptiesTheSpotsAndKeepsEverythingElse) {
 // Saved records are outside input: whatever they hold, the city runs on and overwrites nothing.
 TEST(CityRecords, DamagedRecordsAreSkippedAndLeftAsTheyWere) {
     const std::string damaged[] = {
-        "",                          // missing
+        "",  // missing
         "garbage",
         "1,../../etc/passwd,0,-1",
         "1,/etc/passwd,0,-1",
@@ -361,7 +364,7 @@ TEST(CityRecords, DamagedRecordsAreSkippedAndLeftAsTheyWere) {
         "1,House_0,0,-1,9",
         "x,House_0,0,-1",
         "1,House_0,0,-2",
-        "1,House_7,0,-1",            // no such template
+        "1,House_7,0,-1",  // no such template
     };
     for (const std::string& record : damaged) {
         World w;

@@ -77,15 +77,19 @@ class World {
 
     // Stores a house in the city before the start: its record and its two choices (Red 40 and
     // Blue 60 by default, a value of 100 before upgrades).
-    void StoreHouse(int spotIndex, int houseId, const std::string& name, const std::string& vault, int upgrade,
-                    int wall = 0, int door = 1) {
+    void StoreHouse(int spotIndex, int houseId, const std::string& name, const std::string& vault,
+                    int upgrade, int wall = 0, int door = 1) {
         store->SetString("SPOT_" + std::to_string(spotIndex) + "HOUSE",
                          std::to_string(houseId) + "," + name + "," + vault + "," + std::to_string(upgrade));
         store->SetInt(std::to_string(houseId) + "_0_0", wall);
         store->SetInt(std::to_string(houseId) + "_0_1", door);
     }
-    std::string Record(int spotIndex) const { return store->GetString("SPOT_" + std::to_string(spotIndex) + "HOUSE"); }
-    void StoreQuitTime(int64_t civil) { store->SetString("APPLICATION_QUIT_PAUSE_TIME", engine::LocalClock::Format(civil)); }
+    std::string Record(int spotIndex) const {
+        return store->GetString("SPOT_" + std::to_string(spotIndex) + "HOUSE");
+    }
+    void StoreQuitTime(int64_t civil) {
+        store->SetString("APPLICATION_QUIT_PAUSE_TIME", engine::LocalClock::Format(civil));
+    }
 
     // A complete level house, as the level flow would hand it over (not under the level flow).
     House* LevelHouse(int id, int wall = 0, int door = 1) {
