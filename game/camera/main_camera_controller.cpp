@@ -30,6 +30,12 @@ void MainCameraController::Awake() {
     Instance = this;
 }
 
+void MainCameraController::Update() {
+    if (!cityShown || !cityCameraTransform) return;
+    transform().SetPosition(cityCameraTransform->position());
+    transform().SetRotation(cityCameraTransform->rotation());
+}
+
 void MainCameraController::OnDestroy() {
     if (Instance.get() == this) Instance.Reset();
 }
@@ -72,6 +78,7 @@ engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBefore
     ShowLoading(true);
     co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
     JumpTo(cityCameraTransform, "city");
+    cityShown = true;
     ShowLoading(false);
     OnCityShow.Invoke();
     if (onViewChanged) onViewChanged();
@@ -85,6 +92,7 @@ engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView
         ShowLoading(true);
         co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
         JumpTo(paintCameraTransform, "paint");
+        cityShown = false;
         ShowLoading(false);
     }
     if (ZUtilities::ZCameraView* view = ChooseView(defaultView))

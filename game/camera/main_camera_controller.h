@@ -46,6 +46,9 @@ class MainCameraController : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    // While the city shows, the camera stays on the city pose, which scrolls with the street.
+    void Update() override;
+    bool IsCityShown() const { return cityShown; }
 
     // Routines, started on this component by their callers. `onViewChanged` may be empty.
     engine::FrameRoutine SwitchingToCityView(float delayBeforeSwitching, Callback onViewChanged);
@@ -83,4 +86,5 @@ class MainCameraController : public engine::Component {
     engine::Ref<engine::Transform> paintCameraTransform;
     engine::Ref<engine::Transform> cityCameraTransform;
     engine::Ref<engine::UIElementGroup> loadingUIEG;
+    bool cityShown = false;
 };

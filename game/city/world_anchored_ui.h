@@ -1,0 +1,24 @@
+// WorldAnchoredUI: keeps a screen-space UI rectangle over a point of the 3D world, so a city
+// spot's vault bar and buttons stand under its house wherever the street has scrolled. Each
+// LateUpdate (after the street and the camera moved) it projects `target` with the main camera
+// and puts its RectTransform's anchored position there, plus `screenOffset` in canvas units;
+// a point behind the camera parks the rectangle off screen. The rectangle's anchors must be
+// the centre of its canvas. It owns nothing.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
+
+class WorldAnchoredUI : public engine::Component {
+  public:
+    void LateUpdate() override;
+    // The placement now (also called by LateUpdate); false when the point is behind the camera.
+    bool Place();
+
+    engine::Ref<engine::Transform> target;
+    engine::Vec2 screenOffset{0, 0};
+
+    static void Reflect(engine::TypeBuilder<WorldAnchoredUI>& t);
+};
