@@ -31,6 +31,7 @@ const char* Usage() {
            "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
            "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
+           "  tinttown --city                open on the city street (any playing mode)\n"
            "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
            "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
            "  tinttown --help                this text\n";
@@ -59,6 +60,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--city") {
+            o.city = true;
         } else if (a == "--levels" || a == "--seed") {
             long long n = 0;
             if (!value(v) || !ToInt(v, n) || n < (a == "--levels" ? 1 : 0) || n > UINT32_MAX)
@@ -99,6 +102,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
     if (o.mode == Mode::Prefs && o.words.empty()) return fail("prefs needs list, get, set or delete");
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window) return fail("--autoplay is for playing modes");
     if (o.levels > 0 && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.city && o.mode != Mode::Headless && o.mode != Mode::Window) return fail("--city is for playing modes");
     if (!o.screenshot.empty() != (o.screenshotAt >= 0)) return fail("--screenshot FILE and --at S go together");
     if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
     return {o, {}};

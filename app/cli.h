@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;   // --screenshot FILE
     double screenshotAt = -1; // --at S
     bool stats = false;       // --stats
+    bool city = false;        // --city: open on the street instead of the paint view
     std::vector<std::string> words;  // the prefs subcommand's words
 };
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/paths.h"
+#include "game/camera/main_camera_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_loader.h"
@@ -55,6 +56,12 @@ bool GameSession::LoadStartScene() {
         }
         scenePath = c;
         engine::Log::Info("Scene " + c + " loaded");
+        if (options.city) {
+            if (MainCameraController* cam = MainCameraController::Instance.get())
+                cam->LoadCityView();
+            else
+                engine::Log::Error("--city: the scene " + c + " has no street camera");
+        }
         return true;
     }
     engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " + resources->root().string());
