@@ -8,11 +8,11 @@
 #ifdef TINTTOWN_HAS_DESKTOP
 #include "desktop/desktop_app.h"
 #endif
-#include "platform/data/validate.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/data/validate.h"
 #include "platform/services/analytics_kit.h"
 #include "platform/services/pref_store.h"
 #include "platform/services/prefs_command.h"
@@ -20,11 +20,12 @@
 namespace tinttown_app {
 namespace {
 
-std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& o, engine::Engine& eng,
-                                           std::function<void(float, float)> tap = {}) {
+std::unique_ptr<AutoPlayer> MakeAutoPlayer(
+    const Options& o, engine::Engine& eng,
+    std::function<void(AutoPlayer::Pointer, float, float)> pointer = {}) {
     if (!o.autoplay) return nullptr;
     AutoPlayer::Settings settings;
-    settings.tap = std::move(tap);
+    settings.pointer = std::move(pointer);
     settings.levels = o.levels;
     settings.seed = o.seed;
     settings.report = [](const std::string& line) { std::cout << line << std::endl; };
@@ -48,8 +49,8 @@ int RunHeadless(const Options& o, const char* argv0) {
     }
     eng.Quit();
     if (bot && o.levels > 0 && !bot->finished()) {
-        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of " << o.levels
-                  << " levels in " << seconds << " s of game time\n";
+        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
+                  << o.levels << " levels in " << seconds << " s of game time\n";
         return 1;
     }
     return 0;
@@ -68,7 +69,9 @@ int RunWindow(const Options& o, const char* argv0) {
     GameSession session(o, argv0);
     if (!session.LoadStartScene()) return 1;
     // In the window the built-in player clicks with real mouse events.
-    auto bot = MakeAutoPlayer(o, session.engine(), [](float x, float y) { desktop::PushMouseTap(x, y); });
+    auto bot = MakeAutoPlayer(o, session.engine(), [](AutoPlayer::Pointer action, float x, float y) {
+        desktop::PushMouseEvent(static_cast<int>(action), x, y);
+    });
     desktop::DesktopOptions d;
     d.screenshotPath = o.screenshot;
     d.screenshotAt = o.screenshotAt;
@@ -77,8 +80,8 @@ int RunWindow(const Options& o, const char* argv0) {
     if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
     int code = desktop::RunDesktop(session.engine(), d);
     if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
-        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of " << o.levels
-                  << " levels before the window closed\n";
+        std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
+                  << o.levels << " levels before the window closed\n";
         return 1;
     }
     return code;
@@ -94,11 +97,17 @@ int RunWindow(const Options&, const char*) {
 
 int Run(const Options& o, const char* argv0) {
     switch (o.mode) {
-        case Mode::Help: std::cout << Usage(); return 0;
-        case Mode::Prefs: return engine::RunPrefsCommand(DataDir(o.dataDir), o.words, std::cout, std::cerr);
-        case Mode::Headless: return RunHeadless(o, argv0);
-        case Mode::Validate: return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout);
-        case Mode::Window: return RunWindow(o, argv0);
+        case Mode::Help:
+            std::cout << Usage();
+            return 0;
+        case Mode::Prefs:
+            return engine::RunPrefsCommand(DataDir(o.dataDir), o.words, std::cout, std::cerr);
+        case Mode::Headless:
+            return RunHeadless(o, argv0);
+        case Mode::Validate:
+            return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout);
+        case Mode::Window:
+            return RunWindow(o, argv0);
     }
     return 2;
 }

@@ -1,7 +1,6 @@
 #include "app/session.h"
 
 #include <algorithm>
-
 #include <random>
 
 #include "app/paths.h"
@@ -64,7 +63,8 @@ bool GameSession::LoadStartScene() {
         }
         return true;
     }
-    engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " + resources->root().string());
+    engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " +
+                       resources->root().string());
     return false;
 }
 

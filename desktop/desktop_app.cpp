@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "desktop/desktop_runtime.h"
 #include "desktop/gl/gl_renderer.h"
@@ -24,32 +25,57 @@ namespace {
 DesktopRuntime* activeRuntime = nullptr;
 }
 
-bool PushMouseTap(float x, float y) {
-    if (!activeRuntime) return false;
+namespace {
+struct PointerTarget {
+    Uint32 window;
+    int x, y;
+};
+std::optional<PointerTarget> ToWindow(float x, float y) {
+    if (!activeRuntime) return std::nullopt;
     ViewMetrics view = activeRuntime->view();
     float sx = view.pointWidth > 0 ? float(view.pixelWidth) / float(view.pointWidth) : 1.f;
     float sy = view.pointHeight > 0 ? float(view.pixelHeight) / float(view.pointHeight) : 1.f;
     // The inverse of SdlInput::PointToPixels.
-    int px = int(x / sx);
-    int py = int(float(view.pointHeight) - (y + 1.f) / sy);
-    Uint32 window = activeRuntime->window().windowId();
+    return PointerTarget{activeRuntime->window().windowId(), int(x / sx),
+                         int(float(view.pointHeight) - (y + 1.f) / sy)};
+}
+SDL_Event Motion(const PointerTarget& t, bool held) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = window;
-    motion.motion.x = px;
-    motion.motion.y = py;
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = window;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.state = SDL_PRESSED;
-    press.button.clicks = 1;
-    press.button.x = px;
-    press.button.y = py;
-    SDL_Event release = press;
-    release.type = SDL_MOUSEBUTTONUP;
-    release.button.state = SDL_RELEASED;
+    motion.motion.windowID = t.window;
+    motion.motion.x = t.x;
+    motion.motion.y = t.y;
+    motion.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    return motion;
+}
+SDL_Event Button(const PointerTarget& t, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = t.window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = t.x;
+    e.button.y = t.y;
+    return e;
+}
+}  // namespace
+
+bool PushMouseTap(float x, float y) {
+    auto t = ToWindow(x, y);
+    if (!t) return false;
+    SDL_Event motion = Motion(*t, false), press = Button(*t, true), release = Button(*t, false);
     return SDL_PushEvent(&motion) > 0 && SDL_PushEvent(&press) > 0 && SDL_PushEvent(&release) > 0;
+}
+
+bool PushMouseEvent(int action, float x, float y) {
+    auto t = ToWindow(x, y);
+    if (!t) return false;
+    SDL_Event motion = Motion(*t, action == 1);
+    if (SDL_PushEvent(&motion) <= 0) return false;
+    if (action == 1) return true;
+    SDL_Event button = Button(*t, action == 0);
+    return SDL_PushEvent(&button) > 0;
 }
 
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::function<void()> perFrame) {

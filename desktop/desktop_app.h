@@ -55,5 +55,8 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
 // (origin bottom left) as real SDL mouse events of the game window, so they travel the same
 // way as a player's clicks. False when no window is open.
 bool PushMouseTap(float x, float y);
+// The same for one part of a press: 0 moves the pointer and presses, 1 moves it with the button
+// held, 2 moves it and releases (a drag spread over frames).
+bool PushMouseEvent(int action, float x, float y);
 
 }  // namespace desktop

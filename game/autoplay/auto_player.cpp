@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "casual_kit/consumables/consumables_manager.h"
+#include "game/city/city_house.h"
 #include "game/makeover/level_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/input/input_feed.h"
+#include "platform/input/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -47,6 +49,24 @@ int PriceOn(const Button& b) {
     }
     return INT32_MAX;
 }
+
+// The spot a street button belongs to, by the component its call goes to.
+CityHouse* SpotOf(const Button& b) {
+    const auto& calls = b.onClick.PersistentCalls();
+    return calls.empty() ? nullptr : dynamic_cast<CityHouse*>(calls.front().target.get());
+}
+
+// The first number of a label such as "12/150"; -1 when there is none.
+int LeadingNumber(const engine::Text* t) {
+    if (!t) return -1;
+    int v = -1;
+    for (char c : t->text) {
+        if (c < '0' || c > '9') break;
+        v = (v < 0 ? 0 : v * 10) + (c - '0');
+        if (v > 100000000) break;
+    }
+    return v;
+}
 }  // namespace
 
 AutoPlayer::AutoPlayer(Settings s) : settings(std::move(s)), rng(settings.seed) {}
@@ -60,18 +80,75 @@ void AutoPlayer::Wait() {
     nextActionTime = engine::Time::timeAsDouble() + d(rng);
 }
 
+void AutoPlayer::Send(const Action& a) {
+    if (settings.pointer) return settings.pointer(a.kind, a.x, a.y);
+    engine::InputFeed::SetPointer(engine::Vec2(a.x, a.y));
+    if (a.kind == Pointer::Down) engine::InputFeed::PressPrimary();
+    if (a.kind == Pointer::Up) engine::InputFeed::ReleasePrimary();
+}
+
 void AutoPlayer::Tap(Button& b) {
     engine::Vec2 c = Centre(b);
-    if (settings.tap)
-        settings.tap(c.x, c.y);
-    else
-        engine::InputFeed::Tap(c);
+    // Down in one frame and up in the next, as a finger does: a press and release in the same
+    // frame would leave the street's drag input holding a press.
+    Send({Pointer::Down, c.x, c.y});
+    pending.push_back({Pointer::Up, c.x, c.y});
     ++tapCount;
     Wait();
 }
 
+void AutoPlayer::Drag(float fromX, float toX, float y, int frames) {
+    Send({Pointer::Down, fromX, y});
+    for (int i = 1; i < frames; ++i)
+        pending.push_back({Pointer::Move, fromX + (toX - fromX) * float(i) / float(frames), y});
+    pending.push_back({Pointer::Up, toX, y});
+    Wait();
+}
+
+bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
+    if (!inCity) {
+        inCity = true;
+        ++visits;
+        draggedThisVisit = upgradedThisVisit = false;
+        collectedThisVisit.clear();
+    }
+    for (auto& t : targets) {
+        if (t.operation != "CollectHouseVault" || collectedThisVisit.count(t.button)) continue;
+        CityHouse* spot = SpotOf(*t.button);
+        if (!spot || LeadingNumber(spot->profitText.get()) < 1) continue;
+        collectedThisVisit.insert(t.button);
+        Tap(*t.button);
+        return true;
+    }
+    auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
+    const float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
+    for (auto& t : targets) {
+        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit) continue;
+        CityHouse* spot = SpotOf(*t.button);
+        const int cost = spot ? LeadingNumber(spot->upgradeCost.get()) : -1;
+        if (cost < 0 || static_cast<float>(cost) > coins) continue;
+        upgradedThisVisit = true;
+        Tap(*t.button);
+        return true;
+    }
+    if (!draggedThisVisit) {
+        // One swipe to the left along the street: the next lot comes into view.
+        draggedThisVisit = true;
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        Drag(w * 0.7f, w * 0.3f, h * 0.55f, 20);
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Step() {
     if (finished()) return;
+    if (!pending.empty()) {
+        Send(pending.front());
+        pending.pop_front();
+        return;
+    }
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) return;
 
@@ -100,8 +177,8 @@ void AutoPlayer::Step() {
         float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
         int level = LevelManager::Instance ? LevelManager::Instance->GetCurrentLevelNumber() - 1 : completed;
         if (settings.report)
-            settings.report("level " + engine::ToText(level) + " complete: coins " + engine::ToText(coins) + ", " +
-                            engine::ToText(engine::Time::timeAsDouble()) + " s");
+            settings.report("level " + engine::ToText(level) + " complete: coins " + engine::ToText(coins) +
+                            ", " + engine::ToText(engine::Time::timeAsDouble()) + " s");
         if (finished()) return;
         Wait();
         return;
@@ -115,7 +192,11 @@ void AutoPlayer::Step() {
         needCheaper = true;
         return Tap(*close->button);
     }
-    if (Target* back = find("LoadPaintView")) return Tap(*back->button);
+    if (Target* back = find("LoadPaintView")) {
+        if (PlayCity(targets)) return;
+        return Tap(*back->button);
+    }
+    inCity = false;
     std::vector<Target*> slots;
     for (auto& t : targets)
         if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);
@@ -127,8 +208,9 @@ void AutoPlayer::Step() {
     }
     Target* pick;
     if (needCheaper) {
-        pick = *std::min_element(slots.begin(), slots.end(),
-                                 [](Target* a, Target* b) { return PriceOn(*a->button) < PriceOn(*b->button); });
+        pick = *std::min_element(slots.begin(), slots.end(), [](Target* a, Target* b) {
+            return PriceOn(*a->button) < PriceOn(*b->button);
+        });
         if (pick->argument == chosenSlot && buy) {
             needCheaper = false;  // already on the cheapest: try buying it once more
             return Tap(*buy->button);

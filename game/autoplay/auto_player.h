@@ -1,14 +1,19 @@
 // AutoPlayer: the built-in player behind --autoplay. It plays only through the screen, as a
 // person would: each decision looks at the buttons that the UI event system would hit at their
-// centres, presses and releases the pointer over one of them, then waits a short random time
-// (seeded, so a run repeats). It picks a slot, buys, closes the out-of-coins panel and then
-// picks the cheapest slot by reading the price labels, and continues after a completed level.
-// It never calls game operations; the one thing it reads from the game itself is the report
-// line printed for each completed level (level, coins, seconds of game time).
+// centres, presses the pointer over one of them in one frame and releases it in the next, then
+// waits a short random time (seeded, so a run repeats). It picks a slot, buys, closes the
+// out-of-coins panel and then picks the cheapest slot by reading the price labels, and
+// continues after a completed level. On the street it collects every vault that shows coins,
+// buys an upgrade when the coins cover its label, drags along the street once and goes back
+// to painting with the return button. It never calls game operations; what it reads are the
+// labels on screen, the coin balance, and the report line printed for each completed level
+// (level, coins, seconds of game time).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -17,16 +22,19 @@ class Engine;
 }  // namespace engine
 
 class AutoPlayer {
-public:
+  public:
+    // One part of a press, one per frame.
+    enum class Pointer { Down, Move, Up };
+
     struct Settings {
         int levels = -1;  // stop after this many completed levels; -1 plays on
         uint32_t seed = 1;
         float minWait = 0.25f;  // seconds of game time between two actions
         float maxWait = 0.8f;
         std::function<void(const std::string&)> report;  // one line per completed level
-        // How a tap reaches the game: by default straight into the engine's input feed; the
-        // window passes real mouse events through its own queue.
-        std::function<void(float x, float y)> tap;
+        // How the pointer reaches the game: by default straight into the engine's input feed;
+        // the window passes real mouse events through its own queue.
+        std::function<void(Pointer action, float x, float y)> pointer;
     };
 
     explicit AutoPlayer(Settings settings);
@@ -39,22 +47,37 @@ public:
     bool finished() const { return settings.levels > 0 && completed >= settings.levels; }
     int completedLevels() const { return completed; }
     int taps() const { return tapCount; }
+    int cityVisits() const { return visits; }
 
-private:
+  private:
     struct Target {
         engine::Button* button = nullptr;
         std::string operation;
         int argument = -1;
     };
+    struct Action {
+        Pointer kind;
+        float x, y;
+    };
     void Tap(engine::Button& button);
+    void Drag(float fromX, float toX, float y, int frames);
+    void Send(const Action& a);
     void Wait();
+    // The street: true when it did something there this step.
+    bool PlayCity(std::vector<Target>& targets);
 
     Settings settings;
     std::mt19937 rng;
     double nextActionTime = 0;
     int completed = 0;
     bool levelCompleteShown = false;
-    bool needCheaper = false;   // the last purchase was refused for lack of coins
+    bool needCheaper = false;  // the last purchase was refused for lack of coins
     int chosenSlot = -1;
     int tapCount = 0;
+    std::deque<Action> pending;  // the rest of a press, one part per frame
+    bool inCity = false;
+    bool draggedThisVisit = false;
+    bool upgradedThisVisit = false;
+    std::set<const engine::Button*> collectedThisVisit;
+    int visits = 0;
 };

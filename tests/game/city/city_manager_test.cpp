@@ -219,7 +219,9 @@ TEST(CityVault, OfflineSecondsAreCreditedOnceAtTheFirstTick) {
         EXPECT_EQ(w.city()->SecondsSinceLastQuit(), 0);
         const float before = w.city()->Vault(0);
         w.Ticks(1);
-        if (before < 150.f) EXPECT_FLOAT_EQ(w.city()->Vault(0), before + 0.5f) << "credited once";
+        if (before < 150.f) {
+            EXPECT_FLOAT_EQ(w.city()->Vault(0), before + 0.5f) << "credited once";
+        }
     }
 }
 
