@@ -1,8 +1,10 @@
 #include "casual_kit/consumables/consumable_animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "casual_kit/consumables/consumable.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "utilities/audio/sfx_audio_clip.h"
 #include "utilities/audio/sfx_player.h"
@@ -25,6 +27,13 @@ void ConsumableAnimation::StopMainCoroutine() {
     engine::Component* host = player.get();
     if (!host) return;
     host->StopRoutine(playingEnum);
+    // Stopped before it made its count-up: nobody would count its gain, so the next run does.
+    auto it = std::find_if(pendingGains.begin(), pendingGains.end(),
+                           [&](const PendingGain& g) { return g.run == animationsPlayed; });
+    if (it != pendingGains.end() && !it->handedToCountUp) {
+        carriedGain += it->units;
+        pendingGains.erase(it);
+    }
 }
 
 void ConsumableAnimation::StopUnitAnimations() {
@@ -58,7 +67,54 @@ void ConsumableAnimation::SettleAfterHostStopped(Consumable& consumable) {
     runningUnitCoroutines.clear();
     runningBarIncrementCoroutines.Reset();
     lastBarIncrementCoroutines.Reset();
+    pendingGains.clear();
+    carriedGain = 0;
     if (ConsumableBar* bar = consumable.Bar.get()) bar->SetAmount(consumable.Units());
+}
+
+float ConsumableAnimation::BarTarget(const Consumable& consumable) const {
+    float units = consumable.Units();
+    float pending = 0;
+    for (const PendingGain& g : pendingGains) pending += g.units;
+    return units - std::min(pending, std::max(units, 0.f));
+}
+
+void ConsumableAnimation::ShowBalanceChange(Consumable& consumable, float previousTarget) {
+    ConsumableBar* bar = consumable.Bar.get();
+    if (!bar) return;
+    const float target = BarTarget(consumable);
+    if (!isBarCountAnimationPlaying || !lastBarIncrementCoroutines.IsRunning()) {
+        bar->SetAmount(target);
+        return;
+    }
+    // The number on display moves with the change (never past the target) and the count-up goes
+    // on from there, ending when it was due to.
+    const float now = engine::Time::time();
+    const float end = countFromTime + countSpan;
+    countFrom = std::clamp(bar->Amount() + (target - previousTarget), std::min(0.f, target), target);
+    countFromTime = now;
+    countSpan = end - now;
+    bar->SetAmount(countFrom);
+}
+
+void ConsumableAnimation::AddPendingGain(int run, float units) {
+    pendingGains.push_back({run, std::max(units, 0.f) + carriedGain, false});
+    carriedGain = 0;
+}
+
+void ConsumableAnimation::HandPendingGainToCountUp(int run) {
+    for (PendingGain& g : pendingGains)
+        if (g.run == run) g.handedToCountUp = true;
+}
+
+void ConsumableAnimation::DropPendingGain(int run) {
+    std::erase_if(pendingGains, [&](const PendingGain& g) { return g.run == run; });
+}
+
+float ConsumableAnimation::CountUpValue(float target, float now) const {
+    // Whole numbers on the way (toward zero); only the end shows the exact balance.
+    float t = engine::Clamp01((now - countFromTime) / countSpan);
+    return std::trunc(engine::LerpUnclamped(countFrom, target, t));
 }
 
 void ConsumableAnimation::PlaySound(const ZUtilities::SFXAudioClip& clip) const {

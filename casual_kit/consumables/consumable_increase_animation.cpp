@@ -138,6 +138,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
     const ConsumableIncreaseAnimationData& s = *data;
     int runNumber = ++animationsPlayed;
     isUnitAnimationPlaying = true;
+    // The gain is stored already; the bar leaves it out until this run's count-up counts it.
+    AddPendingGain(runNumber, addedUnits);
 
     int n = VisualUnitsFor(s, addedUnits);
     std::vector<Unit> units = GatherUnits(*consumable, n, std::move(taken));
@@ -207,9 +209,13 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
         engine::RoutineHandle h = host->StartRoutine(BarPulseAnimation(consumable, data, n));
         if (h) runningBarCoroutines.push_back(h);
     }
-    if (host)
-        runningBarIncrementCoroutines = host->StartRoutine(
-            BarIncreaseAnimation(consumable, delay, isBarCountAnimationPlaying ? 0.f : spread + 0.25f));
+    if (host) {
+        HandPendingGainToCountUp(runNumber);
+        runningBarIncrementCoroutines = host->StartRoutine(BarIncreaseAnimation(
+            consumable, delay, isBarCountAnimationPlaying ? 0.f : spread + 0.25f, runNumber));
+    } else {
+        DropPendingGain(runNumber);  // no count-up will add it
+    }
     lastConsumable = consumable;
 
     float finishTime = engine::Time::time() + spread + delay;

@@ -52,7 +52,8 @@ class ConsumableIncreaseAnimation : public ConsumableAnimation {
                                        float spawnDelay, float hideDelay,
                                        std::optional<engine::Vec3> hidePosition);
     engine::FrameRoutine BarPulseAnimation(Consumable* consumable, Settings data, int units);
-    engine::FrameRoutine BarIncreaseAnimation(Consumable* consumable, float delay, float duration);
+    // `run`: the burst whose gain the count-up adds to the bar when it starts counting.
+    engine::FrameRoutine BarIncreaseAnimation(Consumable* consumable, float delay, float duration, int run);
 
     // The run's icons: taken-over ones first (cut to n, the rest back to the pool), then the pool's.
     std::vector<Unit> GatherUnits(Consumable& consumable, int n, std::vector<Unit> taken);

@@ -1,7 +1,5 @@
 // The bar's part of ConsumableIncreaseAnimation: the pulse of the icon and the number's colour,
 // and the count-up of the number to the new balance.
-#include <cmath>
-
 #include "casual_kit/consumables/consumable.h"
 #include "casual_kit/consumables/consumable_increase_animation.h"
 #include "casual_kit/consumables/this_routine.h"
@@ -51,29 +49,31 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarPulseAnimation(Consumable* 
 }
 
 engine::FrameRoutine ConsumableIncreaseAnimation::BarIncreaseAnimation(Consumable* consumable, float delay,
-                                                                       float duration) {
+                                                                       float duration, int run) {
     engine::RoutineHandle me = co_await ThisRoutine{};
-    const float targetValue = consumable->Units();  // the balance as the gain left it
     if (delay > 0.0001f) co_await ZUtilities::Yielders::GetWaitForSeconds(delay);
 
     if (engine::Component* host = player.get(); host && lastBarIncrementCoroutines.IsRunning())
         host->StopRoutine(lastBarIncrementCoroutines);
+    // From now on this run's gain belongs on the bar.
+    DropPendingGain(run);
     isBarCountAnimationPlaying = true;
     lastBarIncrementCoroutines = me;
     engine::Ref<ConsumableBar> bar = consumable->Bar;
-    const float startNumber = bar ? bar->Amount() : 0.f;
-    const float startTime = engine::Time::time();
+    countFrom = bar ? bar->Amount() : 0.f;
+    countFromTime = engine::Time::time();
+    countSpan = duration;
     for (;;) {
+        // The target is read every frame, so that whatever changed the balance meanwhile (a
+        // deduction, a direct or hidden change) is where the count-up ends.
+        const float targetValue = BarTarget(*consumable);
         float now = engine::Time::time();
-        if (now >= startTime + duration) {
+        if (now >= countFromTime + countSpan) {
             if (ConsumableBar* b = bar.get()) b->SetAmount(targetValue);
             isBarCountAnimationPlaying = false;
             co_return;
         }
-        // Whole numbers on the way (toward zero); only the end shows the exact balance.
-        float t = engine::Clamp01((now - startTime) / duration);
-        if (ConsumableBar* b = bar.get())
-            b->SetAmount(std::trunc(engine::LerpUnclamped(startNumber, targetValue, t)));
+        if (ConsumableBar* b = bar.get()) b->SetAmount(CountUpValue(targetValue, now));
         co_await engine::NextFrame{};
     }
 }

@@ -72,6 +72,8 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
                                   bool hidden) {
     Consumable* c = Registered(consumableID);
     if (!c || !FiniteAmount(units, consumableID)) return;
+    ConsumableIncreaseAnimation& shown = c->Animator->increaseAnimation();
+    const float shownBefore = shown.BarTarget(*c);
     float balance = c->Units() + units;
     if (c->Data->IsCapped && balance > c->Data->MaximumAmount) {
         units -= balance - c->Data->MaximumAmount;
@@ -80,11 +82,13 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
     c->SetUnits(balance);
     if (hidden) return;
     if (disableAnimation) {
-        if (ConsumableBar* bar = c->Bar.get()) bar->SetAmount(balance);
+        shown.ShowBalanceChange(*c, shownBefore);
         return;
     }
     c->Animator->PlayIncrease(animation ? *animation : c->DefaultIncreaseAnimationData, c, units,
                               c->ReusePreviousUnits);
+    // A gain cut below nothing (the balance was above the cap) lowers the balance: shown at once.
+    if (units < 0) shown.ShowBalanceChange(*c, shownBefore);
 }
 
 void ConsumablesManager::PlayIncreaseAnimation(std::string_view consumableID, float units,
@@ -99,11 +103,11 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
                                      bool hidden) {
     Consumable* c = Registered(consumableID);
     if (!c || !FiniteAmount(units, consumableID)) return false;
+    const float shownBefore = c->Animator->increaseAnimation().BarTarget(*c);
     float balance = c->Units() - units;
     if (balance >= 0) {
         c->SetUnits(balance);
-        if (!hidden)
-            if (ConsumableBar* bar = c->Bar.get()) bar->SetAmount(balance);
+        if (!hidden) c->Animator->increaseAnimation().ShowBalanceChange(*c, shownBefore);
         return true;
     }
     if (displayOutOfUnitsUIEG) {
@@ -117,9 +121,9 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
 void ConsumablesManager::SetConsumableUnits(std::string_view consumableID, float units, bool hidden) {
     Consumable* c = Registered(consumableID);
     if (!c || !FiniteAmount(units, consumableID)) return;
+    const float shownBefore = c->Animator->increaseAnimation().BarTarget(*c);
     c->SetUnits(units);
-    if (!hidden)
-        if (ConsumableBar* bar = c->Bar.get()) bar->SetAmount(units);
+    if (!hidden) c->Animator->increaseAnimation().ShowBalanceChange(*c, shownBefore);
 }
 
 float ConsumablesManager::GetConsumableUnits(std::string_view consumableID) {
