@@ -131,16 +131,17 @@ engine::FrameRoutine CityHouse::ShowingBuildingGround() {
 
 void CityHouse::UpdateProgressBar(int currentProfit) {
     profit = static_cast<float>(currentProfit);
-    ShowBar();
+    // The whole coins as the integer they are: a float text turns eight digits into an exponent.
+    ShowBar(engine::ToText(currentProfit));
 }
 
 void CityHouse::SetHouseVaule(float houseValue) {
     value = houseValue;
-    ShowBar();
+    ShowBar(engine::ToText(profit));
 }
 
-void CityHouse::ShowBar() {
-    if (profitText) profitText->text = engine::ToText(profit) + "/" + engine::ToText(value);
+void CityHouse::ShowBar(const std::string& profitPart) {
+    if (profitText) profitText->text = profitPart + "/" + engine::ToText(value);
     // A house of value 0 shows an empty bar rather than 0/0.
     if (fillerBar) fillerBar->SetValue(value > 0 ? Remap(profit, 0, value, 0, 1) : 0.f);
 }
@@ -160,6 +161,9 @@ void CityHouse::RequestToUpgradeHouse() {
 }
 
 void CityHouse::ResetHouse() {
+    // A ground animation still running would raise the ground and sink the site of the now
+    // empty spot; a growth would go on scaling a model of the removed house.
+    StopAllRoutines();
     upgradeIndex = -1;
     value = 0;
     SetActive(uiVisualsGO, false);

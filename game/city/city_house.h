@@ -6,6 +6,7 @@
 // every number and all saving. The house model itself is placed by the city manager; the spot
 // only knows that house's upgrade models, which belong to the house and die with it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -44,6 +45,7 @@ class CityHouse : public engine::Component {
     // The vault in whole coins.
     void UpdateProgressBar(int currentProfit);
     void SetHouseVaule(float houseValue);
+    // The spot is empty again; its animations stop with the house they showed.
     void ResetHouse();
     void ShowBuildingGround();
     // The number on the spot's lot sign (spot index + 1).
@@ -80,7 +82,7 @@ class CityHouse : public engine::Component {
   private:
     engine::FrameRoutine ShowingHouseUpgrade(int upgradeIndex);
     engine::FrameRoutine ShowingBuildingGround();
-    void ShowBar();
+    void ShowBar(const std::string& profitPart);
     void SetCostText(int cost);
 
     std::vector<engine::Ref<engine::GameObject>> houseUpgrades;
