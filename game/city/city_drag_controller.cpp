@@ -20,6 +20,12 @@ void CityDragController::Reflect(engine::TypeBuilder<CityDragController>& t) {
 }
 
 void CityDragController::Start() {
+    ConnectInput();
+}
+
+void CityDragController::ConnectInput() {
+    if (connected) return;
+    connected = true;
     if (!cityHolder || !dragMove) {
         engine::Log::Error("CityDragController on '" + gameObject().name() +
                            "' needs cityHolder and dragMove");

@@ -23,6 +23,11 @@ class CityDragController : public engine::Component {
     void SelectHouse(int houseIndex);
     void SetNumberOfBuildings(int numberOfBuildings);
 
+    // Turns the drag input on and listens to it, once. Before the first frame; the city also
+    // calls it before it disables the controller, which would hold that hook back until the
+    // street first shows.
+    void ConnectInput();
+
     void Start() override;
     void Update() override;
 
@@ -42,6 +47,7 @@ class CityDragController : public engine::Component {
   private:
     void MoveCity(engine::Vec3 value);
 
+    bool connected = false;
     int buildings = 0;
     engine::Vec3 targetPos{0, 0, 0};
     engine::Vec3 clampedTargetPos{0, 0, 0};

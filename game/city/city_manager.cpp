@@ -143,7 +143,8 @@ void CityManager::Start() {
         fullRechargeTimeInSeconds = 300.f;
     }
 
-    // The street scrolls only while it shows.
+    // The street scrolls only while it shows; its drag input listens from the start.
+    if (CityDragController* drag = cityDragController.get()) drag->ConnectInput();
     OnCityHide();
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
