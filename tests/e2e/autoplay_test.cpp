@@ -1,116 +1,15 @@
 // Whole-program runs: the real tinttown binary, headless, on a temporary data dir. The saved
 // state is read back with `tinttown prefs` and checked against the shipped house templates.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
+#include "e2e_support.h"
 
-#include "casual_kit/consumables/consumables_manager.h"
-#include "game/makeover/customizable_object.h"
-#include "game/makeover/facade.h"
-#include "game/makeover/house.h"
-#include "game/makeover/level_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/data/prefab.h"
-#include "platform/data/resource_loader.h"
-#include "platform/data/scene_loader.h"
-#include "platform/services/analytics_kit.h"
-#include "platform/services/pref_store.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the program with the given arguments; stdout is captured, stderr goes to a file.
-RunResult Tinttown(const std::string& args, const fs::path& errFile = "/dev/null") {
-    std::string cmd = std::string(TINTTOWN_BIN) + " " + args + " 2>" + errFile.string();
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct Entry {
-    std::string kind, value;
-};
-std::map<std::string, Entry> PrefsList(const fs::path& dir) {
-    RunResult r = Tinttown("prefs list --data-dir " + dir.string());
-    std::map<std::string, Entry> out;
-    std::istringstream in(r.out);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto t1 = line.find('\t');
-        auto t2 = line.find('\t', t1 + 1);
-        if (t1 == std::string::npos || t2 == std::string::npos) continue;
-        out[line.substr(0, t1)] = {line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)};
-    }
-    return out;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/tinttown-e2e-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-// What the shipped data says: the house templates per level and the coin starting value.
-struct GameData {
-    int housesCount = 0;
-    float startingCoins = 0;
-    std::unique_ptr<engine::ResourceLoader> loader;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::InMemory();
-    std::unique_ptr<engine::AnalyticsKit> analytics = engine::AnalyticsKit::InMemory();
-
-    GameData() {
-        engine::PrefStore::SetCurrent(store.get());
-        engine::AnalyticsKit::SetCurrent(analytics.get());
-        loader = std::make_unique<engine::ResourceLoader>(fs::path(TINTTOWN_SOURCE_DIR) / "resources");
-        eng = std::make_unique<engine::Engine>();
-        loader->AttachTo(*eng);
-        auto result = engine::SceneLoader::Load("Scenes/Main", eng->scene(), *loader);
-        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
-        if (LevelManager::Instance) housesCount = LevelManager::Instance->housesCount;
-        if (auto& m = ZCasualGameKit::ConsumablesManager::Instance) startingCoins = m->GetConsumableUnits("coins");
-    }
-    ~GameData() {
-        eng.reset();
-        engine::PrefStore::SetCurrent(nullptr);
-        engine::AnalyticsKit::SetCurrent(nullptr);
-    }
-    std::shared_ptr<engine::Prefab> HouseOfLevel(int level) {
-        return loader->Load<engine::Prefab>("Houses/House_" + std::to_string((level - 1) % housesCount));
-    }
-};
-}  // namespace
+using namespace e2e;
 
 TEST(EndToEnd, AutoplayPlaysTwoLevelsAndSavesEverything) {
     TempDir dir;
-    RunResult run = Tinttown("--headless --autoplay --levels 2 --seed 5 --data-dir " + dir.path.string(), dir.path / "stderr.txt");
+    RunResult run = Tinttown("--headless --autoplay --levels 2 --seed 5 --data-dir " + dir.path.string(),
+                             dir.path / "stderr.txt");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("level 1 complete"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("level 2 complete"), std::string::npos) << run.out;
@@ -147,9 +46,33 @@ TEST(EndToEnd, AutoplayPlaysTwoLevelsAndSavesEverything) {
             }
         }
     }
+    // The street: both houses on their spots, each record "id,template,vault,upgrade".
+    ASSERT_EQ(prefs["CITY_OCCUPIED_SPOTS"].value, "2");
+    double upgrades = 0;
+    for (int spot = 0; spot < 2; ++spot) {
+        const std::string key = "SPOT_" + std::to_string(spot) + "HOUSE";
+        ASSERT_TRUE(prefs.count(key)) << key;
+        EXPECT_EQ(prefs[key].kind, "text");
+        std::vector<std::string> fields;
+        std::stringstream record(prefs[key].value);
+        for (std::string f; std::getline(record, f, ',');) fields.push_back(f);
+        ASSERT_EQ(fields.size(), 4u) << prefs[key].value;
+        EXPECT_EQ(fields[0], std::to_string(spot + 1)) << "the house id is its level";
+        EXPECT_EQ(fields[1], "House_" + std::to_string(spot % data.housesCount) + "_Low");
+        EXPECT_GE(std::stod(fields[2]), 0.0);
+        const int u = std::stoi(fields[3]);
+        EXPECT_GE(u, -1);
+        for (int n = 0; n <= u; ++n) upgrades += 100 * spot + 10 * n + 10;
+    }
+    // Coins: the start, the two rewards, less the choices and the upgrades, plus what was
+    // collected from the vaults, which can be no more than the houses earned in the run.
     ASSERT_TRUE(prefs.count("CONSUMABLE_coins_UNITS"));
     EXPECT_EQ(prefs["CONSUMABLE_coins_UNITS"].kind, "float");
-    EXPECT_NEAR(std::stod(prefs["CONSUMABLE_coins_UNITS"].value), data.startingCoins + values - prices, 0.01);
+    const double collected =
+        std::stod(prefs["CONSUMABLE_coins_UNITS"].value) - (data.startingCoins + values - prices - upgrades);
+    const double seconds = std::stod(run.out.substr(run.out.rfind(", ") + 2));
+    EXPECT_GE(collected, -0.01) << "a reward or a payment went missing";
+    EXPECT_LE(collected, (values + 100) * seconds / 300 + 1) << "more coins than the vaults can hold";
 
     // Analytics: both levels started and completed, one purchase event per object.
     std::ifstream in(dir.path / "analytics.jsonl");
@@ -176,7 +99,8 @@ TEST(EndToEnd, AutoplayPlaysTwoLevelsAndSavesEverything) {
 
 TEST(EndToEnd, ARestartResumesWhereTheLastRunStopped) {
     TempDir dir;
-    ASSERT_EQ(Tinttown("--headless --autoplay --levels 1 --seed 2 --data-dir " + dir.path.string()).exitCode, 0);
+    ASSERT_EQ(Tinttown("--headless --autoplay --levels 1 --seed 2 --data-dir " + dir.path.string()).exitCode,
+              0);
     EXPECT_EQ(PrefsList(dir.path)["CURRENT_LEVEL"].value, "2");
     RunResult second = Tinttown("--headless --autoplay --levels 1 --seed 3 --data-dir " + dir.path.string());
     ASSERT_EQ(second.exitCode, 0);
@@ -202,7 +126,8 @@ TEST(EndToEnd, ALevelPlaysInTheWindowWithMouseClicks) {
     // The built-in player clicks through SDL's event queue here, as a person's mouse would.
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
     TempDir dir;
-    RunResult run = Tinttown("--autoplay --levels 1 --seed 4 --data-dir " + dir.path.string(), dir.path / "stderr.txt");
+    RunResult run =
+        Tinttown("--autoplay --levels 1 --seed 4 --data-dir " + dir.path.string(), dir.path / "stderr.txt");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("level 1 complete"), std::string::npos) << run.out;
     auto prefs = PrefsList(dir.path);
