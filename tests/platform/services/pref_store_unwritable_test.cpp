@@ -25,14 +25,28 @@ using services_test::ReadFileBytes;
 using services_test::ReadRawRows;
 using services_test::TempDir;
 
-// The progress of a player at level 3 with one house in the city.
-void WriteLevelThreeStore(const TempDir& dir) {
-    auto store = PrefStore::OpenFile(dir.path());
-    store->SetInt("CURRENT_LEVEL", 3);
-    store->SetString("SPOT_0HOUSE", "1,House_0_Low,12.5,0");
-    store->SetFloat("CONSUMABLE_coins_UNITS", 250.f);
-    for (int i = 0; i < 3; ++i) store->SetInt("2_0_" + ToText(i), i);
-    store->Commit();
+// The progress of a player at level 3 with one house in the city, handed to the child's user.
+// After a crash, the last frame (the level) is only in the -wal file, as when the game was killed
+// after saving it.
+void WriteLevelThreeStore(const TempDir& dir, bool leftByACrash) {
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        store->SetInt("CURRENT_LEVEL", leftByACrash ? 2 : 3);
+        store->SetString("SPOT_0HOUSE", "1,House_0_Low,12.5,0");
+        store->SetFloat("CONSUMABLE_coins_UNITS", 250.f);
+        for (int i = 0; i < 3; ++i) store->SetInt("2_0_" + ToText(i), i);
+        store->Commit();
+    }
+    ASSERT_TRUE(services_test::HandToChildUser(dir.path()));
+    if (!leftByACrash) return;
+    const std::string failures = services_test::RunInChild([&](ChildChecks& checks) {
+        auto store = PrefStore::OpenFile(dir.path());
+        store->SetInt("CURRENT_LEVEL", 3);
+        CHILD_EXPECT(checks, store->Commit());
+        (void)store.release();  // the child ends without closing the file
+    });
+    ASSERT_EQ(failures, "");
+    ASSERT_GT(std::filesystem::file_size(dir.StoreFile().string() + "-wal"), 0u);
 }
 
 // The file-size limits: below the 32 KB the SQLite wal index needs, the store cannot even be opened
@@ -44,6 +58,7 @@ struct Outage {
     const char* name;
     bool (*start)(const fs::path& dir);
     bool (*end)(const fs::path& dir);
+    bool afterACrash = false;
 };
 
 const Outage kOutages[] = {
@@ -58,6 +73,12 @@ const Outage kOutages[] = {
     {"disk full during play",
      [](const fs::path&) { return services_test::LimitFileSize(kLimitAboveWalIndex); },
      [](const fs::path&) { return services_test::LiftFileSizeLimit(); }},
+    {"read-only store file after a crash",
+     [](const fs::path& d) { return chmod((d / "prefs.sqlite3").c_str(), 0444) == 0; },
+     [](const fs::path& d) { return chmod((d / "prefs.sqlite3").c_str(), 0644) == 0; }, true},
+    {"disk full after a crash",
+     [](const fs::path&) { return services_test::LimitFileSize(kLimitBelowWalIndex); },
+     [](const fs::path&) { return services_test::LiftFileSizeLimit(); }, true},
 };
 
 // Whatever a child left behind, the parent can clean up the scratch dir.
@@ -83,8 +104,7 @@ TEST(PrefStoreUnwritable, ProgressLoadsAndTheChangesLandOnceTheStoreCanBeWritten
     for (const auto& outage : kOutages) {
         SCOPED_TRACE(outage.name);
         TempDir dir;
-        WriteLevelThreeStore(dir);
-        ASSERT_TRUE(services_test::HandToChildUser(dir.path()));
+        WriteLevelThreeStore(dir, outage.afterACrash);
 
         const std::string failures = services_test::RunInChild([&](ChildChecks& checks) {
             engine::Log::SetEchoToStderr(false);
@@ -128,8 +148,7 @@ TEST(PrefStoreUnwritable, QuitSaysHowManyChangesCouldNotBeSavedAndTheFileKeepsIt
     for (const auto& outage : kOutages) {
         SCOPED_TRACE(outage.name);
         TempDir dir;
-        WriteLevelThreeStore(dir);
-        ASSERT_TRUE(services_test::HandToChildUser(dir.path()));
+        WriteLevelThreeStore(dir, outage.afterACrash);
 
         const std::string failures = services_test::RunInChild([&](ChildChecks& checks) {
             engine::Log::SetEchoToStderr(false);
@@ -159,9 +178,8 @@ TEST(PrefStoreUnwritable, QuitSaysHowManyChangesCouldNotBeSavedAndTheFileKeepsIt
 
 TEST(PrefStoreUnwritable, AStoreThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
     TempDir dir;
-    WriteLevelThreeStore(dir);
+    WriteLevelThreeStore(dir, false);
     const std::string before = ReadFileBytes(dir.StoreFile());
-    ASSERT_TRUE(services_test::HandToChildUser(dir.path()));
 
     const std::string failures = services_test::RunInChild([&](ChildChecks& checks) {
         engine::Log::SetEchoToStderr(false);
