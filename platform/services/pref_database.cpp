@@ -146,17 +146,17 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& fi
     }
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) {
-        // Nothing to read, so nothing is lost by saving this run's changes once the file can be made.
-        Log::Error("PrefStore: cannot create " + file.string() + " (" + message +
-                   "); keeping the changes in memory and trying again on later frames");
+        // Nothing to read, so nothing is lost by saving this run's changes once the file can be
+        // made. The first save that fails says so on the error log.
+        Log::Info("PrefStore: cannot create " + file.string() + " for now (" + message + ")");
         return d;
     }
     std::string readMessage;
     switch (d->ReadWithoutWriting(rows, readMessage)) {
         case Verdict::Usable:
-            Log::Error("PrefStore: cannot write to " + file.string() + " (" + message + "); read its " +
-                       ToText(static_cast<int>(rows.size())) +
-                       " entries, keeping the changes in memory and trying to save them on later frames");
+            Log::Info("PrefStore: cannot write to " + file.string() + " for now (" + message +
+                      "); read its " + ToText(static_cast<int>(rows.size())) +
+                      " entries without writing to it");
             return d;
         case Verdict::Damaged:
             return ReplaceDamaged(std::move(d), rows, readMessage);
@@ -186,8 +186,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::ReplaceDamaged(std::unique_ptr<PrefD
     if (d->Attach(file.string(), kWriting, &rows, message) != Verdict::Usable) {
         // The damaged file is safe aside; the new one is empty, so saving later loses nothing.
         rows.clear();
-        Log::Error("PrefStore: cannot create a new store at " + file.string() + " (" + message +
-                   "); keeping the changes in memory and trying again on later frames");
+        Log::Info("PrefStore: cannot create a new store at " + file.string() + " for now (" + message + ")");
     }
     return d;
 }
@@ -382,9 +381,9 @@ bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, std:
     if (ok && (rc = Step(commit)) == SQLITE_DONE) return true;
     error = LastError();
     if (!sqlite3_get_autocommit(db)) Step(rollback);
-    // Another process's lock passes by itself; after a full disk, an I/O error or a file made
-    // read-only, the next try opens the file afresh (and builds its wal index again).
-    if (!IsLock(rc)) Detach();
+    // Another process's lock passes by itself, and SQLite comes out of a full disk whole; after an
+    // I/O error or a file made read-only the next try opens the file afresh.
+    if (!IsLock(rc) && (rc & 0xff) != SQLITE_FULL) Detach();
     return false;
 }
 

@@ -34,8 +34,9 @@ class PrefDatabase {
     // One change of a commit: a new value, or nullptr for a deleted key.
     using Change = std::pair<std::string_view, const PrefStore::Value*>;
 
-    // Opens (creating when absent) and reads every row into rows, with an error line for anything
-    // but a clean open. Returns null when the file exists but can be neither used nor read.
+    // Opens (creating when absent) and reads every row into rows. A damaged file is reported as an
+    // error; a file that cannot be written for now as information, leaving the database
+    // unconnected. Returns null with an error line when the file can be neither used nor read.
     static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& file, std::vector<Row>& rows);
     ~PrefDatabase();
     PrefDatabase(const PrefDatabase&) = delete;
@@ -44,8 +45,6 @@ class PrefDatabase {
     // One transaction: empties the table first when clearAll, then applies the changes; connects
     // first when not connected. On failure rolls back, sets error and returns false.
     bool Write(bool clearAll, const std::vector<Change>& changes, std::string& error);
-    // False while the file cannot be opened for writing (after Open and after a failed Write).
-    bool IsConnected() const { return db != nullptr; }
 
     const std::filesystem::path& Path() const { return path; }
     std::uint64_t StatementsRun() const { return statementsRun; }

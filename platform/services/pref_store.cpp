@@ -14,6 +14,10 @@ namespace {
 
 PrefStore* current = nullptr;
 
+std::string Changes(int count) {
+    return ToText(count) + (count == 1 ? " change" : " changes");
+}
+
 bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
     // Bitwise for floats: -0 and 0 are different values to keep.
@@ -29,10 +33,8 @@ PrefStore::PrefStore(std::unique_ptr<PrefDatabase> database) : database(std::mov
 PrefStore::~PrefStore() {
     if (HasPendingChanges()) Commit();
     if (HasPendingChanges()) {
-        const int unsaved = PendingChangeCount();
-        Log::Error("PrefStore: " + ToText(unsaved) + (unsaved == 1 ? " change" : " changes") +
-                   " could not be saved to " + (database ? database->Path() : unusableFile).string() +
-                   " before quitting; they are lost");
+        Log::Error("PrefStore: " + Changes(PendingChangeCount()) + " could not be saved to " +
+                   (database ? database->Path() : unusableFile).string() + " before quitting; they are lost");
     }
     if (current == this) current = nullptr;
 }
@@ -56,10 +58,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& data
     std::vector<PrefDatabase::Row> rows;
     auto database = PrefDatabase::Open(file, rows);
     if (!database) return memoryOnly();
-    const bool connected = database->IsConnected();
     std::unique_ptr<PrefStore> store(new PrefStore(std::move(database)));
-    // Opening already said that saving waits for the file to become writable.
-    store->saveFailureReported = !connected;
     store->values.reserve(rows.size());
     for (auto& row : rows) store->values.emplace(std::move(row.key), std::move(row.value));
     return store;
@@ -174,7 +173,7 @@ bool PrefStore::Commit() {
         ++failedCommits;
         // Once per outage: a full disk fails every frame until room is made.
         if (!saveFailureReported)
-            Log::Error("PrefStore: could not save " + ToText(PendingChangeCount()) + " changes to " +
+            Log::Error("PrefStore: could not save " + Changes(PendingChangeCount()) + " to " +
                        database->Path().string() + " (" + error +
                        "); keeping them in memory and trying again on later frames");
         saveFailureReported = true;
