@@ -125,7 +125,8 @@ struct PrefDatabase::Mode {
 const PrefDatabase::Mode PrefDatabase::kWriting{SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false};
 const PrefDatabase::Mode PrefDatabase::kReading{SQLITE_OPEN_READONLY, false, false};
 const PrefDatabase::Mode PrefDatabase::kReadingPrivateIndex{SQLITE_OPEN_READWRITE, false, true};
-const PrefDatabase::Mode PrefDatabase::kReadingUri{SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, false};
+const PrefDatabase::Mode PrefDatabase::kReadingFileAlone{SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false,
+                                                         false};
 
 PrefDatabase::PrefDatabase(std::filesystem::path path)
     : path(std::move(path)), busyMilliseconds(kDefaultBusyMilliseconds) {}
@@ -198,7 +199,7 @@ PrefDatabase::Verdict PrefDatabase::ReadWithoutWriting(std::vector<Row>& rows, s
     // connection works on a read-only file, but makes a -shm and -wal that a writer could not use.
     Verdict verdict = Verdict::Unavailable;
     if (!IsNonEmptyFile(WithSuffix(path, "-wal")) && !IsNonEmptyFile(WithSuffix(path, "-journal")))
-        verdict = Attach(FileUri(path, "immutable=1"), kReadingUri, &rows, message);
+        verdict = Attach(FileUri(path, "immutable=1"), kReadingFileAlone, &rows, message);
     if (verdict != Verdict::Usable) verdict = Attach(path.string(), kReadingPrivateIndex, &rows, message);
     if (verdict != Verdict::Usable && verdict != Verdict::Damaged)
         verdict = Attach(path.string(), kReading, &rows, message);

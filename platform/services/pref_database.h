@@ -55,11 +55,12 @@ class PrefDatabase {
     static std::filesystem::path DamagedName(const std::filesystem::path& file);
 
   private:
-    // What an attempt to use the file found. Unavailable covers every failure that says nothing
-    // about the file's content: permissions, a full disk, I/O errors, a file that cannot be opened.
+    // What an attempt to use the file found. Locked: another process holds it. Unavailable covers
+    // every other failure that says nothing about the file's content: permissions, a full disk,
+    // I/O errors, a file that cannot be opened.
     enum class Verdict { Usable, Damaged, Locked, Unavailable };
     struct Mode;
-    static const Mode kWriting, kReading, kReadingPrivateIndex, kReadingUri;
+    static const Mode kWriting, kReading, kReadingPrivateIndex, kReadingFileAlone;
 
     explicit PrefDatabase(std::filesystem::path path);
     // Opens the connection in the given mode and checks the file as a store; with rows, also runs
