@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -16,24 +17,50 @@ namespace {
 constexpr int kDefaultBusyMilliseconds = 500;
 const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// A file that is only locked or that we lack memory for is not damaged: leave it alone.
+// Only these say something about the file's content; every other failure (a full disk, an I/O
+// error, a read-only file or dir, missing permissions, no memory) leaves the file as it is.
 bool IsDamage(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_READONLY:
-            return false;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
             return true;
+        default:
+            return false;
     }
+}
+
+bool IsLock(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path p = file;
     p += std::string(suffix);
     return p;
+}
+
+bool IsNonEmptyFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+// "file:" URI of a path, for opening it with URI parameters.
+std::string FileUri(const std::filesystem::path& file, std::string_view parameters) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += parameters;
+    return uri;
 }
 
 // sqlite3_bind_text binds NULL for a null pointer, which an empty string_view may carry.
@@ -86,93 +113,204 @@ bool ReadValue(sqlite3_stmt* st, std::string_view kind, PrefStore::Value& out) {
 
 }  // namespace
 
-PrefDatabase::PrefDatabase(sqlite3* db, std::filesystem::path path) : db(db), path(std::move(path)) {}
+struct PrefDatabase::Mode {
+    int flags;
+    bool writing;
+    // Reads with the wal index in private memory, so without a -shm file (none can be made on a
+    // full disk). Exclusive locks need a file opened for writing, so the connection is made
+    // query-only and leaves the -wal unmerged when it closes: it writes nothing of its own.
+    bool privateIndex;
+};
+
+const PrefDatabase::Mode PrefDatabase::kWriting{SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, false};
+const PrefDatabase::Mode PrefDatabase::kReading{SQLITE_OPEN_READONLY, false, false};
+const PrefDatabase::Mode PrefDatabase::kReadingPrivateIndex{SQLITE_OPEN_READWRITE, false, true};
+const PrefDatabase::Mode PrefDatabase::kReadingFileAlone{SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false,
+                                                         false};
+
+PrefDatabase::PrefDatabase(std::filesystem::path path)
+    : path(std::move(path)), busyMilliseconds(kDefaultBusyMilliseconds) {}
 
 PrefDatabase::~PrefDatabase() {
-    for (sqlite3_stmt* st : {begin, commit, rollback, upsert, remove, clear}) sqlite3_finalize(st);
-    sqlite3_close(db);
+    Detach();
 }
 
 std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& file, std::vector<Row>& rows) {
-    std::unique_ptr<PrefDatabase> out;
+    std::unique_ptr<PrefDatabase> d(new PrefDatabase(file));
     std::string message;
-    const int rc = TryOpen(file, out, rows, message);
-    if (rc == SQLITE_OK) return out;
-
-    std::error_code ec;
-    if (!IsDamage(rc) || !std::filesystem::exists(file, ec)) {
-        Log::Error("PrefStore: cannot open " + file.string() + " (" + message + ")");
+    const Verdict verdict = d->Attach(file.string(), kWriting, &rows, message);
+    if (verdict == Verdict::Usable) return d;
+    if (verdict == Verdict::Damaged) return ReplaceDamaged(std::move(d), rows, message);
+    if (verdict == Verdict::Locked) {
+        Log::Error("PrefStore: cannot open " + file.string() + " (" + message + "); it is left as it is");
         return nullptr;
     }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) {
+        // Nothing to read, so nothing is lost by saving this run's changes once the file can be
+        // made. The first save that fails says so on the error log.
+        Log::Info("PrefStore: cannot create " + file.string() + " for now (" + message + ")");
+        return d;
+    }
+    std::string readMessage;
+    switch (d->ReadWithoutWriting(rows, readMessage)) {
+        case Verdict::Usable:
+            Log::Info("PrefStore: cannot write to " + file.string() + " for now (" + message +
+                      "); read its " + ToText(static_cast<int>(rows.size())) +
+                      " entries without writing to it");
+            return d;
+        case Verdict::Damaged:
+            return ReplaceDamaged(std::move(d), rows, readMessage);
+        case Verdict::Locked:
+        case Verdict::Unavailable:
+            break;
+    }
+    // Saving into a file whose content we do not know would mix this run into the saved progress.
+    Log::Error("PrefStore: cannot read " + file.string() + " (" + readMessage + "); it is left as it is");
+    return nullptr;
+}
+
+std::unique_ptr<PrefDatabase> PrefDatabase::ReplaceDamaged(std::unique_ptr<PrefDatabase> d,
+                                                           std::vector<Row>& rows,
+                                                           const std::string& damage) {
+    const std::filesystem::path file = d->path;
     std::filesystem::path movedTo;
     std::string moveError;
     if (!MoveAside(file, movedTo, moveError)) {
-        Log::Error("PrefStore: the store file " + file.string() + " is damaged or unreadable (" + message +
+        Log::Error("PrefStore: the store file " + file.string() + " is damaged (" + damage +
                    ") and could not be moved aside (" + moveError + "); nothing will be saved");
         return nullptr;
     }
-    Log::Error("PrefStore: the store file " + file.string() + " is damaged or unreadable (" + message +
-               "); moved it to " + movedTo.string() + " and starting with an empty store");
-    if (TryOpen(file, out, rows, message) != SQLITE_OK) {
-        Log::Error("PrefStore: cannot create a new store at " + file.string() + " (" + message + ")");
-        return nullptr;
+    Log::Error("PrefStore: the store file " + file.string() + " is damaged (" + damage + "); moved it to " +
+               movedTo.string() + " and starting with an empty store");
+    std::string message;
+    if (d->Attach(file.string(), kWriting, &rows, message) != Verdict::Usable) {
+        // The damaged file is safe aside; the new one is empty, so saving later loses nothing.
+        rows.clear();
+        Log::Info("PrefStore: cannot create a new store at " + file.string() + " for now (" + message + ")");
     }
-    return out;
+    return d;
 }
 
-int PrefDatabase::TryOpen(const std::filesystem::path& file, std::unique_ptr<PrefDatabase>& out,
-                          std::vector<Row>& rows, std::string& message) {
-    out.reset();
-    rows.clear();
+PrefDatabase::Verdict PrefDatabase::ReadWithoutWriting(std::vector<Row>& rows, std::string& message) {
+    // Each way of reading leaves less behind than the next. Trusting the file alone touches nothing
+    // and is right when no journal holds content the file lacks; it decides nothing else, as it
+    // takes no lock. A private wal index needs no -shm but a file it may lock. A plain read-only
+    // connection works on a read-only file, but makes a -shm and -wal that a writer could not use.
+    Verdict verdict = Verdict::Unavailable;
+    if (!IsNonEmptyFile(WithSuffix(path, "-wal")) && !IsNonEmptyFile(WithSuffix(path, "-journal")))
+        verdict = Attach(FileUri(path, "immutable=1"), kReadingFileAlone, &rows, message);
+    if (verdict != Verdict::Usable) verdict = Attach(path.string(), kReadingPrivateIndex, &rows, message);
+    if (verdict != Verdict::Usable && verdict != Verdict::Damaged)
+        verdict = Attach(path.string(), kReading, &rows, message);
+    // A read-only connection is of no use for saving; Write() opens one that can write.
+    Detach();
+    return verdict;
+}
+
+PrefDatabase::Verdict PrefDatabase::Attach(const std::string& name, const Mode& mode, std::vector<Row>* rows,
+                                           std::string& message) {
+    Detach();
+    if (rows) rows->clear();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, mode.flags, nullptr);
     if (rc != SQLITE_OK) {
         message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         sqlite3_close(raw);
-        return rc;
+        return IsLock(rc) ? Verdict::Locked : Verdict::Unavailable;
     }
-    std::unique_ptr<PrefDatabase> d(new PrefDatabase(raw, file));
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kDefaultBusyMilliseconds);
+    db = raw;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyMilliseconds);
+    const Verdict verdict = CheckAndLoad(mode, rows, message);
+    if (verdict != Verdict::Usable) {
+        Detach();
+        if (rows) rows->clear();
+    }
+    return verdict;
+}
 
-    // Everything is checked before anything is written, so a damaged file is moved aside as it was.
-    // The first read of the header fails for a file that is not SQLite; damaged pages behind a
-    // sound header only show when the pages are read.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) {
-        ++d->statementsRun;
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            std::string verdict = ColumnText(check, 0);
-            rc = verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-            if (rc != SQLITE_OK) message = "integrity check: " + verdict;
-        } else {
-            message = d->LastError();
+PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<Row>* rows,
+                                                 std::string& message) {
+    auto failed = [&](int rc) {
+        message = LastError();
+        return IsDamage(rc) ? Verdict::Damaged : IsLock(rc) ? Verdict::Locked : Verdict::Unavailable;
+    };
+    // SQLite opens a file it may not write read-only without a word; every write would then fail.
+    if (mode.writing && sqlite3_db_readonly(db, "main") == 1) {
+        message = "the file is read-only";
+        return Verdict::Unavailable;
+    }
+    int rc;
+    if (mode.privateIndex) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if ((rc = Exec("PRAGMA query_only=1")) != SQLITE_OK ||
+            (rc = Exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)
+            return failed(rc);
+    }
+
+    if (rows) {
+        // Everything is checked before anything is written, so a damaged file is moved aside as it
+        // was. The first read of the header fails for a file that is not SQLite; damaged pages
+        // behind a sound header only show when the pages are read.
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK) {
+            ++statementsRun;
+            rc = sqlite3_step(check);
         }
-    } else {
-        message = d->LastError();
+        std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : std::string();
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (verdict != "ok") {
+            message = "integrity check: " + verdict;
+            return Verdict::Damaged;
+        }
     }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_OK) return rc;
 
-    if ((rc = d->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)")) !=
-        SQLITE_OK) {
-        message = d->LastError();
-        return rc;
+    bool hasTable = true;
+    if (mode.writing) {
+        rc = Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+        if (rc != SQLITE_OK) return failed(rc);
+    } else if ((rc = HasPrefsTable(hasTable)) != SQLITE_OK) {
+        return failed(rc);
     }
-    // A prefs table of another shape fails to prepare or to load.
-    if (!d->Prepare(message) || !d->LoadRows(rows, message)) {
-        rc = sqlite3_errcode(raw);
-        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    if (hasTable) {
+        // A prefs table of another shape fails to prepare or to load: SQLITE_ERROR, not an I/O code.
+        auto shapeOrFailure = [&] {
+            const int code = sqlite3_errcode(db);
+            return (code & 0xff) == SQLITE_ERROR ? Verdict::Damaged : failed(code);
+        };
+        if (!Prepare(message)) return shapeOrFailure();
+        if (rows && !LoadRows(*rows, message)) return shapeOrFailure();
     }
-    if ((rc = d->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-        (rc = d->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) {
-        message = d->LastError();
-        return rc;
+    if (mode.writing && ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+                         (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK))
+        return failed(rc);
+    return Verdict::Usable;
+}
+
+void PrefDatabase::Detach() {
+    for (sqlite3_stmt** st : {&begin, &commit, &rollback, &upsert, &remove, &clear}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
     }
-    out = std::move(d);
-    return SQLITE_OK;
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+int PrefDatabase::HasPrefsTable(bool& has) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                                &st, nullptr);
+    if (rc == SQLITE_OK) {
+        ++statementsRun;
+        rc = sqlite3_step(st);
+        has = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
 }
 
 bool PrefDatabase::Prepare(std::string& message) {
@@ -223,11 +361,10 @@ bool PrefDatabase::LoadRows(std::vector<Row>& rows, std::string& message) {
 }
 
 bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, std::string& error) {
-    if (Step(begin) != SQLITE_DONE) {
-        error = LastError();
-        return false;
-    }
-    bool ok = !clearAll || Step(clear) == SQLITE_DONE;
+    if (!db && Attach(path.string(), kWriting, nullptr, error) != Verdict::Usable) return false;
+    int rc = Step(begin);
+    bool ok = rc == SQLITE_DONE;
+    if (ok && clearAll) ok = (rc = Step(clear)) == SQLITE_DONE;
     for (size_t i = 0; ok && i < changes.size(); ++i) {
         const auto& [key, value] = changes[i];
         sqlite3_stmt* st = value ? upsert : remove;
@@ -240,16 +377,20 @@ bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, std:
             if (auto* s = std::get_if<std::string>(value))
                 sqlite3_bind_text(st, 3, TextPointer(*s), static_cast<int>(s->size()), SQLITE_STATIC);
         }
-        ok = Step(st) == SQLITE_DONE;
+        ok = (rc = Step(st)) == SQLITE_DONE;
     }
-    if (ok && Step(commit) == SQLITE_DONE) return true;
+    if (ok && (rc = Step(commit)) == SQLITE_DONE) return true;
     error = LastError();
     if (!sqlite3_get_autocommit(db)) Step(rollback);
+    // Another process's lock passes by itself, and SQLite comes out of a full disk whole; after an
+    // I/O error or a file made read-only the next try opens the file afresh.
+    if (!IsLock(rc) && (rc & 0xff) != SQLITE_FULL) Detach();
     return false;
 }
 
 void PrefDatabase::SetBusyTimeout(int milliseconds) {
-    sqlite3_busy_timeout(db, milliseconds);
+    busyMilliseconds = milliseconds;
+    if (db) sqlite3_busy_timeout(db, milliseconds);
 }
 
 int PrefDatabase::Step(sqlite3_stmt* stmt) {

@@ -1,10 +1,14 @@
 // PrefDatabase: the SQLite file behind a PrefStore, table prefs(key TEXT PRIMARY KEY, kind TEXT
 // NOT NULL, value) with kind "int", "float" or "text". WAL journal with synchronous=FULL: every
 // commit is on disk when Write() returns, so a crash (or power loss) loses at most the frame in
-// progress, and an interrupted transaction is rolled back on the next open. A file that cannot be
-// read as a store (not SQLite, damaged pages, wrong table) is renamed with its journal files to
-// prefs.sqlite3.damaged-YYYYMMDD-HHMMSS and a fresh file is created; it is never deleted. A file
-// that is merely locked by another process is left alone. Owned by its PrefStore; main thread only.
+// progress, and an interrupted transaction is rolled back on the next open. Only a file that is not
+// SQLite, has damaged pages, fails the integrity check or holds a prefs table of another shape is
+// damaged: it is renamed with its journal files to prefs.sqlite3.damaged-YYYYMMDD-HHMMSS and a
+// fresh file is created; it is never deleted. A sound file that cannot be written now (read-only
+// file or dir, full disk, I/O error) stays where it is and is read without writing; the database
+// then waits unconnected and each Write() tries to open it for writing again. A file locked by
+// another process or one that cannot be read at all is left alone. Owned by its PrefStore; main
+// thread only.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -30,15 +34,16 @@ class PrefDatabase {
     // One change of a commit: a new value, or nullptr for a deleted key.
     using Change = std::pair<std::string_view, const PrefStore::Value*>;
 
-    // Opens (creating when absent) and reads every row into rows. Returns null with an error
-    // line when no usable file can be had.
+    // Opens (creating when absent) and reads every row into rows. A damaged file is reported as an
+    // error; a file that cannot be written for now as information, leaving the database
+    // unconnected. Returns null with an error line when the file can be neither used nor read.
     static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& file, std::vector<Row>& rows);
     ~PrefDatabase();
     PrefDatabase(const PrefDatabase&) = delete;
     PrefDatabase& operator=(const PrefDatabase&) = delete;
 
-    // One transaction: empties the table first when clearAll, then applies the changes.
-    // On failure rolls back, sets error and returns false.
+    // One transaction: empties the table first when clearAll, then applies the changes; connects
+    // first when not connected. On failure rolls back, sets error and returns false.
     bool Write(bool clearAll, const std::vector<Change>& changes, std::string& error);
 
     const std::filesystem::path& Path() const { return path; }
@@ -50,14 +55,29 @@ class PrefDatabase {
     static std::filesystem::path DamagedName(const std::filesystem::path& file);
 
   private:
-    PrefDatabase(sqlite3* db, std::filesystem::path path);
-    // Returns the SQLite result code; on failure message is set and db is closed.
-    static int TryOpen(const std::filesystem::path& file, std::unique_ptr<PrefDatabase>& out,
-                       std::vector<Row>& rows, std::string& message);
+    // What an attempt to use the file found. Locked: another process holds it. Unavailable covers
+    // every other failure that says nothing about the file's content: permissions, a full disk,
+    // I/O errors, a file that cannot be opened.
+    enum class Verdict { Usable, Damaged, Locked, Unavailable };
+    struct Mode;
+    static const Mode kWriting, kReading, kReadingPrivateIndex, kReadingFileAlone;
+
+    explicit PrefDatabase(std::filesystem::path path);
+    // Opens the connection in the given mode and checks the file as a store; with rows, also runs
+    // the integrity check and reads every row. Leaves the database unconnected unless Usable.
+    Verdict Attach(const std::string& name, const Mode& mode, std::vector<Row>* rows, std::string& message);
+    Verdict CheckAndLoad(const Mode& mode, std::vector<Row>* rows, std::string& message);
+    void Detach();
+    // Reads the file without writing to it (not even its wal index); the database stays unconnected.
+    Verdict ReadWithoutWriting(std::vector<Row>& rows, std::string& message);
+    // After a damaged file: moves it aside and starts a fresh one. Null when it cannot be moved.
+    static std::unique_ptr<PrefDatabase> ReplaceDamaged(std::unique_ptr<PrefDatabase> d,
+                                                        std::vector<Row>& rows, const std::string& damage);
     static bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,
                           std::string& message);
     bool Prepare(std::string& message);
     bool LoadRows(std::vector<Row>& rows, std::string& message);
+    int HasPrefsTable(bool& has);  // a SQLite result code
     int Step(sqlite3_stmt* stmt);  // steps and resets, counting the statement
     int Exec(const char* sql);
     std::string LastError() const;
@@ -71,6 +91,7 @@ class PrefDatabase {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     std::uint64_t statementsRun = 0;
+    int busyMilliseconds;
 };
 
 }  // namespace engine

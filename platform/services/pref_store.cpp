@@ -13,7 +13,10 @@ namespace engine {
 namespace {
 
 PrefStore* current = nullptr;
-constexpr int kRepeatedFailureLogInterval = 100;
+
+std::string Changes(int count) {
+    return ToText(count) + (count == 1 ? " change" : " changes");
+}
 
 bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
@@ -29,23 +32,32 @@ PrefStore::PrefStore(std::unique_ptr<PrefDatabase> database) : database(std::mov
 
 PrefStore::~PrefStore() {
     if (HasPendingChanges()) Commit();
+    if (HasPendingChanges()) {
+        Log::Error("PrefStore: " + Changes(PendingChangeCount()) + " could not be saved to " +
+                   (database ? database->Path() : unusableFile).string() + " before quitting; they are lost");
+    }
     if (current == this) current = nullptr;
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "prefs.sqlite3";
+    // A store kept in memory because the file cannot be used keeps its changes pending, so that
+    // quitting says how many were not saved.
+    auto memoryOnly = [&file] {
+        Log::Error("PrefStore: keeping preferences in memory only; nothing will be saved");
+        auto store = InMemory();
+        store->unusableFile = file;
+        return store;
+    };
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("PrefStore: cannot create the data dir " + dataDir.string() + " (" + ec.message() +
-                   "); nothing will be saved");
-        return InMemory();
+        Log::Error("PrefStore: cannot create the data dir " + dataDir.string() + " (" + ec.message() + ")");
+        return memoryOnly();
     }
     std::vector<PrefDatabase::Row> rows;
-    auto database = PrefDatabase::Open(dataDir / "prefs.sqlite3", rows);
-    if (!database) {
-        Log::Error("PrefStore: keeping preferences in memory only; nothing will be saved");
-        return InMemory();
-    }
+    auto database = PrefDatabase::Open(file, rows);
+    if (!database) return memoryOnly();
     std::unique_ptr<PrefStore> store(new PrefStore(std::move(database)));
     store->values.reserve(rows.size());
     for (auto& row : rows) store->values.emplace(std::move(row.key), std::move(row.value));
@@ -145,6 +157,7 @@ void PrefStore::DeleteAll() {
 bool PrefStore::Commit() {
     if (!HasPendingChanges()) return true;
     if (!database) {
+        if (!unusableFile.empty()) return false;
         dirty.clear();
         clearAll = false;
         return true;
@@ -158,18 +171,26 @@ bool PrefStore::Commit() {
     std::string error;
     if (!database->Write(clearAll, changes, error)) {
         ++failedCommits;
-        if (failedCommits == 1 || failedCommits % kRepeatedFailureLogInterval == 0)
-            Log::Error("PrefStore: could not save " + ToText(static_cast<int>(changes.size())) +
-                       " changes to " + database->Path().string() + " (" + error + "); will retry" +
-                       (failedCommits > 1 ? " (failed " + ToText(failedCommits) + " times in a row)" : ""));
+        // Once per outage: a full disk fails every frame until room is made.
+        if (!saveFailureReported)
+            Log::Error("PrefStore: could not save " + Changes(PendingChangeCount()) + " to " +
+                       database->Path().string() + " (" + error +
+                       "); keeping them in memory and trying again on later frames");
+        saveFailureReported = true;
         return false;
     }
-    if (failedCommits > 0)
-        Log::Info("PrefStore: saved again after " + ToText(failedCommits) + " failed tries");
+    if (saveFailureReported)
+        Log::Info("PrefStore: saved to " + database->Path().string() + " again after " +
+                  ToText(failedCommits) + " failed tries");
+    saveFailureReported = false;
     failedCommits = 0;
     dirty.clear();
     clearAll = false;
     return true;
+}
+
+int PrefStore::PendingChangeCount() const {
+    return static_cast<int>(dirty.size()) + (clearAll ? 1 : 0);
 }
 
 std::vector<PrefStore::Entry> PrefStore::List() const {

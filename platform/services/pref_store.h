@@ -3,9 +3,11 @@
 // only the returned copy may). Every write changes memory at once and is remembered as pending;
 // Commit() writes all pending changes of the frame in one SQLite transaction, so a frame's writes
 // land together or not at all. The engine calls Commit() at the end of each frame and on pause and
-// quit; the destructor commits what is still pending. The file store lives at
-// <data dir>/prefs.sqlite3 (PrefDatabase); a damaged file is moved aside, never deleted. The store
-// owns its database connection; Current() is a non-owning pointer set by the engine.
+// quit; the destructor commits what is still pending and says how many changes could not be saved.
+// The file store lives at <data dir>/prefs.sqlite3 (PrefDatabase); a damaged file is moved aside,
+// never deleted. While the file cannot be written (read-only, full disk) the changes wait in memory
+// and every Commit() tries again. The store owns its database connection; Current() is a
+// non-owning pointer set by the engine.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -36,8 +38,10 @@ class PrefStore {
     // The alternative's index is the Kind.
     using Value = std::variant<int, float, std::string>;
 
-    // Creates the dir; a damaged or unreadable file is moved aside and the store starts empty.
-    // When no file can be used at all, logs an error and returns an in-memory store.
+    // Creates the dir; a damaged file is moved aside and the store starts empty. A file that can
+    // be read but not written loads, and saving waits until it can be written. When the file can
+    // be neither used nor read, logs an error and returns an in-memory store whose changes are
+    // never saved (and counted at the end).
     static std::unique_ptr<PrefStore> OpenFile(const std::filesystem::path& dataDir);
     static std::unique_ptr<PrefStore> InMemory();
     ~PrefStore();
@@ -59,14 +63,16 @@ class PrefStore {
     void DeleteAll();
 
     // Writes the pending changes in one transaction; no disk I/O when nothing changed. On failure
-    // returns false with an error line and keeps the changes pending for the next try.
+    // returns false and keeps the changes pending for the next try; the first failure in a row
+    // logs an error line, and the first success after it an information line.
     bool Commit();
     bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
 
     std::vector<Entry> List() const;  // sorted by key
     std::optional<Entry> Find(std::string_view key) const;
 
-    // True when backed by a file (false for InMemory() and for the fallback of OpenFile()).
+    // True when backed by a file, also one that cannot be written now (false for InMemory() and
+    // for the fallback of OpenFile()).
     bool IsPersistent() const { return database != nullptr; }
     std::filesystem::path FilePath() const;  // empty when not persistent
     // SQLite statements run so far; lets tests and benchmarks prove an idle Commit touches nothing.
@@ -92,12 +98,15 @@ class PrefStore {
     const Value* Lookup(std::string_view key, Kind wanted) const;
     void Store(std::string_view key, Value&& value);
     void MarkDirty(std::string_view key);
+    int PendingChangeCount() const;
 
     std::unique_ptr<PrefDatabase> database;
     ValueMap values;
     KeySet dirty;           // keys changed since the last commit (deleted ones are absent from values)
     bool clearAll = false;  // DeleteAll() since the last commit: empty the table first
-    int failedCommits = 0;  // consecutive failures, to keep a stuck disk from flooding the log
+    int failedCommits = 0;  // consecutive failures
+    bool saveFailureReported = false;    // the current run of failures has been logged
+    std::filesystem::path unusableFile;  // the file OpenFile() could not use, for its in-memory fallback
 };
 
 }  // namespace engine

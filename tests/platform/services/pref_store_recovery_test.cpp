@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -19,18 +18,11 @@ namespace {
 using engine::LogCapture;
 using engine::PrefStore;
 using engine::ToText;
+using services_test::DamagedCopies;
 using services_test::ExecRaw;
 using services_test::ReadFileBytes;
 using services_test::TempDir;
 using services_test::WriteFileBytes;
-
-std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& dir) {
-    static const std::regex name(R"(prefs\.sqlite3\.damaged-\d{8}-\d{6}(-\d+)?)");
-    std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
-    return out;
-}
 
 std::string Garbage(size_t size, unsigned seed) {
     std::mt19937 rng(seed);

@@ -1,11 +1,13 @@
 #include "platform/services/prefs_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/services/pref_store.h"
+#include "tests/platform/services/child_process.h"
 #include "tests/platform/services/store_test_support.h"
 
 namespace {
@@ -140,6 +142,27 @@ TEST_F(PrefsCommand, DamagedStoreIsMovedAsideBeforeListing) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(log.ContainsSubstring("prefs.sqlite3.damaged-"));
+}
+
+TEST_F(PrefsCommand, AStoreThatCannotBeWrittenIsListedAndASetSaysItCouldNotSave) {
+    ASSERT_EQ(Run({"set", "CURRENT_LEVEL", "int", "3"}).code, 0);
+    ASSERT_TRUE(services_test::HandToChildUser(dir.path()));
+    const std::string failures = services_test::RunInChild([&](services_test::ChildChecks& checks) {
+        engine::Log::SetEchoToStderr(false);
+        engine::LogCapture log;
+        CHILD_EXPECT(checks, chmod(dir.path().c_str(), 0555) == 0);
+        auto list = Run({"list"});
+        CHILD_EXPECT_EQ(checks, list.code, 0);
+        CHILD_EXPECT_EQ(checks, list.out, "CURRENT_LEVEL\tint\t3\n");
+        CHILD_EXPECT_EQ(checks, log.ErrorCount(), 0);  // nothing to save, nothing to complain about
+        auto set = Run({"set", "CURRENT_LEVEL", "int", "4"});
+        CHILD_EXPECT_EQ(checks, set.code, 1);
+        CHILD_EXPECT_EQ(checks, set.err, "prefs: could not save \"CURRENT_LEVEL\"\n");
+        CHILD_EXPECT(checks, chmod(dir.path().c_str(), 0755) == 0);
+    });
+    EXPECT_EQ(failures, "");
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(Run({"get", "CURRENT_LEVEL"}).out, "3\n");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace services_test {
 
@@ -67,6 +69,15 @@ inline bool ExecRaw(const std::filesystem::path& file, const std::string& sql) {
               sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// The copies of damaged store files moved aside in dir.
+inline std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& dir) {
+    static const std::regex name(R"(prefs\.sqlite3\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
+    return out;
 }
 
 inline std::string ReadFileBytes(const std::filesystem::path& file) {
