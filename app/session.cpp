@@ -1,7 +1,6 @@
 #include "app/session.h"
 
 #include <algorithm>
-
 #include <random>
 
 #include "app/paths.h"
@@ -23,6 +22,10 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
     engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
     resources = std::make_unique<engine::ResourceLoader>(ResourceRoot(o.resources, argv0));
     engine::ResourceLoader::SetCurrent(resources.get());
+    // Fixed-step runs (headless, the window's screenshot) hand loads over by frame count, not
+    // by the wall clock, so the same seed and steps play the same timeline.
+    if (o.mode == Mode::Headless || !o.screenshot.empty())
+        resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
     eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });
@@ -57,7 +60,8 @@ bool GameSession::LoadStartScene() {
         engine::Log::Info("Scene " + c + " loaded");
         return true;
     }
-    engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " + resources->root().string());
+    engine::Log::Error("No scene to start: none of Scenes/Main or Scenes/Showcase under " +
+                       resources->root().string());
     return false;
 }
 
