@@ -58,8 +58,9 @@ void* FrameRoutine::promise_type::operator new(std::size_t size) {
     if (!lists[cls]) {
         // Carve a 64-byte aligned chunk so that neighbouring frames share no line by accident.
         constexpr std::size_t kPerChunk = 64;
-        std::size_t bytes = cls * kClassSize;
-        auto* chunk = static_cast<char*>(::operator new (bytes* kPerChunk, std::align_val_t{64}));
+        const std::size_t bytes = cls * kClassSize;
+        const std::size_t chunkBytes = bytes * kPerChunk;
+        auto* chunk = static_cast<char*>(::operator new (chunkBytes, std::align_val_t{64}));
         for (std::size_t i = kPerChunk; i-- > 0;) {
             auto* n = reinterpret_cast<FreeNode*>(chunk + i * bytes);
             n->next = lists[cls];
