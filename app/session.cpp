@@ -23,6 +23,10 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
     engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
     resources = std::make_unique<engine::ResourceLoader>(ResourceRoot(o.resources, argv0));
     engine::ResourceLoader::SetCurrent(resources.get());
+    // Fixed-step runs (headless, the window's screenshot) hand loads over by frame count, not
+    // by the wall clock, so the same seed and steps play the same timeline.
+    if (o.mode == Mode::Headless || !o.screenshot.empty())
+        resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
     eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });

@@ -14,9 +14,13 @@ Component::~Component() {
         if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
 }
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return owner && isEnabled && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return owner && isEnabled && owner->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enable) {
     if (isEnabled == enable) return;
@@ -38,8 +42,8 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
         return {};
     }
     if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + (owner ? owner->name() : std::string("?")) +
-                   "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (owner ? owner->name() : std::string("?")) + "' is inactive!");
         return {};
     }
     startedRoutines = true;
@@ -47,7 +51,13 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    if (auto* s = RoutineScheduler::Current()) s->Stop(handle);
+    RoutineScheduler* s = RoutineScheduler::Current();
+    if (s && s->IsRunning(handle) && s->OwnerOf(handle.slot) != this) {
+        Log::Error("StopRoutine on '" + (owner ? owner->name() : std::string("?")) +
+                   "' was given a routine of another component; it goes on (stop it through its owner)");
+        return;
+    }
+    if (s) s->Stop(handle);
     handle.Reset();
 }
 

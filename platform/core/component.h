@@ -17,7 +17,7 @@ class Transform;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);  // copies settings, not the owner or the lifecycle state
     Component& operator=(const Component&) = delete;
@@ -33,7 +33,9 @@ public:
 
     // Routines: the first step runs inside this call. Refused (none) while inactive.
     RoutineHandle StartRoutine(FrameRoutine routine);
-    void StopRoutine(RoutineHandle& handle);  // also resets the handle
+    // Stops one of this component's routines and resets the handle; a routine of another
+    // component is left running (an error line).
+    void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
     // Calls fn after `delay` seconds, then every `period` seconds, while this component lives.
@@ -54,7 +56,7 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend struct TypeInfo;

@@ -1,16 +1,19 @@
 // FrameRoutine: a C++20 coroutine stepped by the frame loop. Starting one (Component::
 // StartRoutine) runs its first step inside the call; each step ends on a wait:
 //   co_await NextFrame{};              the next frame
-//   co_await WaitForSeconds{s};        the first frame whose game time >= start + s (0: next frame)
+//   co_await WaitForSeconds{s};        the first frame whose game time >= start + s, within the
+//                                      float's rounding of s (0: next frame)
 //   co_await WaitUntil{pred};          the first later frame where pred() is true
 //   co_await request;                  anything with isDone(): a resource load
 //   co_await handle;                   another routine (RoutineHandle) to finish
 //   co_await SubRoutine();             starts it on the same owner and waits for its end
 //   co_await EndOfFrame{};             after this frame's render
+// A routine awaiting another goes on in the frame (and phase) in which that one ends.
 // The scheduler owns every started frame. Resuming never allocates; frames come from a pool.
 // Coroutines take parameters by value and coroutine lambdas capture nothing: references
 // dangle after the first suspension.
 #pragma once
+#include <cmath>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +21,6 @@
 #include <vector>
 
 #include "platform/core/object.h"
-
 #include "platform/core/time.h"
 
 namespace engine {
@@ -36,7 +38,7 @@ struct RoutineHandle {
 };
 
 class FrameRoutine {
-public:
+  public:
     struct promise_type {
         // Kept to 24 bytes so that a typical frame fits one 64-byte line.
         uint32_t slot = 0;  // scheduler slot, set when started
@@ -82,7 +84,7 @@ public:
     bool await_suspend(Handle waiter);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h;
 };
 
@@ -97,32 +99,48 @@ struct QueueEntry {
 };
 // The running scheduler's wait queues; inline pushes keep a resumed step free of calls.
 struct WaitQueues {
-    std::vector<QueueEntry> frame, timed, polled, end;
+    std::vector<QueueEntry> frame, timed, polled, end, routine;
 };
 extern WaitQueues* activeQueues;
 inline void Queue(std::vector<QueueEntry>& q, const FrameRoutine::promise_type& p) {
     q.push_back({p.slot, p.generation, Time::frameCount()});
 }
-inline void QueueFrame(FrameRoutine::promise_type& p) { Queue(activeQueues->frame, p); }
-inline void QueueEndOfFrame(FrameRoutine::promise_type& p) { Queue(activeQueues->end, p); }
-inline void QueueTimed(FrameRoutine::promise_type& p) { Queue(activeQueues->timed, p); }
-inline void QueuePolled(FrameRoutine::promise_type& p) { Queue(activeQueues->polled, p); }
+inline void QueueFrame(FrameRoutine::promise_type& p) {
+    Queue(activeQueues->frame, p);
+}
+inline void QueueEndOfFrame(FrameRoutine::promise_type& p) {
+    Queue(activeQueues->end, p);
+}
+inline void QueueTimed(FrameRoutine::promise_type& p) {
+    Queue(activeQueues->timed, p);
+}
+inline void QueuePolled(FrameRoutine::promise_type& p) {
+    Queue(activeQueues->polled, p);
+}
 void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited);
+// False when the routine was stopped during its running step: its step ends at the next wait.
+bool GoesOn(const FrameRoutine::promise_type& p);
+
+// How far before start + seconds a timed wait may end. A float duration stands for every value
+// within half its last digit (0.1f is a hair above 0.1), and the clock is a sum of steps that
+// can land a hair below an exact total; covering both, a duration that lands on a frame ends
+// in the frame whose float clock reads it.
+inline double DeadlineSlack(float seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    const double halfDigit = (static_cast<double>(std::nextafter(seconds, INFINITY)) - seconds) * 0.5;
+    return halfDigit + 1e-9;
+}
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameRoutine::Handle h) const noexcept {
-        detail::QueueFrame(h.promise());
-    }
+    void await_suspend(FrameRoutine::Handle h) const noexcept { detail::QueueFrame(h.promise()); }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(FrameRoutine::Handle h) const noexcept {
-        detail::QueueEndOfFrame(h.promise());
-    }
+    void await_suspend(FrameRoutine::Handle h) const noexcept { detail::QueueEndOfFrame(h.promise()); }
     void await_resume() const noexcept {}
 };
 
@@ -132,7 +150,7 @@ struct WaitForSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.untilTime = detail::CurrentTime() + static_cast<double>(seconds);
+        p.untilTime = detail::CurrentTime() + static_cast<double>(seconds) - detail::DeadlineSlack(seconds);
         detail::QueueTimed(p);
     }
     void await_resume() const noexcept {}
@@ -181,13 +199,19 @@ RequestAwaiter<R> operator co_await(const R& request) {
 
 struct RoutineAwaiter {
     RoutineHandle handle;
-    bool await_ready() const noexcept { return !handle.IsRunning(); }
-    void await_suspend(FrameRoutine::Handle h) const noexcept {
+    bool await_ready() const noexcept { return false; }
+    // Goes on at once when the routine has already ended, unless the waiter itself was stopped.
+    bool await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
+        if (!detail::GoesOn(p)) return true;
+        if (!handle.IsRunning()) return false;
         detail::WaitForRoutine(p, handle);
+        return true;
     }
     void await_resume() const noexcept {}
 };
-inline RoutineAwaiter operator co_await(RoutineHandle h) { return {h}; }
+inline RoutineAwaiter operator co_await(RoutineHandle h) {
+    return {h};
+}
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 #include "platform/core/routine_scheduler.h"
 
+#include <cxxabi.h>
+
 #include <array>
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 
 namespace engine {
@@ -24,12 +28,27 @@ std::array<FreeNode*, kClasses>& FreeLists() {
     static std::array<FreeNode*, kClasses> lists{};
     return lists;
 }
+
+// The registered type name, else the C++ one without its namespaces.
+std::string TypeName(const Component& c) {
+    if (const TypeInfo* t = Registry::TypeOf(c)) return t->name;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(c).name();
+    std::free(readable);
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
 }  // namespace
 
 namespace detail {
 WaitQueues* activeQueues = nullptr;
-uint64_t CurrentFrame() { return Time::frameCount(); }
-double CurrentTime() { return Time::timeAsDouble(); }
+uint64_t CurrentFrame() {
+    return Time::frameCount();
+}
+double CurrentTime() {
+    return Time::timeAsDouble();
+}
 }  // namespace detail
 
 void* FrameRoutine::promise_type::operator new(std::size_t size) {
@@ -39,8 +58,9 @@ void* FrameRoutine::promise_type::operator new(std::size_t size) {
     if (!lists[cls]) {
         // Carve a 64-byte aligned chunk so that neighbouring frames share no line by accident.
         constexpr std::size_t kPerChunk = 64;
-        std::size_t bytes = cls * kClassSize;
-        auto* chunk = static_cast<char*>(::operator new(bytes * kPerChunk, std::align_val_t{64}));
+        const std::size_t bytes = cls * kClassSize;
+        const std::size_t chunkBytes = bytes * kPerChunk;
+        auto* chunk = static_cast<char*>(::operator new (chunkBytes, std::align_val_t{64}));
         for (std::size_t i = kPerChunk; i-- > 0;) {
             auto* n = reinterpret_cast<FreeNode*>(chunk + i * bytes);
             n->next = lists[cls];
@@ -65,7 +85,23 @@ void FrameRoutine::promise_type::operator delete(void* p, std::size_t size) {
 }
 
 void FrameRoutine::promise_type::unhandled_exception() {
-    Log::Error("A routine threw an exception; the game cannot continue safely");
+    // Called inside the coroutine's own handler: rethrowing reads what was thrown.
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "something that is not a std::exception";
+    }
+    RoutineScheduler* s = RoutineScheduler::Current();
+    Component* owner = s ? s->OwnerOf(slot) : nullptr;
+    std::string whose = "A routine";
+    if (owner)
+        whose += " of " + TypeName(*owner) + " on '" +
+                 (owner->hasOwner() ? owner->gameObject().name() : "?") + "'";
+    // The last line before the end: it names the routine's owner so the crash can be traced.
+    Log::Error(whose + " threw: " + what + "; the game cannot continue safely");
     std::terminate();
 }
 
@@ -83,16 +119,24 @@ FrameRoutine::~FrameRoutine() {
 }
 
 bool FrameRoutine::await_suspend(Handle waiter) {
+    // A waiter stopped in its running step (its object went inactive) suspends here for good:
+    // its step ends at this wait, and a stopped routine starts nothing new.
+    if (!detail::GoesOn(waiter.promise())) return true;
     RoutineScheduler* s = RoutineScheduler::Current();
     Component* owner = s ? s->OwnerOf(waiter.promise().slot) : nullptr;
     if (!owner) return false;
     RoutineHandle child = s->Start(owner, std::move(*this));
-    if (!child.IsRunning()) return false;  // ended within its first step: go on at once
+    if (!detail::GoesOn(waiter.promise())) return true;  // stopped inside the child's first step
+    if (!child.IsRunning()) return false;                // ended within its first step: go on at once
     detail::WaitForRoutine(waiter.promise(), child);
     return true;
 }
 
 namespace detail {
+bool GoesOn(const FrameRoutine::promise_type& p) {
+    return RoutineHandle{p.slot, p.generation}.IsRunning();
+}
+
 void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited) {
     // The handle travels in the subject pointer's bits; no storage needed.
     uint64_t bits = (uint64_t(awaited.slot) << 32) | awaited.generation;
@@ -102,7 +146,7 @@ void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited) {
         RoutineHandle h{static_cast<uint32_t>(b >> 32), static_cast<uint32_t>(b)};
         return !h.IsRunning();
     };
-    QueuePolled(p);
+    Queue(activeQueues->routine, p);
 }
 }  // namespace detail
 
@@ -120,7 +164,8 @@ RoutineScheduler::RoutineScheduler() : slots(1), owners(1) {
     previous = current;
     current = this;
     detail::activeQueues = &queues;
-    for (auto* q : {&queues.frame, &queues.timed, &queues.polled, &queues.end, &scratch}) q->reserve(256);
+    for (auto* q : {&queues.frame, &queues.timed, &queues.polled, &queues.end, &queues.routine, &scratch})
+        q->reserve(256);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -130,7 +175,9 @@ RoutineScheduler::~RoutineScheduler() {
     detail::activeQueues = previous ? &previous->queues : nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return current; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return current;
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, FrameRoutine routine) {
     FrameRoutine::Handle h = routine.Release();
@@ -207,61 +254,69 @@ void RoutineScheduler::Free(uint32_t index) {
     s.stopRequested = false;
     ++s.generation;  // queued entries of this routine now read as stale
     --liveCount;
+    routineEnded = true;
     freeSlots.push_back(index);
     if (frame) frame.destroy();
 }
 
-void RoutineScheduler::ResumeReady(uint64_t frame, double time) {
-    // Timed waits first, then polled ones, then next-frame waits. Each queue is drained from a
-    // scratch copy so that routines queuing again land in the live queue for a later frame.
-    auto drain = [&](std::vector<Entry>& queue, auto ready) {
-        if (queue.empty()) return;
-        scratch.swap(queue);
-        queue.clear();
-        const size_t n = scratch.size();
-        // Large queues outgrow the caches: fetch a frame a few entries ahead.
-        const bool prefetch = n > 4096;
-        for (size_t i = 0; i < n; ++i) {
-            if (prefetch && i + 8 < n) {
-                const Slot& ahead = slots[scratch[i + 8].slot];
-                if (ahead.frame) __builtin_prefetch(ahead.frame.address());
-            }
-            const Entry e = scratch[i];
-            const Slot& s = slots[e.slot];
-            if (!s.live || s.generation != e.generation || s.stopRequested) continue;
-            // Not in the frame the wait began, and never an ancestor of the running step.
-            if (e.frame >= frame || s.running || !ready(e)) {
-                queue.push_back(e);
-                continue;
-            }
-            Resume(e.slot);
+template <class Ready>
+void RoutineScheduler::Drain(std::vector<Entry>& queue, Ready ready) {
+    // Drained from a scratch copy so that routines queuing again land in the live queue.
+    if (queue.empty()) return;
+    scratch.swap(queue);
+    queue.clear();
+    const size_t n = scratch.size();
+    // Large queues outgrow the caches: fetch a frame a few entries ahead.
+    const bool prefetch = n > 4096;
+    for (size_t i = 0; i < n; ++i) {
+        if (prefetch && i + 8 < n) {
+            const Slot& ahead = slots[scratch[i + 8].slot];
+            if (ahead.frame) __builtin_prefetch(ahead.frame.address());
         }
-        scratch.clear();
-    };
-    // Fixed steps added up in doubles land a hair below exact sums (30 * 1/60 < 0.5), so the
-    // deadline allows a nanosecond: a 0.5 s wait ends in the frame that reads 0.5 s.
-    drain(queues.timed, [&](const Entry& e) { return time + 1e-9 >= slots[e.slot].frame.promise().untilTime; });
-    drain(queues.polled, [&](const Entry& e) {
-        const auto& p = slots[e.slot].frame.promise();
-        return p.poll.check(p.poll.subject);
-    });
-    drain(queues.frame, [](const Entry&) { return true; });
-}
-
-void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
-    if (queues.end.empty()) return;
-    scratch.swap(queues.end);
-    queues.end.clear();
-    for (size_t i = 0; i < scratch.size(); ++i) {
         const Entry e = scratch[i];
         if (!StillWaiting(e)) continue;
-        if (e.frame > frame || slots[e.slot].running) {
-            queues.end.push_back(e);
+        // Never an ancestor of the running step.
+        if (slots[e.slot].running || !ready(e)) {
+            queue.push_back(e);
             continue;
         }
         Resume(e.slot);
     }
     scratch.clear();
+}
+
+void RoutineScheduler::WakeWaiters() {
+    while (routineEnded && !queues.routine.empty()) {
+        routineEnded = false;
+        Drain(queues.routine, [&](const Entry& e) {
+            const auto& p = slots[e.slot].frame.promise();
+            return p.poll.check(p.poll.subject);
+        });
+    }
+    routineEnded = false;
+}
+
+void RoutineScheduler::ResumeReady(uint64_t frame, double time) {
+    // Routines that ended since the last phase (stopped in Update, say) release their waiters
+    // first; then timed waits, polled ones and next-frame waits, none in the frame it began.
+    // Every routine that ends on the way releases its waiters right after its queue.
+    WakeWaiters();
+    Drain(queues.timed,
+          [&](const Entry& e) { return e.frame < frame && time >= slots[e.slot].frame.promise().untilTime; });
+    WakeWaiters();
+    Drain(queues.polled, [&](const Entry& e) {
+        const auto& p = slots[e.slot].frame.promise();
+        return e.frame < frame && p.poll.check(p.poll.subject);
+    });
+    WakeWaiters();
+    Drain(queues.frame, [&](const Entry& e) { return e.frame < frame; });
+    WakeWaiters();
+}
+
+void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
+    // A wait begun during this frame ends after its render.
+    Drain(queues.end, [&](const Entry& e) { return e.frame <= frame; });
+    WakeWaiters();
 }
 
 }  // namespace engine

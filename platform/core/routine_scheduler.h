@@ -2,8 +2,8 @@
 // over, once per frame (and once more after render for end-of-frame waits). A suspending
 // routine queues itself by the kind of its wait, so a frame touches only the routines that
 // can resume: next-frame waits are resumed without any check, timed and polled waits are
-// checked. Slots and queues are reused, so the steady state allocates nothing, and frames
-// come from a size-class pool. Main thread only.
+// checked, and waits for another routine are checked only after some routine has ended. Slots and queues are
+// reused, so the steady state allocates nothing, and frames come from a size-class pool. Main thread only.
 #pragma once
 #include <vector>
 
@@ -13,7 +13,7 @@
 namespace engine {
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler();
     ~RoutineScheduler();  // destroys every frame still held
 
@@ -35,7 +35,7 @@ public:
     Component* OwnerOf(uint32_t slot) const;
     size_t RunningCount() const { return liveCount; }
 
-private:
+  private:
     using Entry = detail::QueueEntry;
     // 16 bytes, four to a cache line: the resume loop reads nothing else but the frame.
     struct Slot {
@@ -51,6 +51,12 @@ private:
     }
     void Resume(uint32_t index);
     void Free(uint32_t index);
+    // Resumes the entries of a queue that are ready; the others stay queued for a later check.
+    template <class Ready>
+    void Drain(std::vector<Entry>& queue, Ready ready);
+    // Resumes the routines whose awaited routine has ended, again and again while that ends
+    // more: a grandparent goes on in the same phase as the parent whose child ended.
+    void WakeWaiters();
 
     std::vector<Slot> slots;
     std::vector<ObjectId> owners;  // by slot; read only when starting, stopping by owner, nesting
@@ -58,6 +64,7 @@ private:
     detail::WaitQueues queues;
     std::vector<Entry> scratch;  // the queue being drained this phase
     size_t liveCount = 0;
+    bool routineEnded = false;  // since the last WakeWaiters
     RoutineScheduler* previous = nullptr;
 };
 

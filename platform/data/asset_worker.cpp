@@ -13,29 +13,49 @@ void AssetWorker::Stop() {
         queue.clear();
     }
     wake.notify_all();
+    finishes.notify_all();
     if (thread.joinable()) thread.join();
 }
 
-void AssetWorker::Submit(Work work) {
+uint64_t AssetWorker::Submit(Work work) {
+    uint64_t ticket;
     {
         std::lock_guard lock(mutex);
-        if (stopping) return;
-        queue.push_back(std::move(work));
+        if (stopping) return 0;
+        ticket = ++lastTicket;
+        queue.emplace_back(ticket, std::move(work));
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
     }
     wake.notify_one();
+    return ticket;
 }
 
 std::vector<AssetWorker::MainStep> AssetWorker::TakeFinished() {
     std::lock_guard lock(mutex);
     std::vector<MainStep> out;
-    out.swap(finished);
+    out.reserve(finished.size());
+    for (auto& [ticket, step] : finished) out.push_back(std::move(step));
+    finished.clear();
+    return out;
+}
+
+std::vector<AssetWorker::MainStep> AssetWorker::TakeThrough(uint64_t ticket) {
+    std::vector<MainStep> out;
+    if (ticket == 0) return out;
+    std::unique_lock lock(mutex);
+    finishes.wait(lock, [&] { return stopping || finishedThrough >= ticket; });
+    size_t taken = 0;
+    while (taken < finished.size() && finished[taken].first <= ticket) {
+        out.push_back(std::move(finished[taken].second));
+        ++taken;
+    }
+    finished.erase(finished.begin(), finished.begin() + static_cast<std::ptrdiff_t>(taken));
     return out;
 }
 
 void AssetWorker::Run() {
     for (;;) {
-        Work work;
+        std::pair<uint64_t, Work> work;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [this] { return stopping || !queue.empty(); });
@@ -43,9 +63,13 @@ void AssetWorker::Run() {
             work = std::move(queue.front());
             queue.pop_front();
         }
-        MainStep step = work();
-        std::lock_guard lock(mutex);
-        if (step) finished.push_back(std::move(step));
+        MainStep step = work.second();
+        {
+            std::lock_guard lock(mutex);
+            if (step) finished.emplace_back(work.first, std::move(step));
+            finishedThrough = work.first;
+        }
+        finishes.notify_all();
     }
 }
 

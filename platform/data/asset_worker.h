@@ -1,13 +1,17 @@
 // AssetWorker: the resource loader's one background thread. Work submitted here runs on it in
 // order; each piece returns a step that the main thread runs when it next takes the finished
-// steps (ResourceLoader::Poll). The thread starts with the first submission and is joined on
-// destruction; work not yet begun is then dropped.
+// steps (ResourceLoader::Poll). Each submission gets a ticket, rising in submission order, so
+// the main thread can also wait for the work up to one ticket and take just its steps. The
+// thread starts with the first submission and is joined on destruction; work not yet begun is
+// then dropped.
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,18 +26,25 @@ class AssetWorker {
     AssetWorker(const AssetWorker&) = delete;
     AssetWorker& operator=(const AssetWorker&) = delete;
 
-    void Submit(Work work);
+    // The work's ticket (from 1); 0 when the worker is stopping and drops it.
+    uint64_t Submit(Work work);
     // The steps of finished work, in the order the work finished.
     std::vector<MainStep> TakeFinished();
+    // Waits until the work up to this ticket has finished, then takes its steps in order; the
+    // steps of later work stay for a later take. Returns at once after Stop.
+    std::vector<MainStep> TakeThrough(uint64_t ticket);
     void Stop();
 
   private:
     void Run();
 
     std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Work> queue;
-    std::vector<MainStep> finished;
+    std::condition_variable wake;      // work to do, or stop
+    std::condition_variable finishes;  // a piece of work finished, or stop
+    std::deque<std::pair<uint64_t, Work>> queue;
+    std::vector<std::pair<uint64_t, MainStep>> finished;
+    uint64_t lastTicket = 0;
+    uint64_t finishedThrough = 0;  // work runs in ticket order: every ticket up to this is done
     bool stopping = false;
     std::thread thread;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/data/error_sink.h"
 #include "platform/data/json_document.h"
 #include "platform/data/json_kinds.h"
@@ -42,7 +43,7 @@ ResourceLoader::~ResourceLoader() {
     worker.Stop();
     // Waiting routines must not hang on a loader that is gone.
     auto left = std::move(pending);
-    for (auto& [key, request] : left) request->Complete(nullptr);
+    for (auto& [key, entry] : left) entry.request->Complete(nullptr);
     std::erase(liveLoaders, this);
     if (current == this) current = liveLoaders.empty() ? nullptr : liveLoaders.back();
 }
@@ -215,7 +216,7 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(it->second);
         return request;
     }
-    if (auto it = pending.find(key); it != pending.end()) return it->second;  // one read for both
+    if (auto it = pending.find(key); it != pending.end()) return it->second.request;  // one read for both
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
     if (!fileKind) {
         Report("No file kind is registered for " + FileKinds::NameOf(kind) + " (loading \"" +
@@ -223,21 +224,25 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(nullptr);
         return request;
     }
-    pending[key] = request;
-    worker.Submit(
+    uint64_t ticket = worker.Submit(
         [this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {
             Fetched fetched = Fetch(root, canon, key.first, kind);
             return [this, key, kind, fetched = std::move(fetched)]() mutable {
                 FinishAsync(key, kind, std::move(fetched));
             };
         });
+    if (ticket == 0) {  // the loader is going away
+        request->Complete(nullptr);
+        return request;
+    }
+    pending[key] = {request, Time::frameCount(), ticket};
     return request;
 }
 
 void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched fetched) {
     auto it = pending.find(key);
     if (it == pending.end()) return;
-    std::shared_ptr<ResourceRequest> request = it->second;
+    std::shared_ptr<ResourceRequest> request = it->second.request;
     pending.erase(it);
     std::shared_ptr<Asset> asset;
     if (auto cached = cache.find(key); cached != cache.end()) {
@@ -251,7 +256,17 @@ void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched f
 }
 
 void ResourceLoader::Poll() {
-    for (auto& step : worker.TakeFinished()) step();
+    if (handOver == HandOver::AsSoonAsRead) {
+        for (auto& step : worker.TakeFinished()) step();
+        return;
+    }
+    // Every request of an earlier frame is handed over now, however long its reading takes;
+    // tickets rise with frames, so the newest due ticket covers them all.
+    const uint64_t now = Time::frameCount();
+    uint64_t due = 0;
+    for (auto& [key, entry] : pending)
+        if (entry.frame < now && entry.ticket > due) due = entry.ticket;
+    for (auto& step : worker.TakeThrough(due)) step();
 }
 
 void ResourceLoader::AttachTo(Engine& engine) {

@@ -9,7 +9,9 @@
 // Loaded assets are cached by path and kind and shared. Asynchronous loads read and decode on
 // a worker thread; the hand-over (building a template's objects, reading a data asset's fields,
 // completing the request) runs on the main thread in Poll, which the engine calls every frame
-// once the loader is attached (AttachTo). Everything but the worker's decoding is main thread.
+// once the loader is attached (AttachTo), either as soon as the worker is done or, for
+// fixed-step runs, always in the frame after the request (HandOver). Everything but the
+// worker's decoding is main thread.
 // The newest live loader is Current() unless SetCurrent says otherwise.
 #pragma once
 #include <cstdint>
@@ -57,12 +59,21 @@ class ResourceLoader {
         return std::dynamic_pointer_cast<T>(Load(path, typeid(T)));
     }
 
-    // A request that is done after a later Poll (at once when refused or already cached).
+    // A request that is done after a later Poll (at once when refused or already cached); see
+    // HandOver for which one.
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, std::type_index kind);
     template <class T>
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
         return LoadAsync(path, typeid(T));
     }
+
+    // When an asynchronous load is handed over. AsSoonAsRead: at the first Poll after the
+    // worker is done, so in a frame that depends on the wall clock (the window). NextFrame: at
+    // the first Poll of a later frame than the request's, waiting for the worker if need be, so
+    // that fixed-step runs keep one timeline for the same seed and steps (headless, tests).
+    enum class HandOver { AsSoonAsRead, NextFrame };
+    void SetHandOver(HandOver when) { handOver = when; }
+    HandOver handOverMode() const { return handOver; }
 
     // Hands finished asynchronous loads over. Main thread, once per frame.
     void Poll();
@@ -113,11 +124,17 @@ class ResourceLoader {
     std::filesystem::path rootDir;
     std::filesystem::path canonicalRoot;
     std::map<Key, std::shared_ptr<Asset>> cache;
-    std::map<Key, std::shared_ptr<ResourceRequest>> pending;
+    struct Pending {
+        std::shared_ptr<ResourceRequest> request;
+        uint64_t frame = 0;   // the frame it was asked in
+        uint64_t ticket = 0;  // its work on the worker
+    };
+    std::map<Key, Pending> pending;
     std::vector<Key> loading;  // synchronous loads in progress: a reference cycle is refused
     std::vector<std::string> errors;
     std::vector<std::vector<std::string>*> sinks;           // collectors of the lines of one load
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // the engine hook checks it
+    HandOver handOver = HandOver::AsSoonAsRead;
     AssetWorker worker;
 
     friend class ErrorSink;

@@ -1,7 +1,10 @@
 // Frame routines: first step inside the start call, waits, stopping.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 using namespace engine;
@@ -32,7 +35,7 @@ FrameRoutine WaitThenMark(Probe* p, float seconds) {
 }
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* go = engine.scene().CreateObject("host");
     Host* host = go->AddComponent<Host>();
@@ -91,10 +94,18 @@ TEST_F(RoutineTest, StoppedRoutineNeverRunsAgain) {
         e.RunFrame();
         ASSERT_EQ(p.steps, 2);
         switch (how) {
-            case How::Handle: h->StopRoutine(handle); break;
-            case How::Deactivate: g->SetActive(false); break;
-            case How::Destroy: Scene::Destroy(g); break;
-            case How::StopAll: h->StopAllRoutines(); break;
+            case How::Handle:
+                h->StopRoutine(handle);
+                break;
+            case How::Deactivate:
+                g->SetActive(false);
+                break;
+            case How::Destroy:
+                Scene::Destroy(g);
+                break;
+            case How::StopAll:
+                h->StopAllRoutines();
+                break;
         }
         EXPECT_FALSE(handle.IsRunning());
         e.RunFrames(5);
@@ -202,4 +213,45 @@ TEST_F(RoutineTest, TimedWaitEndsInTheFrameThatReadsTheDeadline) {
     engine.RunFrame();
     EXPECT_EQ(p.steps, 2);
     EXPECT_EQ(p.lastFrame, 30u);
+}
+
+TEST(RoutineTimedWait, AFloatDurationThatLandsOnAFrameEndsInThatFrame) {
+    // k frames of 1/60 s as a float: the float rounds k/60 up about half the time, and the wait
+    // must still end in frame k, where the float clock reads the duration. A duration a little
+    // past a frame still waits for the next one.
+    struct Case {
+        float seconds;
+        uint64_t frame;
+    };
+    std::vector<Case> cases;
+    for (int k = 1; k <= 99; ++k) cases.push_back({static_cast<float>(k / 60.0), static_cast<uint64_t>(k)});
+    cases.push_back({0.1f, 6});
+    cases.push_back({static_cast<float>(6.01 / 60.0), 7});
+    cases.push_back({static_cast<float>(59.999 / 60.0), 60});
+    for (Case c : cases) {
+        Engine e;
+        Host* h = e.scene().CreateObject("h")->AddComponent<Host>();
+        Probe p;
+        h->StartRoutine(WaitThenMark(&p, c.seconds));  // at game time 0
+        while (p.steps < 2 && Time::frameCount() < 200) e.RunFrame(1.0 / 60.0);
+        EXPECT_EQ(p.lastFrame, c.frame) << c.seconds;
+        EXPECT_GE(Time::time(), c.seconds) << c.seconds;  // the float clock agrees
+    }
+}
+
+TEST_F(RoutineTest, AComponentStopsOnlyItsOwnRoutines) {
+    Host* other = engine.scene().CreateObject("other")->AddComponent<Host>();
+    Probe p;
+    RoutineHandle h = host->StartRoutine(CountFrames(&p));
+    {
+        LogCapture log;
+        RoutineHandle borrowed = h;
+        other->StopRoutine(borrowed);
+        EXPECT_EQ(log.ErrorCount(), 1);
+    }
+    EXPECT_TRUE(h.IsRunning());
+    engine.RunFrame();
+    EXPECT_EQ(p.steps, 2);
+    host->StopRoutine(h);
+    EXPECT_FALSE(h.IsRunning());
 }

@@ -167,6 +167,51 @@ TEST(ResourceLoader, AsyncLoadsDecodeOnTheWorkerAndHandOverOnTheMainThread) {
     EXPECT_EQ(again->asset(), probe->asset());
 }
 
+TEST(ResourceLoader, OnTheNextFrameHandOverALoadCompletesOnTheFrameAfterItsRequest) {
+    // Whether the worker is done long before the next frame or still decoding when it starts,
+    // the load completes in that frame, and so does the routine waiting for it.
+    for (bool workerIsSlow : {false, true}) {
+        SCOPED_TRACE(workerIsSlow ? "slow worker" : "fast worker");
+        GateGuard gate;
+        Engine e;
+        ResourceLoader loader(FixtureRoot());
+        loader.SetHandOver(ResourceLoader::HandOver::NextFrame);
+        loader.AttachTo(e);
+        e.RunFrames(2);
+        auto probe = loader.LoadAsync<TestMaterial>("Materials/Probe");
+        auto blob = loader.LoadAsync<TestBlob>("Blobs/Note");  // queued behind the probe
+        auto missing = loader.LoadAsync<TestMaterial>("Materials/None");
+        auto* waiter = e.scene().CreateObject("waiter")->AddComponent<Waiter>();
+        waiter->StartRoutine(waiter->C_Wait(probe));
+        std::thread opener;
+        if (workerIsSlow) {
+            opener = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                TestBlob::Gate = true;
+            });
+        } else {
+            TestBlob::Gate = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // decoded by now, most likely
+            loader.Poll();  // still the frame of the request: nothing is handed over
+            EXPECT_FALSE(probe->isDone());
+            EXPECT_FALSE(blob->isDone());
+        }
+        LogCapture quiet;  // the missing material's error line
+        e.RunFrame();
+        if (opener.joinable()) opener.join();
+        EXPECT_EQ(Time::frameCount(), 3u);
+        EXPECT_TRUE(probe->isDone());
+        EXPECT_TRUE(blob->isDone());
+        ASSERT_TRUE(missing->isDone());
+        EXPECT_EQ(missing->asset(), nullptr);
+        ASSERT_TRUE(blob->As<TestBlob>());
+        EXPECT_EQ(blob->As<TestBlob>()->text, "hello blob");
+        ASSERT_TRUE(waiter->got);
+        EXPECT_EQ(waiter->resumedFrame, 3u);
+        EXPECT_EQ(loader.PendingCount(), 0u);
+    }
+}
+
 TEST(ResourceLoader, ASynchronousLoadDuringAnAsyncOneKeepsOneInstance) {
     GateGuard gate;
     Engine e;

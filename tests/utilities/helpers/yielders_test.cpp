@@ -75,17 +75,18 @@ TEST(Yielders, SharedWaitsResumeOnTime) {
     Host* host = e.scene().CreateObject("host")->AddComponent<Host>();
     e.RunFrame();  // frame 1, time 1/60
 
-    // Two routines share the 0.1 s wait; both resume in the first frame at or after 1/60 + 0.1f.
-    // 0.1f is a hair above 0.1, so frame 7 (time 7/60) is just short and frame 8 resumes them.
+    // Two routines share the 0.1 s wait; both resume in the first frame at or after 1/60 + 0.1.
+    // 0.1f is a hair above 0.1 but stands for it: frame 7 (time 7/60) resumes them, as a reader
+    // of the float clock would.
     Marks a, b;
     host->StartRoutine(WaitShared(&a, 0.1f));
     host->StartRoutine(WaitShared(&b, 0.1f));
-    e.RunFrames(6);  // frames 2..7
+    e.RunFrames(5);  // frames 2..6
     EXPECT_EQ(a.steps, 1);
-    e.RunFrame();  // frame 8
+    e.RunFrame();  // frame 7
     EXPECT_EQ(a.steps, 2);
     EXPECT_EQ(b.steps, 2);
-    EXPECT_EQ(a.frame, 8u);
+    EXPECT_EQ(a.frame, 7u);
 
     Marks zero;
     host->StartRoutine(WaitShared(&zero, 0.f));
