@@ -2,49 +2,16 @@
 // the same timeline frame for frame, so they print the same level lines (game times included)
 // and save the same state. Only the quit time, a wall-clock date, may differ.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "e2e_support.h"
+
+using namespace e2e;
 
 namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult Tinttown(const std::string& args) {
-    std::string cmd = std::string(TINTTOWN_BIN) + " " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/tinttown-determinism-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 std::vector<std::string> Lines(const std::string& text, bool (*keep)(const std::string&)) {
     std::vector<std::string> out;
     std::istringstream in(text);
