@@ -31,7 +31,7 @@ const char* Usage() {
            "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
            "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
-           "  tinttown --city                open on the city street (any playing mode)\n"
+           "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
            "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
            "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
            "  tinttown --help                this text\n";
@@ -61,6 +61,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--city") {
+            o.city = true;
+        } else if (a == "--spot") {
+            long long n = 0;
+            if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000) return fail("--spot needs a spot number from 0");
+            o.spot = static_cast<int>(n);
             o.city = true;
         } else if (a == "--levels" || a == "--seed") {
             long long n = 0;

@@ -25,6 +25,7 @@ struct Options {
     double screenshotAt = -1; // --at S
     bool stats = false;       // --stats
     bool city = false;        // --city: open on the street instead of the paint view
+    int spot = -1;            // --spot N: the street at spot N (implies --city)
     std::vector<std::string> words;  // the prefs subcommand's words
 };
 

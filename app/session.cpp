@@ -5,6 +5,8 @@
 
 #include "app/paths.h"
 #include "game/camera/main_camera_controller.h"
+#include "game/city/city_drag_controller.h"
+#include "game/city/city_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_loader.h"
@@ -60,6 +62,8 @@ bool GameSession::LoadStartScene() {
         scenePath = c;
         engine::Log::Info("Scene " + c + " loaded");
         if (options.city) {
+            if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
+                if (CityDragController* drag = city->cityDragController.get()) drag->SelectHouse(options.spot);
             if (MainCameraController* cam = MainCameraController::Instance.get())
                 cam->LoadCityView();
             else

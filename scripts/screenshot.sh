@@ -3,7 +3,8 @@
 # game time, saves the window's frame as PNG and quits. Without a display it runs under a
 # virtual X server (xvfb-run) with Mesa's software OpenGL. Each picture starts from a fresh,
 # temporary data dir, so a first-run level is shown and no saves are touched.
-#   scripts/screenshot.sh                      docs/showcase.png and docs/paint.png
+#   scripts/screenshot.sh                      docs/showcase.png, docs/paint.png and the street
+#                                              (docs/street0-2.png, after four autoplayed levels)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,17 +14,17 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
 shoot() {
-  local scene="$1" out="$2" at="$3" data
+  local scene="$1" out="$2" at="$3" data="${4:-}" extra=("${@:5}") fresh=""
   mkdir -p "$(dirname "$out")"
-  data="$(mktemp -d)"
-  local cmd=(build/app/tinttown --scene "$scene" --screenshot "$out" --at "$at" --data-dir "$data")
+  if [ -z "$data" ]; then data="$(mktemp -d)"; fresh=1; fi
+  local cmd=(build/app/tinttown --scene "$scene" --screenshot "$out" --at "$at" --data-dir "$data" "${extra[@]}")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     command -v xvfb-run >/dev/null 2>&1 || { echo "screenshot: no display and no xvfb-run (install xvfb)" >&2; exit 1; }
     xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"
   else
     "${cmd[@]}"
   fi
-  rm -rf "$data"
+  [ -n "$fresh" ] && rm -rf "$data"
   echo "wrote $out"
 }
 
@@ -32,4 +33,9 @@ if [ $# -ge 3 ]; then
 else
   shoot Scenes/Showcase docs/showcase.png 2
   shoot Scenes/Main docs/paint.png 6
+  # The street after four levels played by the built-in player (it buys upgrades on its visits).
+  street="$(mktemp -d)"
+  build/app/tinttown --headless --autoplay --levels 4 --seed 2 --data-dir "$street" >/dev/null
+  for spot in 0 1 2; do shoot Scenes/Main "docs/street$spot.png" 2.5 "$street" --spot "$spot"; done
+  rm -rf "$street"
 fi

@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
 
-class House;
 class CityHouse;
 class CityDragController;
 namespace engine {
