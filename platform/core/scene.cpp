@@ -46,7 +46,9 @@ Scene::~Scene() {
     if (current == this) current = previous;
 }
 
-Scene* Scene::Current() { return current; }
+Scene* Scene::Current() {
+    return current;
+}
 
 // Copies one object and its subtree (components through their registered copy), recording
 // old id -> new id for every object and component so references can follow the copy.
@@ -65,7 +67,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& rem
         if (c.get() == &st) continue;
         const TypeInfo* type = Registry::TypeOf(*c);
         if (!type || !type->clone) {
-            Log::Error("Instantiate: a component of '" + src.name() + "' has no registered copy and was left out");
+            Log::Error("Instantiate: a component of '" + src.name() +
+                       "' has no registered copy and was left out");
             continue;
         }
         auto copy = type->clone(*c);
@@ -117,7 +120,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
     Vec3 wp = original.transform().position();
     Quat wr = original.transform().rotation();
     GameObject* raw = Adopt(std::move(copy), parent);
-    if (worldPositionStays && parent) {
+    // A root copy stands where the template stands in the world (the template may be nested);
+    // under a parent it keeps the local values unless asked to keep the world pose.
+    if (worldPositionStays || !raw->Parent()) {
         raw->transform().SetPosition(wp);
         raw->transform().SetRotation(wr);
     }
@@ -300,7 +305,8 @@ void Scene::RunTimers(double now) {
     for (size_t i = 0; i < n; ++i) {
         // Catch up on missed periods, but never spin on a period of zero.
         int guard = 0;
-        while (timers[i].owner && now + 1e-9 >= timers[i].next && guard++ < 1000) {  // same tolerance as timed waits
+        while (timers[i].owner && now + 1e-9 >= timers[i].next &&
+               guard++ < 1000) {  // same tolerance as timed waits
             Component* c = static_cast<Component*>(Object::Lookup(timers[i].owner));
             if (!c || c->destroyPending) {
                 timers[i].owner = {};

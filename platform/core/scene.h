@@ -16,7 +16,7 @@ struct IdRemap;
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -29,6 +29,10 @@ public:
 
     // Copies a template object with its children and components; the copy is named after the
     // template plus "(Clone)", and references inside the copied tree point into the copy.
+    // Components are copied through their registered copy; a copied event keeps its data-bound
+    // calls, not its run-time listeners, and timers and routines stay with the original. A root copy takes
+    // the template's world position and rotation; under a parent it keeps the local values unless
+    // worldPositionStays.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
 
@@ -80,7 +84,7 @@ public:
 
     size_t ComponentCount() const { return live.size() - deadLive; }
 
-private:
+  private:
     friend class Transform;
     struct Timer {
         ObjectId owner;
@@ -93,7 +97,7 @@ private:
     void RunDestroyHooks(GameObject& g);
 
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Ref<Component>> live;      // every component in creation order
+    std::vector<Ref<Component>> live;  // every component in creation order
     size_t deadLive = 0;
     std::vector<Ref<Component>> unstarted;
     std::vector<Timer> timers;
