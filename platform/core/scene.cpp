@@ -31,17 +31,24 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-    // Teardown: every component hears OnDisable/OnDestroy while the others still exist.
-    for (auto& r : live)
-        if (Component* c = r.get()) {
+    // Teardown: every component hears OnDisable/OnDestroy while the others still exist. Index
+    // loops: a hook may create components, which are torn down in the same walk.
+    WalkGuard walk(*this);
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Component* c = live[i].get()) {
             if (c->enableNotified) {
                 c->enableNotified = false;
                 c->OnDisable();
             }
         }
-    for (auto& r : live)
-        if (Component* c = r.get())
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Component* c = live[i].get()) {
+            if (c->enableNotified) {  // created by an earlier OnDestroy
+                c->enableNotified = false;
+                c->OnDisable();
+            }
             if (c->awoken) c->OnDestroy();
+        }
     roots.clear();
     if (current == this) current = previous;
 }
@@ -162,15 +169,23 @@ void Scene::QueueDestroy(Component* c) {
 }
 
 void Scene::RunDestroyHooks(GameObject& g) {
-    for (auto& c : g.Components()) {
+    // Index loops: an OnDestroy may add components or children to this very object. They hear
+    // their own end in this walk and go with it.
+    g.pendingDestroy = true;
+    for (size_t i = 0; i < g.components.size(); ++i) {
+        Component* c = g.components[i].get();
+        if (!c->destroyPending) {  // added by a destroy hook
+            c->destroyPending = true;
+            c->StopAllRoutines();
+        }
         if (c->enableNotified) {
             c->enableNotified = false;
             c->OnDisable();
         }
         if (c->awoken) c->OnDestroy();
-        CancelTimers(c.get());
+        CancelTimers(c);
     }
-    for (auto& ch : g.Children()) RunDestroyHooks(*ch);
+    for (size_t i = 0; i < g.children.size(); ++i) RunDestroyHooks(*g.children[i]);
 }
 
 void Scene::FlushDestroys() {
@@ -191,7 +206,7 @@ void Scene::FlushDestroys() {
             for (auto it = owner.components.begin(); it != owner.components.end(); ++it)
                 if (it->get() == c) {
                     owner.components.erase(it);
-                    ++deadLive;
+                    liveHasGaps = true;
                     break;
                 }
         }
@@ -205,18 +220,16 @@ void Scene::FlushDestroys() {
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == g) {
                     list.erase(it);  // destroys the subtree
-                    ++deadLive;
+                    liveHasGaps = true;
                     break;
                 }
         }
     }
-    if (deadLive > 0) {
-        RemoveFromLive();
-        deadLive = 0;
-    }
+    if (liveHasGaps && walking == 0) RemoveFromLive();
 }
 
 void Scene::RemoveFromLive() {
+    liveHasGaps = false;
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r)
         if (live[r]) live[w++] = live[r];
@@ -237,7 +250,16 @@ void Scene::DestroyImmediate(GameObject* object) {
             list.erase(it);
             break;
         }
-    RemoveFromLive();
+    // A phase walking the lists by index keeps its place; the gaps read as none until then.
+    liveHasGaps = true;
+    if (walking == 0) RemoveFromLive();
+}
+
+size_t Scene::ComponentCount() const {
+    size_t n = 0;
+    for (const auto& r : live)
+        if (r) ++n;
+    return n;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -255,6 +277,7 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RunStarts() {
+    WalkGuard walk(*this);
     size_t n = unstarted.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted[i].get();
@@ -273,6 +296,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i].get();
@@ -281,6 +305,7 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunLateUpdates() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i].get();
@@ -321,12 +346,14 @@ void Scene::RunTimers(double now) {
 }
 
 void Scene::SendPause(bool paused) {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void Scene::SendQuit() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();

@@ -82,7 +82,7 @@ class Scene {
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
 
-    size_t ComponentCount() const { return live.size() - deadLive; }
+    size_t ComponentCount() const;  // components alive in the scene
 
   private:
     friend class Transform;
@@ -93,12 +93,21 @@ class Scene {
         std::function<void()> fn;
     };
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, struct IdRemap& remap);
+    // Marks a phase walking live/unstarted by index: no compaction under it.
+    struct WalkGuard {
+        explicit WalkGuard(Scene& s) : scene(s) { ++scene.walking; }
+        ~WalkGuard() { --scene.walking; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+        Scene& scene;
+    };
     void RemoveFromLive();
     void RunDestroyHooks(GameObject& g);
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Ref<Component>> live;  // every component in creation order
-    size_t deadLive = 0;
+    bool liveHasGaps = false;          // destroyed entries not compacted away yet
+    int walking = 0;                   // phases walking live/unstarted right now
     std::vector<Ref<Component>> unstarted;
     std::vector<Timer> timers;
     std::vector<Ref<GameObject>> destroyObjects;
