@@ -315,7 +315,8 @@ void Scene::RunLateUpdates() {
 
 void Scene::AddTimer(Component* owner, std::function<void()> fn, double first, double period) {
     double now = Time::timeAsDouble();
-    timers.push_back({owner->id(), now + (first < 0 ? 0 : first), period, std::move(fn)});
+    timers.push_back({owner->id(), now + (first < 0 ? 0 : first), period,
+                      std::make_unique<std::function<void()>>(std::move(fn))});
 }
 
 void Scene::CancelTimers(const Component* owner) {
@@ -338,7 +339,7 @@ void Scene::RunTimers(double now) {
                 break;
             }
             timers[i].next += timers[i].period > 0 ? timers[i].period : 1e30;
-            auto fn = timers[i].fn;  // the call may add timers and move the vector
+            std::function<void()>& fn = *timers[i].fn;  // stays put when the call adds timers
             fn();
         }
     }

@@ -90,7 +90,8 @@ class Scene {
         ObjectId owner;
         double next;
         double period;
-        std::function<void()> fn;
+        // Its own allocation: a tick calls it in place (no copy) while the call may add timers.
+        std::unique_ptr<std::function<void()>> fn;
     };
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, struct IdRemap& remap);
     // Marks a phase walking live/unstarted by index: no compaction under it.
