@@ -23,6 +23,13 @@ class Bell : public Component {
 };
 TINTTOWN_COMPONENT(Bell);
 
+FrameRoutine CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await NextFrame{};
+    }
+}
+
 void ExpectNear(Vec3 got, Vec3 want) {
     EXPECT_LT(glm::length(got - want), 1e-4f) << got.x << "," << got.y << "," << got.z;
 }
@@ -52,6 +59,26 @@ TEST(InstantiateCopies, TheCloneKeepsDataBoundCallsRemappedAndNoneOfTheOriginals
     clone->OnRung.Invoke();
     EXPECT_EQ(clone->rung, 2);
     EXPECT_EQ(clone->heard, 0);
+}
+
+TEST(InstantiateCopies, TimersAndRoutinesStayWithTheOriginalWhenTheCloneEnds) {
+    Engine e;
+    GameObject* templ = e.scene().CreateObject("Bell");
+    auto* original = templ->AddComponent<Bell>();
+    int frames = 0;
+    int ticks = 0;
+    original->StartRoutine(CountFrames(&frames));
+    original->InvokeRepeating([&ticks] { ++ticks; }, 0.125f, 0.125f);
+
+    GameObject* copy = e.scene().Instantiate(*templ);
+    e.RunFrames(2, 0.125);
+    EXPECT_EQ(frames, 3);  // the first step ran in the start call
+    EXPECT_EQ(ticks, 2);   // the copy ticks nothing of its own
+    copy->SetActive(false);
+    e.scene().DestroyImmediate(copy);
+    e.RunFrames(2, 0.125);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST(InstantiateCopies, TheCloneStartsWhereTheTemplateIsInTheWorldUnlessItKeepsLocalValuesUnderAParent) {
