@@ -13,28 +13,36 @@ Quat Euler(Vec3 d) {
 }
 
 Vec3 EulerAngles(Quat q) {
-    // Decompose R = Ry * Rx * Rz. Row/column terms of the rotation matrix:
-    Mat4 m = glm::mat4_cast(glm::normalize(q));
-    // m[col][row]; R(1,2) = -sin(x)
-    float sx = -m[2][1];
-    sx = sx < -1 ? -1 : (sx > 1 ? 1 : sx);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+    // Decompose R = Ry * Rx * Rz in double: near x = +-90 the y and z turns share almost one
+    // axis and every bit of the matrix counts. R(row, col) from the unit quaternion:
+    const glm::dvec4 n = glm::normalize(glm::dvec4(q.w, q.x, q.y, q.z));
+    const double w = n.x, x = n.y, y = n.z, z = n.w;
+    const double r00 = 1 - 2 * (y * y + z * z), r01 = 2 * (x * y - w * z), r02 = 2 * (x * z + w * y);
+    const double r12 = 2 * (y * z - w * x);
+    const double r20 = 2 * (x * z - w * y), r21 = 2 * (y * z + w * x), r22 = 1 - 2 * (x * x + y * y);
+    // R(1,2) = -sin(x) and (R(0,2), R(2,2)) = cos(x) (sin y, cos y): atan2 keeps x exact near
+    // the vertical where asin would not.
+    const double cosX = std::hypot(r02, r22);
+    const double ax = std::atan2(-r12, cosX);
+    double ay, az;
+    if (cosX > 1e-5) {
+        ay = std::atan2(r02, r22);
+        // z from Ry(-y) * R = Rx * Rz, whose first row is (cos z, -sin z, 0) however close to
+        // the vertical x is.
+        const double cy = std::cos(ay), sy = std::sin(ay);
+        az = std::atan2(-(cy * r01 - sy * r21), cy * r00 - sy * r20);
     } else {
-        // Gimbal lock: put the whole turn on y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0;
+        // On the vertical only y - z (or y + z) is defined: the whole turn goes on y.
+        ay = std::atan2(-r20, r00);
+        az = 0;
     }
-    auto wrap = [](float deg) {
-        float w = std::fmod(deg, 360.f);
-        if (w < 0) w += 360.f;
-        if (w >= 360.f) w -= 360.f;
-        return w;
+    auto wrap = [](double rad) {
+        double deg = std::fmod(glm::degrees(rad), 360.0);
+        if (deg < 0) deg += 360.0;
+        float f = static_cast<float>(deg);
+        return f >= 360.f ? 0.f : f;
     };
-    return Vec3(wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z)));
+    return Vec3(wrap(ax), wrap(ay), wrap(az));
 }
 
 Quat AngleAxis(float degrees, Vec3 axis) {
@@ -51,7 +59,9 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quatLookAtLH(f, up));
 }
 
-bool SameRotation(Quat a, Quat b) { return glm::dot(a, b) > 0.999999f; }
+bool SameRotation(Quat a, Quat b) {
+    return glm::dot(a, b) > 0.999999f;
+}
 
 float AngleBetween(Quat a, Quat b) {
     float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
@@ -59,7 +69,9 @@ float AngleBetween(Quat a, Quat b) {
     return glm::degrees(2.f * std::acos(d));
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 Quat SlerpUnclamped(Quat a, Quat b, float t) {
     if (glm::dot(a, b) < 0) b = -b;  // shortest arc

@@ -31,22 +31,31 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-    // Teardown: every component hears OnDisable/OnDestroy while the others still exist.
-    for (auto& r : live)
-        if (Component* c = r.get()) {
+    // Teardown: every component hears OnDisable/OnDestroy while the others still exist. Index
+    // loops: a hook may create components, which are torn down in the same walk.
+    WalkGuard walk(*this);
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Component* c = live[i].get()) {
             if (c->enableNotified) {
                 c->enableNotified = false;
                 c->OnDisable();
             }
         }
-    for (auto& r : live)
-        if (Component* c = r.get())
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Component* c = live[i].get()) {
+            if (c->enableNotified) {  // created by an earlier OnDestroy
+                c->enableNotified = false;
+                c->OnDisable();
+            }
             if (c->awoken) c->OnDestroy();
+        }
     roots.clear();
     if (current == this) current = previous;
 }
 
-Scene* Scene::Current() { return current; }
+Scene* Scene::Current() {
+    return current;
+}
 
 // Copies one object and its subtree (components through their registered copy), recording
 // old id -> new id for every object and component so references can follow the copy.
@@ -65,7 +74,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& rem
         if (c.get() == &st) continue;
         const TypeInfo* type = Registry::TypeOf(*c);
         if (!type || !type->clone) {
-            Log::Error("Instantiate: a component of '" + src.name() + "' has no registered copy and was left out");
+            Log::Error("Instantiate: a component of '" + src.name() +
+                       "' has no registered copy and was left out");
             continue;
         }
         auto copy = type->clone(*c);
@@ -117,7 +127,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
     Vec3 wp = original.transform().position();
     Quat wr = original.transform().rotation();
     GameObject* raw = Adopt(std::move(copy), parent);
-    if (worldPositionStays && parent) {
+    // A root copy stands where the template stands in the world (the template may be nested);
+    // under a parent it keeps the local values unless asked to keep the world pose.
+    if (worldPositionStays || !raw->Parent()) {
         raw->transform().SetPosition(wp);
         raw->transform().SetRotation(wr);
     }
@@ -157,15 +169,23 @@ void Scene::QueueDestroy(Component* c) {
 }
 
 void Scene::RunDestroyHooks(GameObject& g) {
-    for (auto& c : g.Components()) {
+    // Index loops: an OnDestroy may add components or children to this very object. They hear
+    // their own end in this walk and go with it.
+    g.pendingDestroy = true;
+    for (size_t i = 0; i < g.components.size(); ++i) {
+        Component* c = g.components[i].get();
+        if (!c->destroyPending) {  // added by a destroy hook
+            c->destroyPending = true;
+            c->StopAllRoutines();
+        }
         if (c->enableNotified) {
             c->enableNotified = false;
             c->OnDisable();
         }
         if (c->awoken) c->OnDestroy();
-        CancelTimers(c.get());
+        CancelTimers(c);
     }
-    for (auto& ch : g.Children()) RunDestroyHooks(*ch);
+    for (size_t i = 0; i < g.children.size(); ++i) RunDestroyHooks(*g.children[i]);
 }
 
 void Scene::FlushDestroys() {
@@ -186,7 +206,7 @@ void Scene::FlushDestroys() {
             for (auto it = owner.components.begin(); it != owner.components.end(); ++it)
                 if (it->get() == c) {
                     owner.components.erase(it);
-                    ++deadLive;
+                    liveHasGaps = true;
                     break;
                 }
         }
@@ -200,18 +220,16 @@ void Scene::FlushDestroys() {
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == g) {
                     list.erase(it);  // destroys the subtree
-                    ++deadLive;
+                    liveHasGaps = true;
                     break;
                 }
         }
     }
-    if (deadLive > 0) {
-        RemoveFromLive();
-        deadLive = 0;
-    }
+    if (liveHasGaps && walking == 0) RemoveFromLive();
 }
 
 void Scene::RemoveFromLive() {
+    liveHasGaps = false;
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r)
         if (live[r]) live[w++] = live[r];
@@ -232,7 +250,16 @@ void Scene::DestroyImmediate(GameObject* object) {
             list.erase(it);
             break;
         }
-    RemoveFromLive();
+    // A phase walking the lists by index keeps its place; the gaps read as none until then.
+    liveHasGaps = true;
+    if (walking == 0) RemoveFromLive();
+}
+
+size_t Scene::ComponentCount() const {
+    size_t n = 0;
+    for (const auto& r : live)
+        if (r) ++n;
+    return n;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -250,6 +277,7 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RunStarts() {
+    WalkGuard walk(*this);
     size_t n = unstarted.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted[i].get();
@@ -268,6 +296,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i].get();
@@ -276,6 +305,7 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunLateUpdates() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i].get();
@@ -285,7 +315,8 @@ void Scene::RunLateUpdates() {
 
 void Scene::AddTimer(Component* owner, std::function<void()> fn, double first, double period) {
     double now = Time::timeAsDouble();
-    timers.push_back({owner->id(), now + (first < 0 ? 0 : first), period, std::move(fn)});
+    timers.push_back({owner->id(), now + (first < 0 ? 0 : first), period,
+                      std::make_unique<std::function<void()>>(std::move(fn))});
 }
 
 void Scene::CancelTimers(const Component* owner) {
@@ -300,14 +331,15 @@ void Scene::RunTimers(double now) {
     for (size_t i = 0; i < n; ++i) {
         // Catch up on missed periods, but never spin on a period of zero.
         int guard = 0;
-        while (timers[i].owner && now + 1e-9 >= timers[i].next && guard++ < 1000) {  // same tolerance as timed waits
+        while (timers[i].owner && now + 1e-9 >= timers[i].next &&
+               guard++ < 1000) {  // same tolerance as timed waits
             Component* c = static_cast<Component*>(Object::Lookup(timers[i].owner));
             if (!c || c->destroyPending) {
                 timers[i].owner = {};
                 break;
             }
             timers[i].next += timers[i].period > 0 ? timers[i].period : 1e30;
-            auto fn = timers[i].fn;  // the call may add timers and move the vector
+            std::function<void()>& fn = *timers[i].fn;  // stays put when the call adds timers
             fn();
         }
     }
@@ -315,12 +347,14 @@ void Scene::RunTimers(double now) {
 }
 
 void Scene::SendPause(bool paused) {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void Scene::SendQuit() {
+    WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();

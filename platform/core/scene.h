@@ -16,7 +16,7 @@ struct IdRemap;
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -29,6 +29,10 @@ public:
 
     // Copies a template object with its children and components; the copy is named after the
     // template plus "(Clone)", and references inside the copied tree point into the copy.
+    // Components are copied through their registered copy; a copied event keeps its data-bound
+    // calls, not its run-time listeners, and timers and routines stay with the original. A root copy takes
+    // the template's world position and rotation; under a parent it keeps the local values unless
+    // worldPositionStays.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
 
@@ -78,23 +82,33 @@ public:
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
 
-    size_t ComponentCount() const { return live.size() - deadLive; }
+    size_t ComponentCount() const;  // components alive in the scene
 
-private:
+  private:
     friend class Transform;
     struct Timer {
         ObjectId owner;
         double next;
         double period;
-        std::function<void()> fn;
+        // Its own allocation: a tick calls it in place (no copy) while the call may add timers.
+        std::unique_ptr<std::function<void()>> fn;
     };
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, struct IdRemap& remap);
+    // Marks a phase walking live/unstarted by index: no compaction under it.
+    struct WalkGuard {
+        explicit WalkGuard(Scene& s) : scene(s) { ++scene.walking; }
+        ~WalkGuard() { --scene.walking; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+        Scene& scene;
+    };
     void RemoveFromLive();
     void RunDestroyHooks(GameObject& g);
 
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Ref<Component>> live;      // every component in creation order
-    size_t deadLive = 0;
+    std::vector<Ref<Component>> live;  // every component in creation order
+    bool liveHasGaps = false;          // destroyed entries not compacted away yet
+    int walking = 0;                   // phases walking live/unstarted right now
     std::vector<Ref<Component>> unstarted;
     std::vector<Timer> timers;
     std::vector<Ref<GameObject>> destroyObjects;

@@ -1,0 +1,118 @@
+// Instantiate: what a copy takes from its template (settings, events bound in data, the pose)
+// and what it does not (listeners added at run time to the template).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+
+using namespace engine;
+
+namespace {
+class Bell : public Component {
+  public:
+    int tone = 0;
+    int rung = 0;   // through the bound operation
+    int heard = 0;  // through a run-time listener
+    ListenerEvent<> OnRung;
+    void Ring() { ++rung; }
+    static void Reflect(TypeBuilder<Bell>& t) {
+        t.Field("tone", &Bell::tone).Operation("Ring", &Bell::Ring).Event("OnRung", &Bell::OnRung);
+    }
+};
+TINTTOWN_COMPONENT(Bell);
+
+FrameRoutine CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await NextFrame{};
+    }
+}
+
+void ExpectNear(Vec3 got, Vec3 want) {
+    EXPECT_LT(glm::length(got - want), 1e-4f) << got.x << "," << got.y << "," << got.z;
+}
+}  // namespace
+
+TEST(InstantiateCopies, TheCloneKeepsDataBoundCallsRemappedAndNoneOfTheOriginalsListeners) {
+    Engine e;
+    GameObject* templ = e.scene().CreateObject("Bell");
+    auto* original = templ->AddComponent<Bell>();
+    original->tone = 7;
+    original->OnRung.AddPersistentCall({Ref<Component>(original), "Ring", {}});
+    original->OnRung.AddListener([original] { ++original->heard; });
+
+    GameObject* copy = e.scene().Instantiate(*templ);
+    auto* clone = copy->GetComponent<Bell>();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->tone, 7);
+    EXPECT_EQ(clone->OnRung.ListenerCount(), 1u);  // the bound call only
+
+    clone->OnRung.Invoke();
+    EXPECT_EQ(clone->rung, 1);  // the bound call follows the copy
+    EXPECT_EQ(original->rung, 0);
+    EXPECT_EQ(original->heard, 0);  // the original's handler stays with the original
+
+    // Once the original is gone, the clone's event touches nothing of it.
+    e.scene().DestroyImmediate(templ);
+    clone->OnRung.Invoke();
+    EXPECT_EQ(clone->rung, 2);
+    EXPECT_EQ(clone->heard, 0);
+}
+
+TEST(InstantiateCopies, TimersAndRoutinesStayWithTheOriginalWhenTheCloneEnds) {
+    Engine e;
+    GameObject* templ = e.scene().CreateObject("Bell");
+    auto* original = templ->AddComponent<Bell>();
+    int frames = 0;
+    int ticks = 0;
+    original->StartRoutine(CountFrames(&frames));
+    original->InvokeRepeating([&ticks] { ++ticks; }, 0.125f, 0.125f);
+
+    GameObject* copy = e.scene().Instantiate(*templ);
+    e.RunFrames(2, 0.125);
+    EXPECT_EQ(frames, 3);  // the first step ran in the start call
+    EXPECT_EQ(ticks, 2);   // the copy ticks nothing of its own
+    copy->SetActive(false);
+    e.scene().DestroyImmediate(copy);
+    e.RunFrames(2, 0.125);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST(InstantiateCopies, TheCloneStartsWhereTheTemplateIsInTheWorldUnlessItKeepsLocalValuesUnderAParent) {
+    Engine e;
+    GameObject* holder = e.scene().CreateObject("Holder");
+    holder->transform().localPosition = Vec3(10, 0, 0);
+    holder->transform().localRotation = Euler(0, 90, 0);
+    GameObject* templ = e.scene().CreateObject("Nested", &holder->transform());
+    templ->transform().localPosition = Vec3(0, 0, 2);
+    templ->transform().localRotation = Euler(0, 30, 0);
+    GameObject* spot = e.scene().CreateObject("Spot");
+    spot->transform().localPosition = Vec3(0, 5, 0);
+
+    const Vec3 worldPos = templ->transform().position();
+    const Quat worldRot = templ->transform().rotation();
+    ExpectNear(worldPos, Vec3(12, 0, 0));  // +z of the holder is world +x
+
+    struct Case {
+        Transform* parent;
+        bool worldPositionStays;
+        Vec3 wantPos;
+        Quat wantRot;
+    } cases[] = {
+        {nullptr, false, worldPos, worldRot},  // a root copy keeps the world pose
+        {nullptr, true, worldPos, worldRot},
+        {&spot->transform(), false, Vec3(0, 5, 2), Euler(0, 30, 0)},  // local values under the parent
+        {&spot->transform(), true, worldPos, worldRot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.parent ? "under Spot" : "at the root") << ", stays " << c.worldPositionStays);
+        GameObject* copy = e.scene().Instantiate(*templ, c.parent, c.worldPositionStays);
+        EXPECT_EQ(copy->Parent(), c.parent ? &c.parent->gameObject() : nullptr);
+        ExpectNear(copy->transform().position(), c.wantPos);
+        EXPECT_GT(std::fabs(glm::dot(copy->transform().rotation(), c.wantRot)), 0.99999f);
+    }
+}

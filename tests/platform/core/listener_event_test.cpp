@@ -1,0 +1,99 @@
+// Run-time listeners of an event: where they live while a call runs, and what a copy keeps.
+#include "platform/core/listener_event.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/component.h"
+
+using namespace engine;
+
+namespace {
+// One pointer of capture keeps a listener inside std::function's own buffer, so a listener
+// that moved while it ran would read its capture from freed memory.
+struct Board {
+    ListenerEvent<int> ev;
+    std::vector<int> heard;
+    bool grown = false;
+};
+}  // namespace
+
+TEST(ListenerEventInvoke, AListenerThatAddsManyListenersRunsOnAndTheNewOnesWaitForTheNextInvoke) {
+    Board b;
+    b.ev.AddListener([&b](int v) {
+        if (!b.grown) {
+            b.grown = true;
+            for (int i = 0; i < 32; ++i) b.ev.AddListener([&b, i](int) { b.heard.push_back(100 + i); });
+        }
+        b.heard.push_back(v);  // reads the capture after the adds
+    });
+    b.ev.Invoke(1);
+    EXPECT_EQ(b.heard, std::vector<int>{1});
+    b.heard.clear();
+    b.ev.Invoke(2);
+    std::vector<int> want{2};
+    for (int i = 0; i < 32; ++i) want.push_back(100 + i);
+    EXPECT_EQ(b.heard, want);
+    EXPECT_EQ(b.ev.ListenerCount(), 33u);
+}
+
+TEST(ListenerEventInvoke, RemovingAllListenersDuringAnInvokeStopsTheRestAndAReplacementWaits) {
+    Board b;
+    b.ev.AddListener([&b](int v) {
+        b.ev.RemoveAllListeners();
+        b.ev.AddListener([&b](int w) { b.heard.push_back(10 * w); });  // the usual rebinding
+        b.heard.push_back(v);  // reads the capture after its own removal
+    });
+    b.ev.AddListener([&b](int v) { b.heard.push_back(-v); });
+    b.ev.Invoke(3);
+    EXPECT_EQ(b.heard, std::vector<int>{3});
+    b.ev.Invoke(4);
+    EXPECT_EQ(b.heard, (std::vector<int>{3, 40}));
+    EXPECT_EQ(b.ev.ListenerCount(), 1u);
+}
+
+TEST(ListenerEventInvoke, ANestedInvokeOfTheSameEventSeesTheListenersOfItsOwnStart) {
+    Board b;
+    b.ev.AddListener([&b](int v) {
+        b.heard.push_back(v);
+        if (v == 1) {
+            b.ev.AddListener([&b](int w) { b.heard.push_back(100 + w); });
+            b.ev.Invoke(2);  // starts after the add, so it calls the new listener
+        }
+    });
+    b.ev.Invoke(1);
+    EXPECT_EQ(b.heard, (std::vector<int>{1, 2, 102}));
+}
+
+TEST(ListenerEventCopy, ACopyKeepsThePersistentCallsAndNoneOfTheRunTimeListeners) {
+    ListenerEvent<int> original;
+    int calls = 0;
+    original.AddListener([&calls](int) { ++calls; });
+    original.AddPersistentCall({nullptr, "Select", {Value(2)}});
+
+    ListenerEvent<int> copy(original);
+    EXPECT_EQ(copy.ListenerCount(), 1u);
+    ASSERT_EQ(copy.PersistentCalls().size(), 1u);
+    EXPECT_EQ(copy.PersistentCalls()[0].operation, "Select");
+    copy.Invoke(1);
+    EXPECT_EQ(calls, 0);
+
+    // Assigning takes the persistent calls and keeps the listeners added to the target itself.
+    ListenerEvent<int> assigned;
+    int own = 0;
+    assigned.AddListener([&own](int) { ++own; });
+    assigned = original;
+    EXPECT_EQ(assigned.PersistentCalls().size(), 1u);
+    assigned.Invoke(1);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(calls, 0);
+
+    original.Invoke(1);  // the original keeps its own
+    EXPECT_EQ(calls, 1);
+
+    // Moving hands over everything.
+    ListenerEvent<int> moved(std::move(original));
+    moved.Invoke(1);
+    EXPECT_EQ(calls, 2);
+}
