@@ -137,7 +137,18 @@ void PrefStore::Store(std::string_view key, Value&& value) {
 }
 
 void PrefStore::MarkDirty(std::string_view key) {
-    if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+    auto it = dirty.find(key);
+    if (it == dirty.end()) it = dirty.emplace(std::string(key), false).first;
+    if (!it->second) {
+        it->second = true;
+        ++dirtyCount;
+    }
+}
+
+void PrefStore::ClearDirty() {
+    if (dirtyCount == 0) return;
+    for (auto& entry : dirty) entry.second = false;
+    dirtyCount = 0;
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
@@ -150,6 +161,7 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     values.clear();
     dirty.clear();
+    dirtyCount = 0;
     // Also clears rows that could not be read at start-up and so never reached memory.
     clearAll = true;
 }
@@ -158,13 +170,14 @@ bool PrefStore::Commit() {
     if (!HasPendingChanges()) return true;
     if (!database) {
         if (!unusableFile.empty()) return false;
-        dirty.clear();
+        ClearDirty();
         clearAll = false;
         return true;
     }
-    std::vector<PrefDatabase::Change> changes;
-    changes.reserve(dirty.size());
-    for (const std::string& key : dirty) {
+    std::vector<PrefDatabase::Change>& changes = commitBuffer;
+    changes.clear();
+    for (const auto& [key, pending] : dirty) {
+        if (!pending) continue;
         auto it = values.find(key);
         changes.emplace_back(key, it == values.end() ? nullptr : &it->second);
     }
@@ -184,13 +197,13 @@ bool PrefStore::Commit() {
                   ToText(failedCommits) + " failed tries");
     saveFailureReported = false;
     failedCommits = 0;
-    dirty.clear();
+    ClearDirty();
     clearAll = false;
     return true;
 }
 
 int PrefStore::PendingChangeCount() const {
-    return static_cast<int>(dirty.size()) + (clearAll ? 1 : 0);
+    return dirtyCount + (clearAll ? 1 : 0);
 }
 
 std::vector<PrefStore::Entry> PrefStore::List() const {

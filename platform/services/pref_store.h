@@ -66,7 +66,7 @@ class PrefStore {
     // returns false and keeps the changes pending for the next try; the first failure in a row
     // logs an error line, and the first success after it an information line.
     bool Commit();
-    bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
+    bool HasPendingChanges() const { return clearAll || dirtyCount > 0; }
 
     std::vector<Entry> List() const;  // sorted by key
     std::optional<Entry> Find(std::string_view key) const;
@@ -92,7 +92,7 @@ class PrefStore {
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
-    using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+    using DirtyMap = std::unordered_map<std::string, bool, StringHash, std::equal_to<>>;
 
     explicit PrefStore(std::unique_ptr<PrefDatabase> database);
     const Value* Lookup(std::string_view key, Kind wanted) const;
@@ -102,7 +102,13 @@ class PrefStore {
 
     std::unique_ptr<PrefDatabase> database;
     ValueMap values;
-    KeySet dirty;           // keys changed since the last commit (deleted ones are absent from values)
+    // Every key changed since the store opened, flagged while its change waits for a commit
+    // (deleted ones are absent from values). Entries stay after a commit, so a key changed every
+    // frame (a vault, a balance) costs no allocation once it has been seen.
+    DirtyMap dirty;
+    int dirtyCount = 0;
+    std::vector<std::pair<std::string_view, const Value*>> commitBuffer;  // reused by every commit
+    void ClearDirty();
     bool clearAll = false;  // DeleteAll() since the last commit: empty the table first
     int failedCommits = 0;  // consecutive failures
     bool saveFailureReported = false;    // the current run of failures has been logged
