@@ -27,13 +27,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/budget_main.h"
+#include "support/counting_allocator.h"
 #include "utilities/audio/sfx_player.h"
 #include "utilities/audio/sfx_source.h"
 
-#include "support/budget_main.h"
-#include "support/counting_allocator.h"
-
-using bench::allocations;
+using bench::AllocationCount;
 
 using namespace engine;
 using namespace ZCasualGameKit;
@@ -151,14 +150,14 @@ struct BurstFigures {
 
 BurstFigures RunBurst(CoinScene& s) {
     BurstFigures f;
-    long long before = allocations.load();
+    AllocationCount count;
     s.manager->AddUnits("coins", kGain);
-    f.gainCall = allocations.load() - before;
+    f.gainCall = count.made();
     double end = Time::timeAsDouble() + kBurstSeconds;
     while (Time::timeAsDouble() < end || !s.Settled()) {
-        long long a = allocations.load();
+        long long a = count.made();
         s.engine.RunFrame(kStep);
-        long long used = allocations.load() - a;
+        long long used = count.made() - a;
         f.inFrames += used;
         f.worstFrame = std::max(f.worstFrame, used);
         ++f.frames;
@@ -210,8 +209,9 @@ bool CheckBudgets() {
     CoinScene withUi(true);
     RunBurst(withUi);
     BurstFigures ui = RunBurst(withUi);
-    std::printf("later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
-                ui.inFrames, ui.worstFrame);
+    std::printf(
+        "later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
+        ui.inFrames, ui.worstFrame);
     bool ok = true;
     if (s.label->text != "2000") {
         std::printf("BUDGET MISSED: the bar shows %s instead of 2000\n", s.label->text.c_str());
@@ -223,12 +223,15 @@ bool CheckBudgets() {
         ok = false;
     }
     if (later.inFrames != 0 || ui.inFrames != 0) {
-        std::printf("BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
-                    later.inFrames, ui.inFrames);
+        std::printf(
+            "BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
+            later.inFrames, ui.inFrames);
         ok = false;
     }
     return ok;
 }
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}
