@@ -8,7 +8,9 @@
 // allocating, every frame) is measured and reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +24,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input_feed.h"
+#include "platform/input/screen.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -194,6 +198,50 @@ void BM_BurstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BurstFrame)->ArgName("uiEvents")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Wall time per frame over seconds 1 to 6 of a later burst: every icon up, the flights, the pulse.
+double ThickOfBurstNsPerFrame(CoinScene& s) {
+    s.manager->AddUnits("coins", kGain);
+    for (int i = 0; i < 60; ++i) s.engine.RunFrame(kStep);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) s.engine.RunFrame(kStep);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    while (!s.Settled()) s.engine.RunFrame(kStep);
+    return ns / 300;
+}
+
+// The burst frame with the UI pointer hit test on costs at most kHitTestRatio times the frame
+// without it. The pointer rests where the icons pop up, so the test meets icons under it and,
+// once they have flown, searches the whole canvas in vain. Rounds alternate the two scenes and
+// each figure is its best round, so a busy moment of a shared machine weighs on neither alone.
+constexpr double kHitTestRatio = 2.0;
+
+bool HitTestWithinBudget() {
+    double without = 1e30, with = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        {
+            CoinScene s;
+            RunBurst(s);
+            for (int i = 0; i < 2; ++i) without = std::min(without, ThickOfBurstNsPerFrame(s));
+        }
+        {
+            CoinScene s(true);
+            InputFeed::SetPointer(Vec2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+            RunBurst(s);
+            for (int i = 0; i < 2; ++i) with = std::min(with, ThickOfBurstNsPerFrame(s));
+            InputFeed::Reset();
+        }
+    }
+    const double ratio = with / without;
+    std::printf("burst frame: %.1f us without the UI hit test, %.1f us with it (ratio %.2f, budget %.1f)\n",
+                without / 1000, with / 1000, ratio, kHitTestRatio);
+    if (ratio > kHitTestRatio) {
+        std::printf("BUDGET MISSED: the UI pointer hit test makes a burst frame more than %.0fx dearer\n",
+                    kHitTestRatio);
+        return false;
+    }
+    return true;
+}
+
 bool CheckBudgets() {
     CoinScene s;
     BurstFigures first = RunBurst(s);
@@ -222,6 +270,7 @@ bool CheckBudgets() {
                     s.manager->consumables.front().AnimationUnitsPool.CurPoolMaxSize());
         ok = false;
     }
+    if (!HitTestWithinBudget()) ok = false;
     if (later.inFrames != 0 || ui.inFrames != 0) {
         std::printf(
             "BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
