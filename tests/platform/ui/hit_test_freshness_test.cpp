@@ -25,7 +25,7 @@ namespace {
 
 struct Probe {
     Vec2 at;
-    const char* now;    // topmost target's object name right after the change ("" none)
+    const char* now;              // topmost target's object name right after the change ("" none)
     const char* later = nullptr;  // after a frame; null: the same as now
 };
 
@@ -63,12 +63,12 @@ std::string ReferenceTopmost(Vec2 p) {
 class Freshness : public ui_test::UiFixture, public ::testing::WithParamInterface<Case> {
   public:
     Freshness() {
-        InputFeed::SetScreen(1080, 1920);  // scale 1: canvas units are pixels
+        InputFeed::SetScreen(1080, 1920);           // scale 1: canvas units are pixels
         back = ImageAt("Back", {300, 300}, 200);    // 200..400
         front = ImageAt("Front", {360, 360}, 200);  // 260..460, a later sibling: on top of Back
-        panel = MakeRect("Panel", nullptr, Spec({800, 800}, 300));  // 650..950, draws nothing
+        panel = MakeRect("Panel", nullptr, Spec({800, 800}, 300));      // 650..950, draws nothing
         item = ImageAt("Item", {150, 150}, 100, &panel->gameObject());  // the panel's centre
-        masked = MakeRect("Masked", nullptr, Spec({300, 1200}, 200));  // clips to 200..400, 1100..1300
+        masked = MakeRect("Masked", nullptr, Spec({300, 1200}, 200));   // clips to 200..400, 1100..1300
         mask = masked->gameObject().AddComponent<RectMask2D>();
         wide = ImageAt("Wide", {100, 100}, 600, &masked->gameObject());
         grouped = MakeRect("Group", nullptr, Spec({800, 1500}, 200));
@@ -88,7 +88,7 @@ class Freshness : public ui_test::UiFixture, public ::testing::WithParamInterfac
         return s;
     }
 
-    // Asks at every probe and a few other points, so the structure is built and up to date.
+    // Asks over the whole screen and runs a frame: the hit test has built its picture of this UI.
     void Warm() {
         for (float x = 100; x < 1080; x += 200)
             for (float y = 100; y < 1920; y += 200) (void)EventSystem::RaycastTopmost({x, y});
@@ -163,13 +163,21 @@ Transform& T(Component* c) {
 }
 
 const std::vector<Case> kCases = {
-    {"MovedByItsLayout", [](Freshness& f) { f.front->rectTransform()->SetAnchoredPosition({660, 360}); },
+    {"MovedByItsLayout",
+     [](Freshness& f) {
+         f.front->rectTransform()->SetAnchoredPosition({660, 360});
+     },
      {{{380, 380}, "Back"}, {{700, 360}, "Front"}}},
-    {"MovedByWritingItsTransform", [](Freshness& f) { T(f.front).localPosition.x += 300; },
+    {"MovedByWritingItsTransform",
+     [](Freshness& f) { T(f.front).localPosition.x += 300; },
      {{{380, 380}, "Back"}, {{700, 360}, "Front"}}},
-    {"MovedWithItsParent", [](Freshness& f) { f.panel->SetAnchoredPosition({400, 800}); },
+    {"MovedWithItsParent",
+     [](Freshness& f) {
+         f.panel->SetAnchoredPosition({400, 800});
+     },
      {{{800, 800}, ""}, {{400, 800}, "Item"}}},
-    {"RotatedAboutItsCentre", [](Freshness& f) { T(f.front).localRotation = Euler(0, 0, 45); },
+    {"RotatedAboutItsCentre",
+     [](Freshness& f) { T(f.front).localRotation = Euler(0, 0, 45); },
      {{{265, 265}, "Back"}, {{360, 360}, "Front"}}},
     {"ScaledToNothing", [](Freshness& f) { T(f.front).localScale = Vec3(0); }, {{{380, 380}, "Back"}}},
     {"ParentResizedAndAStretchedChildFollows",
@@ -202,7 +210,8 @@ const std::vector<Case> kCases = {
     {"GraphicDisabled", [](Freshness& f) { f.front->SetEnabled(false); }, {{{380, 380}, "Back"}}},
     {"NoLongerARaycastTarget", [](Freshness& f) { f.front->raycastTarget = false; }, {{{380, 380}, "Back"}}},
     // Its local values stay and the layout re-anchors it to Front's lower left: 360..460.
-    {"ReparentedKeepingItsLocalValues", [](Freshness& f) { T(f.item).SetParent(&T(f.front), false); },
+    {"ReparentedKeepingItsLocalValues",
+     [](Freshness& f) { T(f.item).SetParent(&T(f.front), false); },
      {{{450, 450}, "Item"}, {{800, 800}, ""}}},
     {"ReparentedKeepingItsWorldPlaceThenCarried",
      [](Freshness& f) {
@@ -224,25 +233,34 @@ const std::vector<Case> kCases = {
          T(stray).SetParent(&f.canvasObject->transform(), true);
      },
      {{{380, 380}, "Stray"}}},
-    {"MovedToTheOtherCanvas", [](Freshness& f) { T(f.front).SetParent(&T(f.underCanvas), true); },
+    {"MovedToTheOtherCanvas",
+     [](Freshness& f) { T(f.front).SetParent(&T(f.underCanvas), true); },
      {{{380, 380}, "Back"}, {{450, 450}, "Front"}}},
-    {"Added", [](Freshness& f) { f.ImageAt("New", {380, 380}, 50); }, {{{380, 380}, "New"}}},
-    {"GraphicAddedToAPlainRect", [](Freshness& f) { f.panel->gameObject().AddComponent<Image>(); },
+    {"Added",
+     [](Freshness& f) {
+         f.ImageAt("New", {380, 380}, 50);
+     },
+     {{{380, 380}, "New"}}},
+    {"GraphicAddedToAPlainRect",
+     [](Freshness& f) { f.panel->gameObject().AddComponent<Image>(); },
      {{{700, 700}, "Panel"}, {{800, 800}, "Item"}}},
-    {"Destroyed", [](Freshness& f) { Scene::Destroy(&f.front->gameObject()); },
+    {"Destroyed",
+     [](Freshness& f) { Scene::Destroy(&f.front->gameObject()); },
      {{{380, 380}, "Front", "Back"}}},
     {"GraphicDestroyed", [](Freshness& f) { Scene::Destroy(f.front); }, {{{380, 380}, "Front", "Back"}}},
-    {"DestroyedAtOnce", [](Freshness& f) { f.engine.scene().DestroyImmediate(&f.front->gameObject()); },
+    {"DestroyedAtOnce",
+     [](Freshness& f) { f.engine.scene().DestroyImmediate(&f.front->gameObject()); },
      {{{380, 380}, "Back"}}},
     {"DestroyedThenAnotherAdded",
      [](Freshness& f) {
          Scene::Destroy(&f.front->gameObject());
-         f.engine.RunFrame();  // gone
+         f.engine.RunFrame();                  // gone
          f.ImageAt("Front", {460, 460}, 200);  // same name, another place, the same child slot
      },
      {{{380, 380}, "Front"}, {{280, 280}, "Back"}}},
     {"CanvasSortedAbove", [](Freshness& f) { f.underCanvas->sortingOrder = 1; }, {{{380, 380}, "Under"}}},
-    {"CanvasDisabled", [](Freshness& f) { f.canvas->SetEnabled(false); },
+    {"CanvasDisabled",
+     [](Freshness& f) { f.canvas->SetEnabled(false); },
      {{{380, 380}, "Under"}, {{800, 800}, ""}}},
     {"GroupStopsBlocking", [](Freshness& f) { f.group->blocksRaycasts = false; }, {{{800, 1500}, ""}}},
     {"GroupDisabled",
@@ -252,7 +270,10 @@ const std::vector<Case> kCases = {
          f.group->SetEnabled(false);
      },
      {{{800, 1500}, "Grouped"}}},
-    {"MaskMoved", [](Freshness& f) { f.masked->SetAnchoredPosition({500, 1200}); },
+    {"MaskMoved",
+     [](Freshness& f) {
+         f.masked->SetAnchoredPosition({500, 1200});
+     },
      {{{300, 1150}, ""}, {{500, 1200}, "Wide"}}},
     {"MaskDisabled", [](Freshness& f) { f.mask->SetEnabled(false); }, {{{500, 1200}, "Wide"}}},
     {"MaskAdded",
@@ -262,11 +283,14 @@ const std::vector<Case> kCases = {
          f.panel->gameObject().AddComponent<RectMask2D>();
      },
      {{{600, 800}, ""}, {{700, 800}, "Item"}}},
-    {"ScreenResized", [](Freshness&) { InputFeed::SetScreen(2160, 3840); },  // scale 2
+    {"ScreenResized",
+     [](Freshness&) { InputFeed::SetScreen(2160, 3840); },  // scale 2
      {{{440, 440}, "Back"}, {{1600, 1600}, "Item"}}},
 };
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(UiChanges, Freshness, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
