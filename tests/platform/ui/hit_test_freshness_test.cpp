@@ -16,6 +16,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "tests/platform/ui/ui_test_support.h"
 
@@ -258,6 +259,16 @@ const std::vector<Case> kCases = {
          f.ImageAt("Front", {460, 460}, 200);  // same name, another place, the same child slot
      },
      {{{380, 380}, "Front"}, {{280, 280}, "Back"}}},
+    // Between two hit tests the old graphic goes and a new one takes its slot: the same count of
+    // components on the same object, but not the same components.
+    {"GraphicSwappedForAnother",
+     [](Freshness& f) {
+         GameObject& g = f.front->gameObject();
+         Scene::Destroy(f.front);
+         f.engine.RunFrame();  // its hit test still saw the old image; the frame's end removed it
+         g.AddComponent<Text>()->raycastTarget = false;
+     },
+     {{{380, 380}, "Back"}}},
     {"CanvasSortedAbove", [](Freshness& f) { f.underCanvas->sortingOrder = 1; }, {{{380, 380}, "Under"}}},
     {"CanvasDisabled",
      [](Freshness& f) { f.canvas->SetEnabled(false); },
