@@ -1,11 +1,11 @@
 // The coin burst of a gain of 1,000 coins: 100 icons pop up, fly to the bar and vanish while the
 // bar pulses and counts up, frame by frame at 60 fps until everything has settled.
-// Budget (checked after the benchmarks; exit 1 when missed): once the pool has grown to 100 icons
-// (a first burst), a later burst of the same size allocates nothing in any of its frames. The
-// allocations made by the gain call itself (the burst's icon list, its shared settings) are
-// reported, not budgeted. The budget is taken on the burst's own work: the UI pointer hit test that
-// a canvas installs as an input hook is taken out for it, and its cost (it rebuilds the draw list,
-// allocating, every frame) is measured and reported beside it.
+// Budgets (checked after the benchmarks; exit 1 when one is missed):
+//  - once the pool has grown to 100 icons (a first burst), a later burst of the same size
+//    allocates nothing in any of its frames, with the UI pointer hit test off and on (the canvas
+//    installs it as an input hook; "off" measures the burst's own work). The allocations made by
+//    the gain call itself (the burst's icon list, its shared settings) are reported, not budgeted;
+//  - a frame in the thick of a burst with the hit test on costs at most twice the frame without.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 // glibc's own allocator entry points: the interposed C functions below forward to them.
@@ -256,6 +257,7 @@ bool CountsEveryAllocationPath() {
             std::printf("allocation counting misses %s\n", p.name);
             ok = false;
         }
+    if (ok) std::printf("allocation counting sees all %zu paths it tries\n", std::size(paths));
     return ok;
 }
 
