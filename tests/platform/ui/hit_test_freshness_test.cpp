@@ -30,12 +30,12 @@ struct Probe {
     const char* later = nullptr;  // after a frame; null: the same as now
 };
 
-class Freshness;
+class FreshnessUi;
 
 // A change made to the fixture's UI, and what the hit test must answer after it.
 struct Case {
     const char* name;
-    std::function<void(Freshness&)> change;
+    std::function<void(FreshnessUi&)> change;
     std::vector<Probe> probes;
 };
 
@@ -61,9 +61,10 @@ std::string ReferenceTopmost(Vec2 p) {
     return "";
 }
 
-class Freshness : public ui_test::UiFixture, public ::testing::WithParamInterface<Case> {
+// The UI every case starts from.
+class FreshnessUi : public ui_test::UiFixture {
   public:
-    Freshness() {
+    FreshnessUi() {
         InputFeed::SetScreen(1080, 1920);           // scale 1: canvas units are pixels
         back = ImageAt("Back", {300, 300}, 200);    // 200..400
         front = ImageAt("Front", {360, 360}, 200);  // 260..460, a later sibling: on top of Back
@@ -131,6 +132,8 @@ class Freshness : public ui_test::UiFixture, public ::testing::WithParamInterfac
     Image* under = nullptr;
 };
 
+class Freshness : public FreshnessUi, public ::testing::WithParamInterface<Case> {};
+
 }  // namespace
 
 TEST_P(Freshness, AnswersAsAFreshWalkAfterTheChange) {
@@ -165,24 +168,24 @@ Transform& T(Component* c) {
 
 const std::vector<Case> kCases = {
     {"MovedByItsLayout",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.front->rectTransform()->SetAnchoredPosition({660, 360});
      },
      {{{380, 380}, "Back"}, {{700, 360}, "Front"}}},
     {"MovedByWritingItsTransform",
-     [](Freshness& f) { T(f.front).localPosition.x += 300; },
+     [](FreshnessUi& f) { T(f.front).localPosition.x += 300; },
      {{{380, 380}, "Back"}, {{700, 360}, "Front"}}},
     {"MovedWithItsParent",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.panel->SetAnchoredPosition({400, 800});
      },
      {{{800, 800}, ""}, {{400, 800}, "Item"}}},
     {"RotatedAboutItsCentre",
-     [](Freshness& f) { T(f.front).localRotation = Euler(0, 0, 45); },
+     [](FreshnessUi& f) { T(f.front).localRotation = Euler(0, 0, 45); },
      {{{265, 265}, "Back"}, {{360, 360}, "Front"}}},
-    {"ScaledToNothing", [](Freshness& f) { T(f.front).localScale = Vec3(0); }, {{{380, 380}, "Back"}}},
+    {"ScaledToNothing", [](FreshnessUi& f) { T(f.front).localScale = Vec3(0); }, {{{380, 380}, "Back"}}},
     {"ParentResizedAndAStretchedChildFollows",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          RectTransform* rt = f.item->rectTransform();  // fills the panel
          rt->SetAnchors(Vec2(0), Vec2(1));
          rt->SetSizeDelta(Vec2(0));
@@ -191,43 +194,45 @@ const std::vector<Case> kCases = {
          f.panel->SetSizeDelta(Vec2(600));  // 500..1100
      },
      {{{520, 800}, "Item"}, {{1050, 1050}, "Item"}}},
-    {"Hidden", [](Freshness& f) { f.front->gameObject().SetActive(false); }, {{{380, 380}, "Back"}}},
+    {"Hidden", [](FreshnessUi& f) { f.front->gameObject().SetActive(false); }, {{{380, 380}, "Back"}}},
     {"ShownAgain",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.front->gameObject().SetActive(false);
          f.Warm();
          f.front->gameObject().SetActive(true);
      },
      {{{380, 380}, "Front"}}},
-    {"ParentHidden", [](Freshness& f) { f.panel->gameObject().SetActive(false); }, {{{800, 800}, ""}}},
+    {"ParentHidden", [](FreshnessUi& f) { f.panel->gameObject().SetActive(false); }, {{{800, 800}, ""}}},
     {"AddedUnderAHiddenParentThenShown",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.panel->gameObject().SetActive(false);
          f.Warm();
          f.ImageAt("Late", {50, 50}, 40, &f.panel->gameObject());  // 680..720 on screen
          f.panel->gameObject().SetActive(true);
      },
      {{{700, 700}, "Late"}, {{800, 800}, "Item"}}},
-    {"GraphicDisabled", [](Freshness& f) { f.front->SetEnabled(false); }, {{{380, 380}, "Back"}}},
-    {"NoLongerARaycastTarget", [](Freshness& f) { f.front->raycastTarget = false; }, {{{380, 380}, "Back"}}},
+    {"GraphicDisabled", [](FreshnessUi& f) { f.front->SetEnabled(false); }, {{{380, 380}, "Back"}}},
+    {"NoLongerARaycastTarget",
+     [](FreshnessUi& f) { f.front->raycastTarget = false; },
+     {{{380, 380}, "Back"}}},
     // Its local values stay and the layout re-anchors it to Front's lower left: 360..460.
     {"ReparentedKeepingItsLocalValues",
-     [](Freshness& f) { T(f.item).SetParent(&T(f.front), false); },
+     [](FreshnessUi& f) { T(f.item).SetParent(&T(f.front), false); },
      {{{450, 450}, "Item"}, {{800, 800}, ""}}},
     {"ReparentedKeepingItsWorldPlaceThenCarried",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          T(f.item).SetParent(&T(f.back), true);
          f.back->rectTransform()->SetAnchoredPosition({100, 300});  // Item goes 200 to the left
      },
      {{{800, 800}, ""}, {{600, 800}, "Item"}}},
     {"SiblingOrderChangedByReparenting",
-     [](Freshness& f) {  // out and back in: Back is now the last child, drawn over Front
+     [](FreshnessUi& f) {  // out and back in: Back is now the last child, drawn over Front
          T(f.back).SetParent(nullptr, true);
          T(f.back).SetParent(&f.canvasObject->transform(), true);
      },
      {{{380, 380}, "Back"}}},
     {"ReparentedIntoTheCanvasFromOutside",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          GameObject* outside = f.engine.scene().CreateObject("Outside");
          Image* stray = f.ImageAt("Stray", {380, 380}, 50, outside);
          f.Warm();
@@ -235,25 +240,25 @@ const std::vector<Case> kCases = {
      },
      {{{380, 380}, "Stray"}}},
     {"MovedToTheOtherCanvas",
-     [](Freshness& f) { T(f.front).SetParent(&T(f.underCanvas), true); },
+     [](FreshnessUi& f) { T(f.front).SetParent(&T(f.underCanvas), true); },
      {{{380, 380}, "Back"}, {{450, 450}, "Front"}}},
     {"Added",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.ImageAt("New", {380, 380}, 50);
      },
      {{{380, 380}, "New"}}},
     {"GraphicAddedToAPlainRect",
-     [](Freshness& f) { f.panel->gameObject().AddComponent<Image>(); },
+     [](FreshnessUi& f) { f.panel->gameObject().AddComponent<Image>(); },
      {{{700, 700}, "Panel"}, {{800, 800}, "Item"}}},
     {"Destroyed",
-     [](Freshness& f) { Scene::Destroy(&f.front->gameObject()); },
+     [](FreshnessUi& f) { Scene::Destroy(&f.front->gameObject()); },
      {{{380, 380}, "Front", "Back"}}},
-    {"GraphicDestroyed", [](Freshness& f) { Scene::Destroy(f.front); }, {{{380, 380}, "Front", "Back"}}},
+    {"GraphicDestroyed", [](FreshnessUi& f) { Scene::Destroy(f.front); }, {{{380, 380}, "Front", "Back"}}},
     {"DestroyedAtOnce",
-     [](Freshness& f) { f.engine.scene().DestroyImmediate(&f.front->gameObject()); },
+     [](FreshnessUi& f) { f.engine.scene().DestroyImmediate(&f.front->gameObject()); },
      {{{380, 380}, "Back"}}},
     {"DestroyedThenAnotherAdded",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          Scene::Destroy(&f.front->gameObject());
          f.engine.RunFrame();                  // gone
          f.ImageAt("Front", {460, 460}, 200);  // same name, another place, the same child slot
@@ -262,40 +267,40 @@ const std::vector<Case> kCases = {
     // Between two hit tests the old graphic goes and a new one takes its slot: the same count of
     // components on the same object, but not the same components.
     {"GraphicSwappedForAnother",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          GameObject& g = f.front->gameObject();
          Scene::Destroy(f.front);
          f.engine.RunFrame();  // its hit test still saw the old image; the frame's end removed it
          g.AddComponent<Text>()->raycastTarget = false;
      },
      {{{380, 380}, "Back"}}},
-    {"CanvasSortedAbove", [](Freshness& f) { f.underCanvas->sortingOrder = 1; }, {{{380, 380}, "Under"}}},
+    {"CanvasSortedAbove", [](FreshnessUi& f) { f.underCanvas->sortingOrder = 1; }, {{{380, 380}, "Under"}}},
     {"CanvasDisabled",
-     [](Freshness& f) { f.canvas->SetEnabled(false); },
+     [](FreshnessUi& f) { f.canvas->SetEnabled(false); },
      {{{380, 380}, "Under"}, {{800, 800}, ""}}},
-    {"GroupStopsBlocking", [](Freshness& f) { f.group->blocksRaycasts = false; }, {{{800, 1500}, ""}}},
+    {"GroupStopsBlocking", [](FreshnessUi& f) { f.group->blocksRaycasts = false; }, {{{800, 1500}, ""}}},
     {"GroupDisabled",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.group->blocksRaycasts = false;
          f.Warm();
          f.group->SetEnabled(false);
      },
      {{{800, 1500}, "Grouped"}}},
     {"MaskMoved",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.masked->SetAnchoredPosition({500, 1200});
      },
      {{{300, 1150}, ""}, {{500, 1200}, "Wide"}}},
-    {"MaskDisabled", [](Freshness& f) { f.mask->SetEnabled(false); }, {{{500, 1200}, "Wide"}}},
+    {"MaskDisabled", [](FreshnessUi& f) { f.mask->SetEnabled(false); }, {{{500, 1200}, "Wide"}}},
     {"MaskAdded",
-     [](Freshness& f) {
+     [](FreshnessUi& f) {
          f.item->rectTransform()->SetSizeDelta(Vec2(500));  // 550..1050, past the panel
          f.Warm();
          f.panel->gameObject().AddComponent<RectMask2D>();
      },
      {{{600, 800}, ""}, {{700, 800}, "Item"}}},
     {"ScreenResized",
-     [](Freshness&) { InputFeed::SetScreen(2160, 3840); },  // scale 2
+     [](FreshnessUi&) { InputFeed::SetScreen(2160, 3840); },  // scale 2
      {{{440, 440}, "Back"}, {{1600, 1600}, "Item"}}},
 };
 
@@ -305,3 +310,28 @@ INSTANTIATE_TEST_SUITE_P(UiChanges, Freshness, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+// The picture is a cache: moves, flags and screen changes are read live and cost no rebuild;
+// only a change of the UI's shape does.
+TEST_F(FreshnessUi, OnlyAChangeOfShapeRebuildsThePicture) {
+    Warm();
+    const auto builds = [this] { return canvas->hitIndex().builds(); };
+    const auto before = builds();
+    front->rectTransform()->SetAnchoredPosition({660, 360});
+    T(back).localPosition.y += 10;
+    front->SetEnabled(false);
+    back->raycastTarget = false;
+    group->blocksRaycasts = false;
+    mask->SetEnabled(false);
+    panel->SetSizeDelta(Vec2(400));
+    InputFeed::SetScreen(2160, 3840);
+    Warm();
+    EXPECT_EQ(builds(), before);
+
+    panel->gameObject().SetActive(false);
+    (void)EventSystem::RaycastTopmost({800, 800});
+    EXPECT_EQ(builds(), before + 1);
+    ImageAt("New", {380, 380}, 50);
+    (void)EventSystem::RaycastTopmost({800, 800});
+    EXPECT_EQ(builds(), before + 2);
+}
