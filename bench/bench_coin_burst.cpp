@@ -1,14 +1,16 @@
 // The coin burst of a gain of 1,000 coins: 100 icons pop up, fly to the bar and vanish while the
 // bar pulses and counts up, frame by frame at 60 fps until everything has settled.
-// Budget (checked after the benchmarks; exit 1 when missed): once the pool has grown to 100 icons
-// (a first burst), a later burst of the same size allocates nothing in any of its frames. The
-// allocations made by the gain call itself (the burst's icon list, its shared settings) are
-// reported, not budgeted. The budget is taken on the burst's own work: the UI pointer hit test that
-// a canvas installs as an input hook is taken out for it, and its cost (it rebuilds the draw list,
-// allocating, every frame) is measured and reported beside it.
+// Budgets (checked after the benchmarks; exit 1 when one is missed):
+//  - once the pool has grown to 100 icons (a first burst), a later burst of the same size
+//    allocates nothing in any of its frames, with the UI pointer hit test off and on (the canvas
+//    installs it as an input hook; "off" measures the burst's own work). The allocations made by
+//    the gain call itself (the burst's icon list, its shared settings) are reported, not budgeted;
+//  - a frame in the thick of a burst with the hit test on costs at most twice the frame without.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,18 +24,19 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input_feed.h"
+#include "platform/input/screen.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/budget_main.h"
+#include "support/counting_allocator.h"
 #include "utilities/audio/sfx_player.h"
 #include "utilities/audio/sfx_source.h"
 
-#include "support/budget_main.h"
-#include "support/counting_allocator.h"
-
-using bench::allocations;
+using bench::AllocationCount;
 
 using namespace engine;
 using namespace ZCasualGameKit;
@@ -151,14 +154,14 @@ struct BurstFigures {
 
 BurstFigures RunBurst(CoinScene& s) {
     BurstFigures f;
-    long long before = allocations.load();
+    AllocationCount count;
     s.manager->AddUnits("coins", kGain);
-    f.gainCall = allocations.load() - before;
+    f.gainCall = count.made();
     double end = Time::timeAsDouble() + kBurstSeconds;
     while (Time::timeAsDouble() < end || !s.Settled()) {
-        long long a = allocations.load();
+        long long a = count.made();
         s.engine.RunFrame(kStep);
-        long long used = allocations.load() - a;
+        long long used = count.made() - a;
         f.inFrames += used;
         f.worstFrame = std::max(f.worstFrame, used);
         ++f.frames;
@@ -195,6 +198,50 @@ void BM_BurstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BurstFrame)->ArgName("uiEvents")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Wall time per frame over seconds 1 to 6 of a later burst: every icon up, the flights, the pulse.
+double ThickOfBurstNsPerFrame(CoinScene& s) {
+    s.manager->AddUnits("coins", kGain);
+    for (int i = 0; i < 60; ++i) s.engine.RunFrame(kStep);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) s.engine.RunFrame(kStep);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    while (!s.Settled()) s.engine.RunFrame(kStep);
+    return ns / 300;
+}
+
+// The burst frame with the UI pointer hit test on costs at most kHitTestRatio times the frame
+// without it. The pointer rests where the icons pop up, so the test meets icons under it and,
+// once they have flown, searches the whole canvas in vain. Rounds alternate the two scenes and
+// each figure is its best round, so a busy moment of a shared machine weighs on neither alone.
+constexpr double kHitTestRatio = 2.0;
+
+bool HitTestWithinBudget() {
+    double without = 1e30, with = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        {
+            CoinScene s;
+            RunBurst(s);
+            for (int i = 0; i < 2; ++i) without = std::min(without, ThickOfBurstNsPerFrame(s));
+        }
+        {
+            CoinScene s(true);
+            InputFeed::SetPointer(Vec2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+            RunBurst(s);
+            for (int i = 0; i < 2; ++i) with = std::min(with, ThickOfBurstNsPerFrame(s));
+            InputFeed::Reset();
+        }
+    }
+    const double ratio = with / without;
+    std::printf("burst frame: %.1f us without the UI hit test, %.1f us with it (ratio %.2f, budget %.1f)\n",
+                without / 1000, with / 1000, ratio, kHitTestRatio);
+    if (ratio > kHitTestRatio) {
+        std::printf("BUDGET MISSED: the UI pointer hit test makes a burst frame more than %.0fx dearer\n",
+                    kHitTestRatio);
+        return false;
+    }
+    return true;
+}
+
 bool CheckBudgets() {
     CoinScene s;
     BurstFigures first = RunBurst(s);
@@ -210,8 +257,9 @@ bool CheckBudgets() {
     CoinScene withUi(true);
     RunBurst(withUi);
     BurstFigures ui = RunBurst(withUi);
-    std::printf("later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
-                ui.inFrames, ui.worstFrame);
+    std::printf(
+        "later burst with the UI pointer hit test on: %lld allocations in frames (worst frame %lld)\n",
+        ui.inFrames, ui.worstFrame);
     bool ok = true;
     if (s.label->text != "2000") {
         std::printf("BUDGET MISSED: the bar shows %s instead of 2000\n", s.label->text.c_str());
@@ -222,13 +270,17 @@ bool CheckBudgets() {
                     s.manager->consumables.front().AnimationUnitsPool.CurPoolMaxSize());
         ok = false;
     }
+    if (!HitTestWithinBudget()) ok = false;
     if (later.inFrames != 0 || ui.inFrames != 0) {
-        std::printf("BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
-                    later.inFrames, ui.inFrames);
+        std::printf(
+            "BUDGET MISSED: a later burst allocates in its frames (%lld, %lld with the UI hit test)\n",
+            later.inFrames, ui.inFrames);
         ok = false;
     }
     return ok;
 }
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

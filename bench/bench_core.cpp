@@ -1,6 +1,7 @@
 // Frame-loop costs: resuming routines, a frame over many components, heap allocations per
 // frame. Budgets (checked after the benchmarks; exit 1 when one is missed):
-//  - zero heap allocations per resumed routine step and per steady-state frame;
+//  - no heap allocation at all (any path: new, malloc, ...) over 10 frames resuming 10,000
+//    routines, nor over 10 steady-state frames of 10,000 components;
 //  - resuming a routine costs at most 5x calling one heap-allocated callback per routine;
 //  - the cost per routine stays flat (within 2.5x) from 1,000 to 100,000 routines.
 #include <benchmark/benchmark.h>
@@ -17,11 +18,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
-using bench::allocations;
+using bench::AllocationCount;
 
 using namespace engine;
 
@@ -29,7 +29,7 @@ namespace {
 class Host : public Component {};
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     void Update() override { ++ticks; }
 };
@@ -110,11 +110,11 @@ bool CheckBudgets() {
     // Allocations per resumed step and per steady-state frame.
     {
         World w(10000);
-        long long before = allocations.load();
+        AllocationCount count;
         w.engine.RunFrames(10);
-        long long perFrame = (allocations.load() - before) / 10;
-        std::printf("allocations per frame resuming 10000 routines: %lld\n", perFrame);
-        if (perFrame != 0) ok = false;
+        const long long made = count.made();
+        std::printf("allocations over 10 frames resuming 10000 routines: %lld (budget 0)\n", made);
+        if (made != 0) ok = false;
     }
     {
         Engine e;
@@ -123,11 +123,11 @@ bool CheckBudgets() {
             for (int k = 0; k < 10; ++k) g->AddComponent<Ticker>();
         }
         e.RunFrames(2);
-        long long before = allocations.load();
+        AllocationCount count;
         e.RunFrames(10);
-        long long perFrame = (allocations.load() - before) / 10;
-        std::printf("allocations per steady-state frame (10000 components): %lld\n", perFrame);
-        if (perFrame != 0) ok = false;
+        const long long made = count.made();
+        std::printf("allocations over 10 steady-state frames (10000 components): %lld (budget 0)\n", made);
+        if (made != 0) ok = false;
     }
     // Resume cost against heap callbacks, and flatness. The three are measured in turn, round
     // after round, and each figure is its best round: a shared machine's load then weighs on all
@@ -150,8 +150,8 @@ bool CheckBudgets() {
                                 benchmark::DoNotOptimize(counter);
                             }));
     }
-    std::printf("ns per routine resume: %.2f at 1000, %.2f at 100000; heap callback: %.2f ns (ratio %.2f)\n", small,
-                large, callback, large / callback);
+    std::printf("ns per routine resume: %.2f at 1000, %.2f at 100000; heap callback: %.2f ns (ratio %.2f)\n",
+                small, large, callback, large / callback);
     if (large > 5 * callback) {
         std::printf("BUDGET MISSED: resuming costs more than 5x a heap callback\n");
         ok = false;
@@ -164,4 +164,6 @@ bool CheckBudgets() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

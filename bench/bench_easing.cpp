@@ -14,13 +14,12 @@
 #include <new>
 
 #include "platform/core/log.h"
+#include "support/budget_main.h"
+#include "support/counting_allocator.h"
 #include "utilities/motion/easing_type.h"
 #include "utilities/motion/motion_equations.h"
 
-#include "support/budget_main.h"
-#include "support/counting_allocator.h"
-
-using bench::allocations;
+using bench::AllocationCount;
 
 using namespace ZUtilities;
 
@@ -75,7 +74,7 @@ bool CheckBudgets() {
     const EasingEquationsParameters p = Params();
     constexpr int kSteps = 1000000 / kTypes;
 
-    long long before = allocations.load();
+    AllocationCount count;
     float sum = 0;
     for (int i = 0; i < kSteps; ++i) {
         const float t = static_cast<float>(i % 1201) / 1000.f - 0.1f;  // also a little outside 0..1
@@ -84,7 +83,7 @@ bool CheckBudgets() {
         sum += AllDirect(t, p.Custom.Curve);
     }
     benchmark::DoNotOptimize(sum);
-    const long long allocs = allocations.load() - before;
+    const long long allocs = count.made();
     std::printf("heap allocations over %d evaluations of every curve (both ways): %lld\n", kSteps * kTypes,
                 allocs);
     if (allocs != 0) {
@@ -114,4 +113,6 @@ bool CheckBudgets() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

@@ -4,7 +4,6 @@
 //   - a Commit with nothing changed runs no SQLite statement and leaves the files untouched;
 //   - a frame of 1,000 changed keys commits within kCommitBudgetMs (one transaction, one sync).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,11 +19,11 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/services/pref_store.h"
-
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
+#include "support/scratch_dir.h"
 
-using bench::allocations;
+using bench::AllocationCount;
 
 namespace {
 
@@ -34,17 +33,9 @@ using engine::ToText;
 constexpr int kFrameKeys = 1000;
 constexpr double kCommitBudgetMs = 100.0;
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench-prefstore-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
+// One directory per store, named after this program.
+struct ScratchDir : bench::ScratchDir {
+    ScratchDir() : bench::ScratchDir("bench-prefstore") {}
 };
 
 // Keys shaped like the game's: customization keys, spot records, balances.
@@ -109,10 +100,9 @@ template <typename Read>
 void ReadBenchmark(benchmark::State& state, Read read) {
     ScratchDir dir;
     auto store = FilledStore(dir.path);
-    const long long before = allocations.load();
+    AllocationCount count;
     for (auto _ : state) benchmark::DoNotOptimize(read(*store));
-    state.counters["allocs/read"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                       static_cast<double>(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(count.made()));
 }
 
 void BM_GetInt(benchmark::State& state) {
@@ -161,7 +151,7 @@ bool ReadsAllocateNothing() {
     const std::string longer = "CURRENT_LEVEL_AND_MORE";
     const std::string_view inner = std::string_view(longer).substr(0, 13);
     long long sink = 0;
-    const long long before = allocations.load();
+    AllocationCount count;
     for (int i = 0; i < 100000; ++i) {
         sink += store->GetInt("CURRENT_LEVEL", 1);
         sink += store->GetInt(inner);
@@ -170,7 +160,7 @@ bool ReadsAllocateNothing() {
         sink += store->GetInt("7_2_9_NOT_THERE", -1);
         sink += store->HasKey("12_1_4");
     }
-    const long long made = allocations.load() - before;
+    const long long made = count.made();
     benchmark::DoNotOptimize(sink);
     return Check(made == 0, "600000 reads made " + ToText(made) + " allocations (budget 0)");
 }
@@ -209,6 +199,32 @@ bool IdleCommitTouchesNothing() {
                      " (budget 0, untouched)");
 }
 
+// Reported, not budgeted: a commit that writes rows goes through SQLite, which allocates (its
+// statement execution and WAL bookkeeping); a frame that changes nothing never gets there.
+void ReportCommitAllocations() {
+    ScratchDir dir;
+    auto store = FilledStore(dir.path);
+    for (int i = 0; i < 10; ++i) {  // warm: statements prepared, cache filled
+        store->SetInt("CURRENT_LEVEL", 100 + i);
+        store->Commit();
+    }
+    constexpr int kCommits = 100;
+    long long writes = 0, commits = 0;
+    for (int i = 0; i < kCommits; ++i) {
+        {
+            AllocationCount count;
+            store->SetInt("CURRENT_LEVEL", i);
+            writes += count.made();
+        }
+        AllocationCount count;
+        store->Commit();
+        commits += count.made();
+    }
+    std::printf(
+        "(reported) %d commits of one changed int key: %lld allocations in the writes, %lld in the commits\n",
+        kCommits, writes, commits);
+}
+
 bool FrameCommitWithinBudget(double& medianMs) {
     ScratchDir dir;
     auto store = FilledStore(dir.path);
@@ -236,7 +252,10 @@ bool CheckBudgets() {
     bool ok = ReadsAllocateNothing();
     ok = IdleCommitTouchesNothing() && ok;
     ok = FrameCommitWithinBudget(medianMs) && ok;
+    ReportCommitAllocations();
     return ok;
 }
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

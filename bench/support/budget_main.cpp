@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "support/counting_allocator.h"
 
 namespace bench {
 
@@ -14,7 +15,8 @@ int RunBenchmarksThenBudgets(int argc, char** argv, bool (*checkBudgets)()) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool ok = checkBudgets();
+    const bool counts = CountsEveryAllocationPath();
+    const bool ok = checkBudgets() && counts;
     std::printf(ok ? "budgets met\n" : "budgets missed\n");
     return ok ? 0 : 1;
 }

@@ -10,7 +10,8 @@
 // uses scaleFactorValue as it stands. The canvas lays itself out again when Screen changes
 // (checked every frame and on every query through Refresh).
 //
-// Canvases register while enabled; draw order is sortingOrder, then registration order.
+// Canvases register while enabled; draw order is sortingOrder, then registration order. Each root
+// canvas keeps the pointer hit test's picture of itself (ui_hit_index.h).
 #pragma once
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/input/rect.h"
+#include "platform/ui/ui_hit_index.h"
 
 namespace engine {
 
@@ -50,6 +52,9 @@ class Canvas : public Component {
     // The scale factor ScaleWithScreenSize gives for a screen size (guards zero sizes).
     static float ScaleForScreen(Vec2 screen, Vec2 reference, float match);
 
+    // The event system's hit test of this canvas; checked against the UI on every query.
+    UiHitIndex& hitIndex() { return hits; }
+
     static void Reflect(TypeBuilder<Canvas>& t);
     void Awake() override;
     void OnEnable() override;
@@ -61,6 +66,7 @@ class Canvas : public Component {
     uint32_t laidOutRevision = 0;
     float laidOutScale = 0;
     uint64_t registration = 0;
+    UiHitIndex hits;
 };
 
 }  // namespace engine

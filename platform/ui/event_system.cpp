@@ -10,8 +10,6 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/rect_transform_utility.h"
-#include "platform/ui/ui_draw_list.h"
 
 namespace engine {
 namespace {
@@ -29,13 +27,6 @@ struct InstallGuard {
     const Engine* engine;
     ~InstallGuard() { std::erase(installedEngines, engine); }
 };
-
-bool Hits(const UiDrawItem& item, Vec2 p) {
-    if (!item.raycastable || !item.graphic) return false;
-    if (item.clipped && !item.clipRect.Contains(p)) return false;
-    RectTransform* rt = item.graphic->rectTransform();
-    return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, p);
-}
 
 // The nearest object from `from` upwards with an active component implementing I.
 template <class I>
@@ -132,20 +123,19 @@ void ProcessPointer(int id, Vec2 position, bool down, bool up) {
 }  // namespace
 
 Graphic* EventSystem::RaycastTopmost(Vec2 screen) {
-    static std::vector<UiDrawItem> scratch;  // reused: hit tests run every frame
-    scratch.clear();
-    CollectUiDrawList(scratch);
-    for (auto it = scratch.rbegin(); it != scratch.rend(); ++it)
-        if (Hits(*it, screen)) return it->graphic.get();
+    static std::vector<Canvas*> canvases;  // reused: hit tests run every frame
+    Canvas::CollectActiveCanvases(canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (Graphic* g = (*it)->hitIndex().Topmost(**it, screen)) return g;
     return nullptr;
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) {
-    std::vector<UiDrawItem> items;
-    CollectUiDrawList(items);
+    std::vector<Canvas*> canvases;
+    Canvas::CollectActiveCanvases(canvases);
     std::vector<Graphic*> out;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (Hits(*it, screen)) out.push_back(it->graphic.get());
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        (*it)->hitIndex().AppendAll(**it, screen, out);
     return out;
 }
 

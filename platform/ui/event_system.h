@@ -4,7 +4,8 @@
 // the topmost raycast target in draw order (later siblings and deeper children on top, canvases
 // by sortingOrder) whose rectangle holds the point, inside every RectMask2D above it and not
 // under a CanvasGroup that blocks raycasts. Presses, releases, clicks and drags go to the
-// pointer handlers (pointer_handlers.h) in the same frame.
+// pointer handlers (pointer_handlers.h) in the same frame. Each root canvas answers from its
+// UiHitIndex, which follows every change of the UI without a walk of the draw list.
 //
 // A Canvas installs the service into the current Engine when it wakes; Process() can also be
 // called by hand. IsPointerOverGameObject answers from the UI as it is at the moment of the call.

@@ -3,6 +3,7 @@
 // rectangles convert exactly; a rectangle seen edge-on converts nothing.
 #pragma once
 #include "platform/core/math.h"
+#include "platform/input/rect.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ class RectTransformUtility {
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, Vec2& local);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, Vec3& world);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen);
+    // The same test for a caller that already knows the rectangle's world matrix (its Transform's
+    // localToWorldMatrix) and local rect (rect()), as the UI hit test does; laid out beforehand.
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Mat4& toWorld,
+                                             const Rect& local, Vec2 screen);
     // Screen-space canvases draw world units as pixels.
     static Vec2 WorldToScreenPoint(Vec3 world) { return {world.x, world.y}; }
 };

@@ -2,7 +2,8 @@
 // (canvases by sortingOrder; in a canvas, parents before children and siblings in order), with
 // its place on screen, its final color (tint x CanvasGroup alphas x button tint) and the clip
 // rectangle of the RectMask2Ds above it. The desktop renderer draws it front to back as listed;
-// the event system hit-tests it back to front. Built fresh on each call.
+// the event system's hit test (ui_hit_index.h) answers as a search of it back to front would,
+// without building it. Built fresh on each call.
 #pragma once
 #include <array>
 #include <vector>
