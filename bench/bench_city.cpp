@@ -25,7 +25,6 @@
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
-using bench::allocations;
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,11 +129,11 @@ TickFigures MeasureTicks(Street& s, int ticks) {
     s.eng->RunFrame();  // the first tick after loading sees every key for the first time
     for (int i = 0; i < ticks; ++i) {
         s.ToBeforeTick();
-        const long long before = allocations.load();
+        bench::AllocationCount count;
         auto t0 = std::chrono::steady_clock::now();
         s.eng->RunFrame();
         times.push_back(Ms(t0));
-        f.allocations += allocations.load() - before;
+        f.allocations += count.made();
     }
     std::sort(times.begin(), times.end());
     f.medianMs = times[times.size() / 2];

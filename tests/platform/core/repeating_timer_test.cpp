@@ -24,9 +24,9 @@ TEST(RepeatingTimer, ATickAllocatesNothingWithACaptureFarOverTheInlineBuffer) {
     vault->InvokeRepeating([coins, &total] { total += coins[0]; }, float(kStep), float(kStep));
     e.RunFrames(3, kStep);  // settle the frame loop's own buffers
     const double before = total;
-    const long long allocations = bench::allocations.load();
+    bench::AllocationCount count;
     e.RunFrames(40, kStep);
-    EXPECT_EQ(bench::allocations.load() - allocations, 0);
+    EXPECT_EQ(count.made(), 0);
     EXPECT_EQ(total - before, 40.0);
 }
 
