@@ -37,12 +37,14 @@ void StoreStreet(engine::PrefStore& store) {
     for (int i = 0; i < kHouses; ++i) {
         const int id = i + 1;
         const int k = i % 2;
-        store.SetString("SPOT_" + std::to_string(i) + "HOUSE",
-                        std::to_string(id) + ",House_" + std::to_string(k) + "_Low,0," + std::to_string(i % 3 - 1));
+        store.SetString(
+            "SPOT_" + std::to_string(i) + "HOUSE",
+            std::to_string(id) + ",House_" + std::to_string(k) + "_Low,0," + std::to_string(i % 3 - 1));
         const int objects[2][3] = {{3, 2, 0}, {3, 2, 2}};  // House_0: 3 + 2 objects; House_1: 3 + 2 + 2
         for (int f = 0; f < 3; ++f)
             for (int o = 0; o < objects[k][f]; ++o)
-                store.SetInt(std::to_string(id) + "_" + std::to_string(f) + "_" + std::to_string(o), (id + o) % 3);
+                store.SetInt(std::to_string(id) + "_" + std::to_string(f) + "_" + std::to_string(o),
+                             (id + o) % 3);
     }
 }
 
@@ -174,11 +176,12 @@ bool CheckBudgets() {
     fs::remove_all(dir, ec);
 
     std::printf("start-up with %d houses: %.0f ms\n", kHouses, startup);
-    std::printf("vault tick frame, store in memory: median %.3f ms, max %.3f ms, %lld allocations in 20 ticks "
-                "(a frame without a tick: %.3f ms)\n",
-                memory.medianMs, memory.maxMs, memory.allocations, memory.plainFrameMs);
-    std::printf("vault tick frame, store on a file (commit of %d records): median %.3f ms, max %.3f ms\n", kHouses,
-                file.medianMs, file.maxMs);
+    std::printf(
+        "vault tick frame, store in memory: median %.3f ms, max %.3f ms, %lld allocations in 20 ticks "
+        "(a frame without a tick: %.3f ms)\n",
+        memory.medianMs, memory.maxMs, memory.allocations, memory.plainFrameMs);
+    std::printf("vault tick frame, store on a file (commit of %d records): median %.3f ms, max %.3f ms\n",
+                kHouses, file.medianMs, file.maxMs);
     if (memory.allocations != 0) {
         std::printf("BUDGET MISSED: a vault tick allocates once the street is loaded\n");
         ok = false;
@@ -195,4 +198,6 @@ bool CheckBudgets() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

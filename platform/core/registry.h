@@ -54,6 +54,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<EventInfo> events;
+    // Whether the type (or a base below Component) overrides the per-frame hooks: the scene
+    // calls them only for those, so a street of a thousand houses does not visit every mesh.
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
 
     // Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view n) const;
@@ -164,6 +168,9 @@ struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
         TypeInfo& info = Registry::Add(name, typeid(T));
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        // &T::Update names Component's own member unless T or a base in between declares one.
+        info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         if constexpr (std::is_copy_constructible_v<T>) {
             info.clone = [](const Component& c) {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));

@@ -140,6 +140,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
 void Scene::Register(Component* c) {
     live.push_back(Ref<Component>(c));
     unstarted.push_back(Ref<Component>(c));
+    const TypeInfo* type = c->typeInfo() ? c->typeInfo() : Registry::Find(std::type_index(typeid(*c)));
+    if (!type || type->hasUpdate) updaters.push_back(Ref<Component>(c));
+    if (!type || type->hasLateUpdate) lateUpdaters.push_back(Ref<Component>(c));
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -234,10 +237,12 @@ void Scene::RemoveFromLive() {
     for (size_t r = 0; r < live.size(); ++r)
         if (live[r]) live[w++] = live[r];
     live.resize(w);
-    w = 0;
-    for (size_t r = 0; r < unstarted.size(); ++r)
-        if (unstarted[r]) unstarted[w++] = unstarted[r];
-    unstarted.resize(w);
+    for (auto* list : {&unstarted, &updaters, &lateUpdaters}) {
+        w = 0;
+        for (size_t r = 0; r < list->size(); ++r)
+            if ((*list)[r]) (*list)[w++] = (*list)[r];
+        list->resize(w);
+    }
 }
 
 void Scene::DestroyImmediate(GameObject* object) {
@@ -297,18 +302,18 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     WalkGuard walk(*this);
-    size_t n = live.size();
+    size_t n = updaters.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i].get();
+        Component* c = updaters[i].get();
         if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->Update();
     }
 }
 
 void Scene::RunLateUpdates() {
     WalkGuard walk(*this);
-    size_t n = live.size();
+    size_t n = lateUpdaters.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i].get();
+        Component* c = lateUpdaters[i].get();
         if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->LateUpdate();
     }
 }

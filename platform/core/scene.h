@@ -110,6 +110,10 @@ class Scene {
     bool liveHasGaps = false;          // destroyed entries not compacted away yet
     int walking = 0;                   // phases walking live/unstarted right now
     std::vector<Ref<Component>> unstarted;
+    // The components whose type has an Update or LateUpdate, in creation order; unregistered
+    // types count as having both.
+    std::vector<Ref<Component>> updaters;
+    std::vector<Ref<Component>> lateUpdaters;
     std::vector<Timer> timers;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
