@@ -25,6 +25,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enable) {
     if (isEnabled == enable) return;
     isEnabled = enable;
+    if (enable && owner && owner->scene()) owner->scene()->MarkStartsPending();
     if (!owner || !owner->scene() || !owner->activeInHierarchy() || !awoken) return;
     if (enable && !enableNotified) {
         enableNotified = true;

@@ -53,6 +53,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::HierarchyActivationChanged(bool nowActive) {
     if (!ownerScene) return;
+    if (nowActive) ownerScene->MarkStartsPending();
     // Components may create or destroy siblings in their hooks: walk by index.
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();

@@ -4,6 +4,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace engine {
 namespace {
@@ -140,6 +141,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
 void Scene::Register(Component* c) {
     live.push_back(Ref<Component>(c));
     unstarted.push_back(Ref<Component>(c));
+    startsPending = true;
+    // Every object's transform comes first and has no frame hooks.
+    if (typeid(*c) == typeid(Transform)) return;
     const TypeInfo* type = c->typeInfo() ? c->typeInfo() : Registry::Find(std::type_index(typeid(*c)));
     if (!type || type->hasUpdate) updaters.push_back(Ref<Component>(c));
     if (!type || type->hasLateUpdate) lateUpdaters.push_back(Ref<Component>(c));
@@ -282,6 +286,8 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RunStarts() {
+    if (!startsPending) return;
+    startsPending = false;
     WalkGuard walk(*this);
     size_t n = unstarted.size();
     for (size_t i = 0; i < n; ++i) {

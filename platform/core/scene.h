@@ -68,6 +68,9 @@ class Scene {
 
     // Frame phases, called by the Engine in its fixed order.
     void RunStarts();
+    // Something may have become active or enabled: the next start phase looks again at the
+    // components still waiting for their Start (most wait on inactive objects for good).
+    void MarkStartsPending() { startsPending = true; }
     void RunUpdates();
     void RunLateUpdates();
     void RunTimers(double now);
@@ -110,6 +113,7 @@ class Scene {
     bool liveHasGaps = false;          // destroyed entries not compacted away yet
     int walking = 0;                   // phases walking live/unstarted right now
     std::vector<Ref<Component>> unstarted;
+    bool startsPending = true;
     // The components whose type has an Update or LateUpdate, in creation order; unregistered
     // types count as having both.
     std::vector<Ref<Component>> updaters;

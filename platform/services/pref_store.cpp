@@ -118,6 +118,9 @@ void PrefStore::SetString(std::string_view key, std::string_view v) {
     if (it != values.end() && it->second.index() == static_cast<size_t>(Kind::Text)) {
         auto& held = std::get<std::string>(it->second);
         if (held == v) return;
+        // Room to spare, so a record rewritten every second with a longer number does not
+        // reallocate now and then.
+        if (held.capacity() < v.size()) held.reserve(std::max<size_t>(v.size() + v.size() / 2, 32));
         held.assign(v);
         MarkDirty(key);
         return;
