@@ -130,6 +130,8 @@ engine::FrameRoutine CityHouse::ShowingBuildingGround() {
 }
 
 void CityHouse::UpdateProgressBar(int currentProfit) {
+    // A slow vault shows the same whole coins for several ticks: nothing to redraw.
+    if (shown && static_cast<float>(currentProfit) == profit && shownValue == value) return;
     profit = static_cast<float>(currentProfit);
     // The whole coins as the integer they are: a float text turns eight digits into an exponent.
     ShowBar(engine::ToText(currentProfit));
@@ -141,6 +143,8 @@ void CityHouse::SetHouseVaule(float houseValue) {
 }
 
 void CityHouse::ShowBar(const std::string& profitPart) {
+    shown = true;
+    shownValue = value;
     if (profitText) profitText->text = profitPart + "/" + engine::ToText(value);
     // A house of value 0 shows an empty bar rather than 0/0.
     if (fillerBar) fillerBar->SetValue(value > 0 ? Remap(profit, 0, value, 0, 1) : 0.f);

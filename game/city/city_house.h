@@ -90,4 +90,6 @@ class CityHouse : public engine::Component {
     float value = 0;
     float profit = 0;
     int upgradeIndex = -1;
+    bool shown = false;  // the bar and text show profit and shownValue
+    float shownValue = 0;
 };

@@ -108,7 +108,7 @@ void CityManager::WriteSpotRecord(int i) {
     recordText.clear();
     recordText += engine::ToText(housesIds[i]);
     recordText += ',';
-    recordText += house->GetName();
+    recordText += housesNames[i];
     recordText += ',';
     recordText += engine::ToText(housesVault[i]);
     recordText += ',';
@@ -321,6 +321,7 @@ void CityManager::LoadHouses() {
         housesVault.push_back(house ? record->vault : 0.f);
         housesUpgrades.push_back(house ? record->upgradeIndex : -1);
         housesIds.push_back(record ? record->houseId : -1);
+        housesNames.push_back(house ? house->GetName() : std::string());
         if (!house) continue;
         const int u = record->upgradeIndex;
         house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
@@ -386,6 +387,7 @@ void CityManager::SaveHouseToCity(House* house) {
     housesVault.push_back(0.f);
     housesUpgrades.push_back(-1);
     housesIds.push_back(id);
+    housesNames.push_back(copy ? copy->GetName() : name);
     occupiedSpots = k + 1;
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
@@ -441,8 +443,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
     if (engine::PrefStore* store = Store()) {
-        House* house = HouseAt(houseIndex);
-        store->SetString(spotKeys[houseIndex], FormatSpotRecord({housesIds[houseIndex], house->GetName(), 0.f,
+        store->SetString(spotKeys[houseIndex], FormatSpotRecord({housesIds[houseIndex], housesNames[houseIndex], 0.f,
                                                                  housesUpgrades[houseIndex]}));
     }
 }
@@ -500,6 +501,7 @@ void CityManager::ResetGameCycle() {
     housesVault.clear();
     housesUpgrades.clear();
     housesIds.clear();
+    housesNames.clear();
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;

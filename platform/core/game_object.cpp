@@ -29,6 +29,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner = this;
     components.push_back(std::move(c));
+    StructureChanged();
     if (ownerScene) {
         ownerScene->Register(raw);
         if (activeInHierarchy()) {

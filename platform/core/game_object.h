@@ -2,6 +2,7 @@
 // components and children. Parents own their children and components through unique_ptr;
 // the Scene owns the roots. Objects held by a template (not in a scene) run no hooks.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ class Scene;
 
 class GameObject : public Object {
 public:
+    // Bumped whenever an object changes parent or gains a component, so lookups up the
+    // hierarchy (a UI rectangle's root canvas) can keep their answer until it does.
+    static uint64_t StructureRevision() { return structureRevision; }
+    static void StructureChanged() { ++structureRevision; }
+
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -121,6 +127,7 @@ private:
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;
+    static inline uint64_t structureRevision = 1;
 };
 
 }  // namespace engine

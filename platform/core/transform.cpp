@@ -95,6 +95,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (target == me.Parent()) return;
     for (GameObject* g = target; g; g = g->Parent())
         if (g == &me) return;  // would make a cycle
+    GameObject::StructureChanged();
 
     Vec3 wp = position();
     Quat wr = rotation();

@@ -105,6 +105,13 @@ void Canvas::RefreshAll() {
 
 void Canvas::Refresh() {
     if (!hasOwner()) return;
+    if (laidOutRevision == Screen::revision() && laidOutMode == scaleMode && laidOutReference == referenceResolution &&
+        laidOutMatch == matchWidthOrHeight && laidOutConstant == scaleFactorValue)
+        return;
+    laidOutMode = scaleMode;
+    laidOutReference = referenceResolution;
+    laidOutMatch = matchWidthOrHeight;
+    laidOutConstant = scaleFactorValue;
     float s = scaleFactor();
     if (laidOutRevision == Screen::revision() && laidOutScale == s) return;
     laidOutRevision = Screen::revision();  // first, so the layout below does not come back here

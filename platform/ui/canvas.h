@@ -65,6 +65,12 @@ class Canvas : public Component {
 
     uint32_t laidOutRevision = 0;
     float laidOutScale = 0;
+    // The settings the scale was worked out from: the same screen and settings need no exp/log
+    // again (every rectangle query of the canvas comes here).
+    CanvasScaleMode laidOutMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 laidOutReference{0, 0};
+    float laidOutMatch = -1.f;
+    float laidOutConstant = -1.f;
     uint64_t registration = 0;
     UiHitIndex hits;
 };

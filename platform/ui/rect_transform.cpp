@@ -31,9 +31,13 @@ RectTransform* RectTransform::parentRect() const {
 
 Canvas* RectTransform::rootCanvas() const {
     if (!hasOwner()) return nullptr;
+    // Asked at every rectangle query: walk the parents only when the hierarchy changed.
+    if (rootCanvasRevision == GameObject::StructureRevision() && rootCanvasSeen) return rootCanvasSeen.get();
     Canvas* found = nullptr;
     for (GameObject* g = &gameObject(); g; g = g->Parent())
         if (auto* c = g->GetComponent<Canvas>()) found = c;
+    rootCanvasSeen = found;
+    rootCanvasRevision = GameObject::StructureRevision();
     return found;
 }
 
@@ -44,7 +48,13 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
     if (Canvas* canvas = rootCanvas()) canvas->Refresh();  // follow a screen change at once
-    Vec2 size = ParentRect().size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
+    return LocalRect();
+}
+
+Rect RectTransform::LocalRect() const {
+    // Up the parents without refreshing the canvas again at every level: one look is enough.
+    RectTransform* p = parentRect();
+    Vec2 size = (p ? p->LocalRect().size() : Vec2(0)) * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
     return Rect(-pivotValue.x * size.x, -pivotValue.y * size.y, size.x, size.y);
 }
 

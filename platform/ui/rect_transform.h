@@ -68,6 +68,8 @@ class RectTransform : public Component {
     // The point between the anchors picked by the pivot, in the parent's local units.
     Vec2 AnchorReference() const;
     Rect ParentRect() const;
+    // rect() without the canvas refresh, for the walk up the parents.
+    Rect LocalRect() const;
     // Adopts a direct move of the Transform into anchoredPosition.
     void SyncFromTransform() const;
     void ApplyPosition();
@@ -80,6 +82,8 @@ class RectTransform : public Component {
     mutable Vec2 anchoredValue{0, 0};
     mutable Vec2 lastWritten{0, 0};  // local x, y as layout last wrote them
     mutable bool laidOut = false;
+    mutable Ref<Canvas> rootCanvasSeen;  // rootCanvas() as found at rootCanvasRevision
+    mutable uint64_t rootCanvasRevision = 0;
 };
 
 }  // namespace engine
