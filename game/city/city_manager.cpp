@@ -443,8 +443,9 @@ void CityManager::ClaimHouseVault(int houseIndex) {
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
     if (engine::PrefStore* store = Store()) {
-        store->SetString(spotKeys[houseIndex], FormatSpotRecord({housesIds[houseIndex], housesNames[houseIndex], 0.f,
-                                                                 housesUpgrades[houseIndex]}));
+        store->SetString(spotKeys[houseIndex],
+                         FormatSpotRecord({housesIds[houseIndex], housesNames[houseIndex], 0.f,
+                                           housesUpgrades[houseIndex]}));
     }
 }
 

@@ -130,10 +130,10 @@ class CityManager : public engine::Component {
     std::vector<engine::Ref<House>> housesInTown;  // none for a spot whose record was skipped
     std::vector<float> housesVault;
     std::vector<int> housesUpgrades;
-    std::vector<int> housesIds;         // -1 for a skipped spot
+    std::vector<int> housesIds;            // -1 for a skipped spot
     std::vector<std::string> housesNames;  // the city copy\'s template name, for its record
-    std::vector<std::string> spotKeys;  // "SPOT_<i>HOUSE", made once per spot
-    std::string recordText;             // reused by every record write
+    std::vector<std::string> spotKeys;     // "SPOT_<i>HOUSE", made once per spot
+    std::string recordText;                // reused by every record write
     int secondsSinceLastQuit = 0;
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;

@@ -15,7 +15,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // Bumped whenever an object changes parent or gains a component, so lookups up the
     // hierarchy (a UI rectangle's root canvas) can keep their answer until it does.
     static uint64_t StructureRevision() { return structureRevision; }
@@ -101,7 +101,7 @@ public:
     // Direct child by name, or a slash path of names ("Body/Door").
     GameObject* FindChild(std::string_view path) const;
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Component;

@@ -88,11 +88,13 @@ void Canvas::CollectActiveCanvases(std::vector<Canvas*>& out) {
     // Draw order: sortingOrder, then registration. An insertion sort: a handful of canvases,
     // nearly always already in order, and no temporary buffer.
     auto before = [](const Registered& a, const Registered& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.order < b.order;
     };
     for (size_t i = 1; i < registered.size(); ++i)
-        for (size_t j = i; j > 0 && before(registered[j], registered[j - 1]); --j) std::swap(registered[j], registered[j - 1]);
+        for (size_t j = i; j > 0 && before(registered[j], registered[j - 1]); --j)
+            std::swap(registered[j], registered[j - 1]);
     for (auto& r : registered)
         if (r.canvas->isActiveAndEnabled() && IsRootCanvas(*r.canvas)) out.push_back(r.canvas.get());
 }
@@ -105,8 +107,9 @@ void Canvas::RefreshAll() {
 
 void Canvas::Refresh() {
     if (!hasOwner()) return;
-    if (laidOutRevision == Screen::revision() && laidOutMode == scaleMode && laidOutReference == referenceResolution &&
-        laidOutMatch == matchWidthOrHeight && laidOutConstant == scaleFactorValue)
+    if (laidOutRevision == Screen::revision() && laidOutMode == scaleMode &&
+        laidOutReference == referenceResolution && laidOutMatch == matchWidthOrHeight &&
+        laidOutConstant == scaleFactorValue)
         return;
     laidOutMode = scaleMode;
     laidOutReference = referenceResolution;

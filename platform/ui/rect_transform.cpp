@@ -25,8 +25,14 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRect() const {
     if (!hasOwner()) return nullptr;
+    if (parentRectRevision == GameObject::StructureRevision() && (parentRectSeen || !hadParentRect))
+        return parentRectSeen.get();
     GameObject* p = gameObject().Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    RectTransform* found = p ? p->GetComponent<RectTransform>() : nullptr;
+    parentRectSeen = found;
+    hadParentRect = found != nullptr;
+    parentRectRevision = GameObject::StructureRevision();
+    return found;
 }
 
 Canvas* RectTransform::rootCanvas() const {

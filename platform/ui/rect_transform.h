@@ -84,6 +84,9 @@ class RectTransform : public Component {
     mutable bool laidOut = false;
     mutable Ref<Canvas> rootCanvasSeen;  // rootCanvas() as found at rootCanvasRevision
     mutable uint64_t rootCanvasRevision = 0;
+    mutable Ref<RectTransform> parentRectSeen;  // parentRect() as found at parentRectRevision
+    mutable bool hadParentRect = false;
+    mutable uint64_t parentRectRevision = 0;
 };
 
 }  // namespace engine
