@@ -43,7 +43,7 @@ class Typewriter : public engine::Component {
 
     engine::Ref<engine::TextMesh> worldLabel;
     engine::Ref<engine::Text> uiLabel;
-    engine::RoutineHandle typingEnum;
+    engine::RoutineField typingEnum;
     bool labelSearched = false;
 };
 

@@ -33,7 +33,7 @@ class OutlinableLerpColor : public engine::Component {
     float speed = 0.5f;
 
     // The first sweep; it stays set once started, which is what keeps later enablings idle.
-    engine::RoutineHandle lerpingEnumerator;
+    engine::RoutineField lerpingEnumerator;
     bool lerpingStarted = false;
     bool initialized = false;
     std::vector<engine::Ref<engine::Renderer>> renderers;

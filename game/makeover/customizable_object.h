@@ -80,7 +80,7 @@ class CustomizableObject : public engine::Component {
     bool customized = false;
     int myIndex = 0;
     engine::Ref<Facade> myFacade;
-    engine::RoutineHandle switchingEnum;
+    engine::RoutineField switchingEnum;
     engine::Ref<engine::Animator> animator;
     std::shared_ptr<Customization> currentCustomization;
 };

@@ -131,7 +131,7 @@ class LevelManager : public engine::Component {
     int selectedObjectIndex = -1;
     engine::Ref<engine::Image> selectedFrame;
     int currentLevelNumber = kDefaultLevel;
-    engine::RoutineHandle loadingHouse;
+    engine::RoutineField loadingHouse;
     bool cityShown = false;
     bool houseActivationPending = false;
     engine::Ref<Facade> pendingFacade;

@@ -37,6 +37,21 @@ struct RoutineHandle {
     void Reset() { slot = generation = 0; }
 };
 
+// A handle kept as a component's member. A copy of the component (Instantiate) starts with
+// none: the routine belongs to the original, and the clone must not read it as its own.
+struct RoutineField : RoutineHandle {
+    RoutineField() = default;
+    RoutineField(const RoutineField&) : RoutineHandle() {}
+    RoutineField& operator=(const RoutineField&) {
+        Reset();
+        return *this;
+    }
+    RoutineField& operator=(const RoutineHandle& h) {
+        RoutineHandle::operator=(h);
+        return *this;
+    }
+};
+
 class FrameRoutine {
   public:
     struct promise_type {

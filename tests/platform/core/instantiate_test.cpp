@@ -6,6 +6,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
 
 using namespace engine;
 
@@ -115,4 +118,37 @@ TEST(InstantiateCopies, TheCloneStartsWhereTheTemplateIsInTheWorldUnlessItKeepsL
         ExpectNear(copy->transform().position(), c.wantPos);
         EXPECT_GT(std::fabs(glm::dot(copy->transform().rotation(), c.wantRot)), 0.99999f);
     }
+}
+
+namespace {
+engine::FrameRoutine Forever(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await engine::NextFrame{};
+    }
+}
+class Looper : public engine::Component {
+  public:
+    void Begin(int* frames) { running = StartRoutine(Forever(frames)); }
+    engine::RoutineField running;
+};
+TINTTOWN_COMPONENT(Looper);
+}  // namespace
+
+TEST(InstantiateCopies, AHandleKeptAsAFieldStaysWithTheOriginal) {
+    engine::Engine e;
+    engine::GameObject* original = e.scene().CreateObject("looper");
+    auto* looper = original->AddComponent<Looper>();
+    int frames = 0;
+    e.RunFrame();
+    looper->Begin(&frames);
+    ASSERT_TRUE(looper->running.IsRunning());
+    engine::GameObject* clone = e.scene().Instantiate(*original);
+    auto* copy = clone->GetComponent<Looper>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->running.IsRunning()) << "the clone runs no routine of its own";
+    copy->StopRoutine(copy->running);
+    e.RunFrames(2);
+    EXPECT_TRUE(looper->running.IsRunning()) << "nothing the clone does stops the original's";
+    EXPECT_GE(frames, 3);
 }

@@ -15,6 +15,9 @@ constexpr double kStep = 0.125;  // exact in binary, so one tick lands in every 
 }  // namespace
 
 TEST(RepeatingTimer, ATickAllocatesNothingWithACaptureFarOverTheInlineBuffer) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
     Engine e;
     auto* vault = e.scene().CreateObject("vault")->AddComponent<Vault>();
     std::array<double, 8> coins{};  // 64 bytes: kept on the heap by std::function
@@ -28,6 +31,7 @@ TEST(RepeatingTimer, ATickAllocatesNothingWithACaptureFarOverTheInlineBuffer) {
     e.RunFrames(40, kStep);
     EXPECT_EQ(count.made(), 0);
     EXPECT_EQ(total - before, 40.0);
+#endif
 }
 
 TEST(RepeatingTimer, ACallbackThatAddsTimersRunsOnOnItsOwnCapture) {
