@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -98,11 +99,11 @@ TEST(EndToEndCity, TimeAwayIsCountedAtTheNextStartAndFillsTheVaults) {
 TEST(EndToEndCity, AKilledRunKeepsEveryFinishedLevelsSpotAndReward) {
     TempDir dir;
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> delay(30, 900);
+    int longest = 900;  // ms; grows while a slow build (the sanitizers) makes no progress
     engine::LogCapture quiet;
     GameData data;
     int lastLevel = 1;
-    for (int round = 0; round < 14; ++round) {
+    for (int round = 0; round < 40 && (round < 14 || lastLevel <= 2); ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -111,7 +112,7 @@ TEST(EndToEndCity, AKilledRunKeepsEveryFinishedLevelsSpotAndReward) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay(rng)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(30, longest)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -120,6 +121,7 @@ TEST(EndToEndCity, AKilledRunKeepsEveryFinishedLevelsSpotAndReward) {
         const int level = IntPref(prefs, "CURRENT_LEVEL", 1);
         EXPECT_EQ(level, IntPref(prefs, "CITY_OCCUPIED_SPOTS", 0) + 1) << "round " << round;
         EXPECT_GE(level, lastLevel) << "no level is ever lost";
+        if (level == lastLevel) longest = std::min(longest * 2, 8000);
         lastLevel = level;
         const double coins = prefs.count("CONSUMABLE_coins_UNITS")
                                  ? std::stod(prefs["CONSUMABLE_coins_UNITS"].value)
