@@ -46,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 
 void GameObject::SetActive(bool active) {
     if (isActive == active) return;
+    StructureChanged();
     bool was = activeInHierarchy();
     isActive = active;
     bool now = activeInHierarchy();

@@ -16,8 +16,9 @@ class Scene;
 
 class GameObject : public Object {
   public:
-    // Bumped whenever an object changes parent or gains a component, so lookups up the
-    // hierarchy (a UI rectangle's root canvas) can keep their answer until it does.
+    // Bumped whenever an object changes parent, is switched on or off, or gains or loses a
+    // component or child, so lookups over the hierarchy (a UI rectangle's root canvas, the UI
+    // hit test's picture) can keep their answer until it does.
     static uint64_t StructureRevision() { return structureRevision; }
     static void StructureChanged() { ++structureRevision; }
 

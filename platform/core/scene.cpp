@@ -213,6 +213,7 @@ void Scene::FlushDestroys() {
             for (auto it = owner.components.begin(); it != owner.components.end(); ++it)
                 if (it->get() == c) {
                     owner.components.erase(it);
+                    GameObject::StructureChanged();
                     liveHasGaps = true;
                     break;
                 }
@@ -227,6 +228,7 @@ void Scene::FlushDestroys() {
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == g) {
                     list.erase(it);  // destroys the subtree
+                    GameObject::StructureChanged();
                     liveHasGaps = true;
                     break;
                 }
@@ -257,6 +259,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == object) {
             list.erase(it);
+            GameObject::StructureChanged();
             break;
         }
     // A phase walking the lists by index keeps its place; the gaps read as none until then.

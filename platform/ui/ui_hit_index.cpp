@@ -140,15 +140,23 @@ bool UiHitIndex::Prepare(Canvas& canvas) {
     if (!canvas.hasOwner() || !canvas.isActiveAndEnabled()) return false;
     canvas.Refresh();
     if (!canvas.rectTransform()) return false;
-    if (!Current(canvas)) Rebuild(canvas);
-    Measure();
+    // Nothing in any hierarchy changed shape since the last check: the picture still holds.
+    if (checkedRevision != GameObject::StructureRevision() || nodes.empty()) {
+        if (!Current(canvas)) Rebuild(canvas);
+        checkedRevision = GameObject::StructureRevision();
+    }
+    ++queryStamp;
     return true;
 }
 
-void UiHitIndex::Measure() {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        Node& n = nodes[i];
-        if (!n.active) continue;  // its own graphics are not hit and it has no children here
+void UiHitIndex::Measure(size_t i) {
+    Node& n = nodes[i];
+    if (n.measuredAt == queryStamp) return;
+    // Only graphics that can be hit are measured, and their parents before them: a burst of
+    // flying coins that no pointer can hit costs nothing here.
+    if (n.parent >= 0) Measure(size_t(n.parent));
+    n.measuredAt = queryStamp;
+    {
         const Transform& t = n.object->transform();
         const Node* p = i == 0 ? nullptr : &nodes[size_t(n.parent)];
         n.toWorld = p ? ChildMatrix(p->toWorld, t) : t.localToWorldMatrix();
@@ -187,7 +195,10 @@ void UiHitIndex::Search(Canvas& canvas, Vec2 screen, Found found) {
         const Node& n = nodes[i];
         if (!n.active || !n.hasGraphic || !n.rt) continue;
         for (std::uint32_t k = n.partCount; k-- > 0;)
-            if (Graphic* g = parts[n.partBegin + k].graphic; g && Hits(n, *g, screen) && !found(g)) return;
+            if (Graphic* g = parts[n.partBegin + k].graphic; g && g->enabled() && g->raycastTarget) {
+                Measure(i);
+                if (Hits(n, *g, screen) && !found(g)) return;
+            }
     }
 }
 

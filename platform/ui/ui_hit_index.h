@@ -73,7 +73,8 @@ class UiHitIndex {
         bool hasGroup = false;
         bool hasMask = false;
         RectTransform* rt = nullptr;  // the first one, as GetComponent finds it
-        // Measured on each query:
+        // Measured when a query first needs it (measuredAt == the query's stamp):
+        std::uint64_t measuredAt = 0;
         Mat4 toWorld{1};
         Rect rect;             // RectTransform::rect()
         bool blocks = true;    // no enabled CanvasGroup here or above turns raycasts off
@@ -88,7 +89,8 @@ class UiHitIndex {
     bool Current(const Canvas& canvas) const;
     void Rebuild(Canvas& canvas);
     void Add(GameObject& object, int parent, std::uint32_t sibling);
-    void Measure();
+    // Measures node i (and first the nodes above it) for the current query, once.
+    void Measure(size_t i);
     bool Hits(const Node& node, const Graphic& graphic, Vec2 screen) const;
     // Calls found(graphic) topmost first while it returns true.
     template <class Found>
@@ -97,6 +99,8 @@ class UiHitIndex {
     std::vector<Node> nodes;
     std::vector<Part> parts;
     std::uint64_t buildCount = 0;
+    std::uint64_t queryStamp = 0;
+    std::uint64_t checkedRevision = 0;  // GameObject::StructureRevision() at the last Current()
 };
 
 }  // namespace engine
