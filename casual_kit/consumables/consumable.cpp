@@ -1,5 +1,7 @@
 #include "casual_kit/consumables/consumable.h"
 
+#include <cmath>
+
 #include "casual_kit/consumables/consumable_animator.h"
 #include "platform/core/log.h"
 #include "platform/core/text.h"
@@ -41,7 +43,16 @@ float Consumable::Units() const {
     if (!Data) return 0;
     engine::PrefStore* store = engine::PrefStore::Current();
     if (!store) return Data->StartingValue;
-    return store->GetFloat(StoreKey(), Data->StartingValue);
+    const float v = store->GetFloat(StoreKey(), Data->StartingValue);
+    // Saved data: an infinite, undefined or negative balance reads as the starting value, as a
+    // missing one would, until the next change stores a sound one.
+    if (std::isfinite(v) && v >= 0) return v;
+    if (!damageReported)
+        engine::Log::Error(
+            engine::Format("The stored balance of {0} ({1}) is not a number of units; reading {2}",
+                           {StoreKey(), engine::ToText(v), engine::ToText(Data->StartingValue)}));
+    damageReported = true;
+    return Data->StartingValue;
 }
 
 void Consumable::SetUnits(float units) const {

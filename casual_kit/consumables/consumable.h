@@ -48,7 +48,8 @@ struct Consumable {
 
   private:
     mutable std::string key;
-    mutable std::string keyFor;  // the ID the key was built for
+    mutable std::string keyFor;           // the ID the key was built for
+    mutable bool damageReported = false;  // a stored balance that is no balance, said once
 };
 
 }  // namespace ZCasualGameKit

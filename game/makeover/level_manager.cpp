@@ -1,5 +1,9 @@
 #include "game/makeover/level_manager.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include "casual_kit/consumables/consumables_manager.h"
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
@@ -54,8 +58,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    engine::PrefStore* store = engine::PrefStore::Current();
-    currentLevelNumber = store ? store->GetInt(PlayerPrefKeys::CurrentLevel, kDefaultLevel) : kDefaultLevel;
+    currentLevelNumber = ReadLevel();
     SetLevelText();
 
     FacadeActivated.AddListener([this](int i) { OnFacadeActivate(i); });
@@ -89,6 +92,50 @@ void LevelManager::Update() {
         if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
             coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, true, false);
     }
+}
+
+int LevelManager::ReadLevel() {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!store) return kDefaultLevel;
+    const std::optional<engine::PrefStore::Entry> entry = store->Find(PlayerPrefKeys::CurrentLevel);
+    std::optional<int> stored;
+    if (entry && entry->kind == engine::PrefStore::Kind::Int) stored = engine::ParseInt(entry->value);
+    if (stored && *stored >= 1 && *stored < std::numeric_limits<int>::max()) return *stored;
+
+    const int worked = WorkOutLevel(*store);
+    if (!entry && worked == kDefaultLevel) return kDefaultLevel;  // a fresh install
+    const std::string what = entry ? engine::Format("{0} = \"{1}\" is not a level number",
+                                                    {PlayerPrefKeys::CurrentLevel, entry->value})
+                                   : std::string(PlayerPrefKeys::CurrentLevel) + " is missing";
+    engine::Log::Error(
+        engine::Format("LevelManager: {0}; playing level {1}, worked out from the stored houses",
+                       {what, engine::ToText(worked)}));
+    store->SetInt(PlayerPrefKeys::CurrentLevel, worked);
+    return worked;
+}
+
+int LevelManager::WorkOutLevel(const engine::PrefStore& store) {
+    // The level is the house in progress (the newest house with choices stored) or, when the
+    // newest stored house stands in the city already, the one after it.
+    int newestChoice = 0, newestInCity = 0;
+    constexpr int kLargest = std::numeric_limits<int>::max() - 1;
+    for (const engine::PrefStore::Entry& e : store.List()) {
+        if (e.kind == engine::PrefStore::Kind::Text && e.key.rfind(PlayerPrefKeys::CityHousePrefix, 0) == 0) {
+            if (auto record = CityManager::ParseSpotRecord(e.value); record && record->houseId < kLargest)
+                newestInCity = std::max(newestInCity, record->houseId);
+            continue;
+        }
+        if (e.kind != engine::PrefStore::Kind::Int) continue;
+        const size_t a = e.key.find('_');
+        const size_t b = a == std::string::npos ? a : e.key.find('_', a + 1);
+        if (b == std::string::npos || e.key.find('_', b + 1) != std::string::npos) continue;
+        auto id = engine::ParseInt(std::string_view(e.key).substr(0, a));
+        auto facade = engine::ParseInt(std::string_view(e.key).substr(a + 1, b - a - 1));
+        auto object = engine::ParseInt(std::string_view(e.key).substr(b + 1));
+        if (id && facade && object && *id >= 1 && *id < kLargest && *facade >= 0 && *object >= 0)
+            newestChoice = std::max(newestChoice, *id);
+    }
+    return std::max({kDefaultLevel, newestChoice, newestInCity + 1});
 }
 
 std::string LevelManager::HouseTemplateName(int levelNumber) const {

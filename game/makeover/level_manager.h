@@ -28,6 +28,7 @@ class CustomizableObject;
 class Rotator;
 namespace engine {
 class AudioClip;
+class PrefStore;
 class Image;
 class Sprite;
 class Text;
@@ -110,6 +111,10 @@ class LevelManager : public engine::Component {
     engine::ListenerEvent<> HouseCompleted;
 
   private:
+    // The stored level; one that is missing while progress is stored, of the wrong kind or out
+    // of range is reported and worked out from the stored houses (and stored again).
+    int ReadLevel();
+    static int WorkOutLevel(const engine::PrefStore& store);
     void LoadHouse();
     engine::FrameRoutine C_LoadHouseAsync(std::string houseName);
     void OnFacadeActivate(int facadeIndex);

@@ -102,6 +102,7 @@ TEST(LevelHandover, AStoredHouseCompleteBeforeItsLevelAdvancedCompletesTheLevel)
     for (bool alreadyInCity : {false, true}) {
         World w;
         for (const char* key : {"1_0_0", "1_0_1", "1_0_2", "1_1_0", "1_1_1"}) w.store->SetInt(key, 2);
+        w.store->SetInt("CURRENT_LEVEL", 1);  // it never advanced
         if (alreadyInCity) {
             w.store->SetInt("CITY_OCCUPIED_SPOTS", 1);
             w.store->SetString("SPOT_0HOUSE", "1,House_0_Low,3,-1");
