@@ -20,6 +20,11 @@ bool ToInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
+namespace {
+constexpr double kMinStep = 1e-6;
+constexpr long long kMaxFrames = 24LL * 3600 * 60;
+}  // namespace
+
 const char* Usage() {
     return "usage:\n"
            "  tinttown                       play in a window\n"
@@ -53,7 +58,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.mode = Mode::Help;
             return {o, {}};
         } else if (a == "--headless") {
-            if (modeGiven && o.mode != Mode::Headless) return fail("--headless cannot be combined with " + std::string(o.mode == Mode::Prefs ? "prefs" : "validate"));
+            if (modeGiven && o.mode != Mode::Headless)
+                return fail("--headless cannot be combined with " +
+                            std::string(o.mode == Mode::Prefs ? "prefs" : "validate"));
             o.mode = Mode::Headless;
             modeGiven = true;
         } else if (a == "--autoplay") {
@@ -64,7 +71,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.city = true;
         } else if (a == "--spot") {
             long long n = 0;
-            if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000) return fail("--spot needs a spot number from 0");
+            if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000)
+                return fail("--spot needs a spot number from 0");
             o.spot = static_cast<int>(n);
             o.city = true;
         } else if (a == "--levels" || a == "--seed") {
@@ -79,17 +87,25 @@ ParseResult Parse(const std::vector<std::string>& args) {
             }
         } else if (a == "--seconds" || a == "--dt" || a == "--at") {
             double d = 0;
-            if (!value(v) || !ToDouble(v, d) || d < 0 || (a == "--dt" && (d <= 0 || d > 1)))
-                return fail(a + (a == "--dt" ? " needs a step above 0 and at most 1 second" : " needs a number of seconds of at least 0"));
-            if (a == "--seconds") o.seconds = d;
-            else if (a == "--dt") o.dt = d;
-            else o.screenshotAt = d;
+            if (!value(v) || !ToDouble(v, d) || d < 0 || (a == "--dt" && (d < kMinStep || d > 1)))
+                return fail(a + (a == "--dt" ? " needs a step of at least a microsecond and at most 1 second"
+                                             : " needs a number of seconds of at least 0"));
+            if (a == "--seconds")
+                o.seconds = d;
+            else if (a == "--dt")
+                o.dt = d;
+            else
+                o.screenshotAt = d;
         } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
-            if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--resources") o.resources = v;
-            else if (a == "--scene") o.scene = v;
-            else o.screenshot = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--resources")
+                o.resources = v;
+            else if (a == "--scene")
+                o.scene = v;
+            else
+                o.screenshot = v;
         } else if (!a.empty() && a[0] == '-' && !(o.mode == Mode::Prefs && o.words.size() >= 1)) {
             return fail("unknown option " + a);
         } else if (o.mode == Mode::Prefs) {
@@ -105,10 +121,18 @@ ParseResult Parse(const std::vector<std::string>& args) {
         }
     }
     if (o.mode == Mode::Prefs && o.words.empty()) return fail("prefs needs list, get, set or delete");
-    if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window) return fail("--autoplay is for playing modes");
+    if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
+        return fail("--autoplay is for playing modes");
     if (o.levels > 0 && !o.autoplay) return fail("--levels goes with --autoplay");
-    if (o.city && o.mode != Mode::Headless && o.mode != Mode::Window) return fail("--city is for playing modes");
-    if (!o.screenshot.empty() != (o.screenshotAt >= 0)) return fail("--screenshot FILE and --at S go together");
+    if (o.city && o.mode != Mode::Headless && o.mode != Mode::Window)
+        return fail("--city is for playing modes");
+    if (!o.screenshot.empty() != (o.screenshotAt >= 0))
+        return fail("--screenshot FILE and --at S go together");
+    // A run must be able to end: no more frames than a day of 60 steps a second.
+    for (double s : {o.seconds, o.screenshotAt})
+        if (s >= 0 && s / o.dt > kMaxFrames)
+            return fail("--seconds or --at with this --dt would run more than " + std::to_string(kMaxFrames) +
+                        " frames (a day at 60 a second)");
     if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
     return {o, {}};
 }

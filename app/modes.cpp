@@ -1,5 +1,6 @@
 #include "app/modes.h"
 
+#include <csignal>
 #include <iostream>
 
 #include "app/paths.h"
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/data/validate.h"
 #include "platform/services/analytics_kit.h"
@@ -34,7 +36,17 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(
     return bot;
 }
 
+// SIGTERM and SIGINT end a headless run after its frame, through the quit step like a closed
+// window: the quit time is stored and the store committed and closed.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 int RunHeadless(const Options& o, const char* argv0) {
+    stopSignal = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
     GameSession session(o, argv0);
     if (!session.LoadStartScene()) return 1;
     engine::Engine& eng = session.engine();
@@ -46,8 +58,14 @@ int RunHeadless(const Options& o, const char* argv0) {
     while (engine::Time::timeAsDouble() < end - 1e-9) {
         eng.RunFrame(o.dt);
         if (bot && bot->finished()) break;
+        if (stopSignal) break;
     }
     eng.Quit();
+    if (const int signal = stopSignal) {
+        engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                          " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+        return 128 + signal;
+    }
     if (bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels in " << seconds << " s of game time\n";

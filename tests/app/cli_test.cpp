@@ -1,12 +1,13 @@
 // The command line: every mode parses, and wrong arguments give one clear reason.
-#include <gtest/gtest.h>
-
 #include "app/cli.h"
+
+#include <gtest/gtest.h>
 
 using namespace tinttown_app;
 
 TEST(CommandLine, ModesAndOptions) {
-    auto r = Parse({"--headless", "--autoplay", "--levels", "2", "--data-dir", "/tmp/d", "--seed", "7", "--dt", "0.02"});
+    auto r = Parse(
+        {"--headless", "--autoplay", "--levels", "2", "--data-dir", "/tmp/d", "--seed", "7", "--dt", "0.02"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->mode, Mode::Headless);
     EXPECT_TRUE(r.options->autoplay);
@@ -48,6 +49,10 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         {{"--headless", "--seconds", "abc"}, "--seconds needs a number"},
         {{"--headless", "--seconds", "-1"}, "--seconds needs a number"},
         {{"--headless", "--dt", "0"}, "--dt needs a step"},
+        {{"--headless", "--dt", "1e-300"}, "--dt needs a step of at least a microsecond"},
+        {{"--headless", "--seconds", "1e308"}, "would run more than 5184000 frames"},
+        {{"--headless", "--dt", "0.001", "--seconds", "86400"}, "would run more than 5184000 frames"},
+        {{"--screenshot", "x.png", "--at", "1e12"}, "would run more than 5184000 frames"},
         {{"--headless", "--autoplay", "--levels", "0"}, "--levels needs a whole number"},
         {{"--headless", "--levels", "2"}, "--levels goes with --autoplay"},
         {{"--screenshot", "x.png"}, "--screenshot FILE and --at S go together"},

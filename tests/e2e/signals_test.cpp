@@ -1,0 +1,46 @@
+// A headless run stopped by SIGTERM or SIGINT ends like a closed window: the frame finishes, the
+// quit step stores the quit time, the store is committed and closed, and the log says why.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e_support.h"
+
+using namespace e2e;
+
+TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        TempDir dir;
+        const std::string log = (dir.path / "err.txt").string();
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!freopen(log.c_str(), "w", stderr)) _exit(126);
+            execl(TINTTOWN_BIN, TINTTOWN_BIN, "--headless", "--autoplay", "--seconds", "80000", "--data-dir",
+                  dir.path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the level plays (the handlers are in place long before), with a little more played.
+        auto read = [&] {
+            std::ifstream in(log);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        };
+        for (int i = 0; i < 400 && read().find("LevelStarted") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program ended by itself, not by the signal";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        const std::string text = read();
+        EXPECT_NE(text.find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite3-wal")) << "the store was closed";
+        auto prefs = PrefsList(dir.path);
+        EXPECT_TRUE(prefs.count("APPLICATION_QUIT_PAUSE_TIME")) << "the quit step ran";
+        EXPECT_TRUE(prefs.count("TUTORIAL_SHOWN")) << "what was played is saved";
+    }
+}
