@@ -1,6 +1,9 @@
 #include "desktop/png_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -34,8 +37,26 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     for (int row = 0; row < height; ++row)
         std::copy_n(rgba.data() + stride * size_t(height - 1 - row), stride,
                     flipped.data() + stride * size_t(row));
-    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), int(stride)))
-        return fail("cannot write " + path);
+    // Encoded in memory, then written with every step checked: a full disk must not leave a
+    // truncated picture reported as written.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(flipped.data(), int(stride), width, height, 4, &size);
+    if (!png || size <= 0) return fail("cannot encode the picture");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        STBIW_FREE(png);
+        return fail("cannot open " + path + ": " + std::strerror(errno));
+    }
+    const bool written = std::fwrite(png, 1, size_t(size), out) == size_t(size) && std::fflush(out) == 0;
+    const int writeError = errno;
+    STBIW_FREE(png);
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        const int error = written ? errno : writeError;
+        // A truncated picture is no picture; but only a plain file of ours is taken away.
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+        return fail("cannot write " + path + ": " + std::strerror(error));
+    }
     return true;
 }
 

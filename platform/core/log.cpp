@@ -1,19 +1,27 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
 std::mutex logMutex;
-std::ofstream logFile;
+std::FILE* logFile = nullptr;
 bool echoStderr = true;
 LogCapture* capture = nullptr;
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex);
@@ -25,16 +33,33 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (logFile.is_open()) {
-        logFile << tag << text << '\n';
-        logFile.flush();
+    if (logFile) {
+        std::fwrite(tag, 1, std::char_traits<char>::length(tag), logFile);
+        std::fwrite(text.data(), 1, text.size(), logFile);
+        std::fputc('\n', logFile);
+        std::fflush(logFile);
     }
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
     std::lock_guard lock(logMutex);
-    if (logFile.is_open()) logFile.close();
-    if (!path.empty()) logFile.open(path, std::ios::app);
+    if (logFile) std::fclose(logFile);
+    logFile = nullptr;
+    if (path.empty()) return;
+    // Never blocks (a FIFO in its place would hold up the start for good) and takes only a
+    // regular file: a directory, a device or a pipe there is said once on stderr.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        const std::string line = "tinttown: the log " + path.string() +
+                                 " is not a regular file that can be written; logging to stderr only\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    logFile = ::fdopen(fd, "a");
+    if (!logFile) ::close(fd);
 }
 
 void Log::SetEchoToStderr(bool echo) {
@@ -53,7 +78,9 @@ LogCapture::~LogCapture() {
     capture = previous;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsSubstring(std::string_view part) const {
     for (auto& l : lines)

@@ -62,3 +62,15 @@ TEST(PngWriter, RefusesBadInputWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+// A full disk must not leave a truncated picture reported as written.
+TEST(PngWriter, AWriteThatFailsIsReportedWithItsReason) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::vector<uint8_t> rgba(64 * 64 * 4, 200);
+    std::string why;
+    EXPECT_FALSE(desktop::WritePng("/dev/full", 64, 64, rgba, &why));
+    EXPECT_NE(why.find("cannot write /dev/full"), std::string::npos) << why;
+    EXPECT_FALSE(fs::is_regular_file("/dev/full")) << "the device is left as it is";
+}
+}  // namespace
