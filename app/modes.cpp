@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 
+#include "app/data_dir_lock.h"
 #include "app/paths.h"
 #include "app/session.h"
 #include "game/autoplay/auto_player.h"
@@ -113,7 +115,21 @@ int RunWindow(const Options&, const char*) {
 
 }  // namespace
 
+// Playing modes and changing prefs commands hold the data dir; reading commands do not.
+bool Locks(const Options& o) {
+    if (o.mode == Mode::Headless || o.mode == Mode::Window) return true;
+    return o.mode == Mode::Prefs && !o.words.empty() && o.words.front() != "list" && o.words.front() != "get";
+}
+
 int Run(const Options& o, const char* argv0) {
+    std::unique_ptr<DataDirLock> lock;
+    if (Locks(o)) {
+        lock = std::make_unique<DataDirLock>(DataDir(o.dataDir));
+        if (!lock->held()) {
+            std::cerr << "tinttown: " << lock->why() << "\n";
+            return 1;
+        }
+    }
     switch (o.mode) {
         case Mode::Help:
             std::cout << Usage();

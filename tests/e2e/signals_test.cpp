@@ -44,3 +44,38 @@ TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
         EXPECT_TRUE(prefs.count("TUTORIAL_SHOWN")) << "what was played is saved";
     }
 }
+
+// Two games on one data dir would interleave their saves: the second is turned away, naming the
+// first, while reading the saves still works.
+TEST(EndToEndDataDir, ASecondProgramOnTheSameDataDirIsTurnedAway) {
+    TempDir dir;
+    const std::string log = (dir.path / "first.txt").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(log.c_str(), "w", stderr)) _exit(126);
+        execl(TINTTOWN_BIN, TINTTOWN_BIN, "--headless", "--seconds", "80000", "--data-dir", dir.path.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (int i = 0; i < 400 && read(log).find("LevelStarted") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    const std::string d = " --data-dir " + dir.path.string();
+    RunResult second = Tinttown("--headless --seconds 1" + d, dir.path / "second.txt");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(read(dir.path / "second.txt").find("is in use by process " + std::to_string(pid)),
+              std::string::npos)
+        << read(dir.path / "second.txt");
+    EXPECT_EQ(Tinttown("prefs set K int 1" + d).exitCode, 1) << "changing the saves waits too";
+    EXPECT_EQ(Tinttown("prefs list" + d).exitCode, 0) << "reading them does not";
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(Tinttown("prefs set K int 1" + d).exitCode, 0) << "free again once the first has gone";
+}
