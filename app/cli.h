@@ -13,19 +13,19 @@ enum class Mode { Window, Headless, Prefs, Validate, Help };
 struct Options {
     Mode mode = Mode::Window;
     bool autoplay = false;
-    int levels = -1;          // --levels N: stop after N completed levels (autoplay)
-    double seconds = -1;      // --seconds S: stop after S seconds of game time
-    double dt = 1.0 / 60.0;   // --dt D: the fixed step of headless runs
-    uint32_t seed = 1;        // --seed N
+    int levels = -1;         // --levels N: stop after N completed levels (autoplay)
+    double seconds = -1;     // --seconds S: stop after S seconds of game time
+    double dt = 1.0 / 60.0;  // --dt D: the fixed step of headless runs
+    uint32_t seed = 1;       // --seed N
     bool seedGiven = false;
-    std::string dataDir;      // --data-dir DIR
-    std::string resources;    // --resources DIR
-    std::string scene;        // --scene PATH (a resource path, e.g. Scenes/Showcase)
-    std::string screenshot;   // --screenshot FILE
-    double screenshotAt = -1; // --at S
-    bool stats = false;       // --stats
-    bool city = false;        // --city: open on the street instead of the paint view
-    int spot = -1;            // --spot N: the street at spot N (implies --city)
+    std::string dataDir;             // --data-dir DIR
+    std::string resources;           // --resources DIR
+    std::string scene;               // --scene PATH (a resource path, e.g. Scenes/Showcase)
+    std::string screenshot;          // --screenshot FILE
+    double screenshotAt = -1;        // --at S
+    bool stats = false;              // --stats
+    bool city = false;               // --city: open on the street instead of the paint view
+    int spot = -1;                   // --spot N: the street at spot N (implies --city)
     std::vector<std::string> words;  // the prefs subcommand's words
 };
 

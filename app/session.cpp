@@ -63,7 +63,8 @@ bool GameSession::LoadStartScene() {
         engine::Log::Info("Scene " + c + " loaded");
         if (options.city) {
             if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
-                if (CityDragController* drag = city->cityDragController.get()) drag->SelectHouse(options.spot);
+                if (CityDragController* drag = city->cityDragController.get())
+                    drag->SelectHouse(options.spot);
             if (MainCameraController* cam = MainCameraController::Instance.get())
                 cam->LoadCityView();
             else

@@ -48,7 +48,6 @@ class MainCameraController : public engine::Component {
     void OnDestroy() override;
     // While the city shows, the camera stays on the city pose, which scrolls with the street.
     void Update() override;
-    bool IsCityShown() const { return cityShown; }
 
     // Routines, started on this component by their callers. `onViewChanged` may be empty.
     engine::FrameRoutine SwitchingToCityView(float delayBeforeSwitching, Callback onViewChanged);

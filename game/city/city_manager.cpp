@@ -91,29 +91,28 @@ std::optional<CityManager::SpotRecord> CityManager::ParseSpotRecord(std::string_
     return SpotRecord{*id, std::string(fields[1]), *vault, *upgrade};
 }
 
-std::string CityManager::FormatSpotRecord(const SpotRecord& r) {
-    return engine::ToText(r.houseId) + "," + r.houseName + "," + engine::ToText(r.vault) + "," +
-           engine::ToText(r.upgradeIndex);
-}
-
 int CityManager::GetUpgradeCost(int houseIndex, int upgradeIndex) {
     return 100 * houseIndex + 10 * upgradeIndex + 10;
 }
 
-void CityManager::WriteSpotRecord(int i) {
+void CityManager::StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault,
+                                  int upgradeIndex) {
     engine::PrefStore* store = Store();
-    House* house = HouseAt(i);
-    if (!store || !house || i >= static_cast<int>(spotKeys.size())) return;
+    if (!store || i < 0 || i >= static_cast<int>(spotKeys.size())) return;
     // Built in one reused buffer: the vault tick rewrites records every second.
     recordText.clear();
-    recordText += engine::ToText(housesIds[i]);
+    recordText += engine::ToText(houseId);
     recordText += ',';
-    recordText += housesNames[i];
+    recordText += houseName;
     recordText += ',';
-    recordText += engine::ToText(housesVault[i]);
+    recordText += engine::ToText(vault);
     recordText += ',';
-    recordText += engine::ToText(housesUpgrades[i]);
+    recordText += engine::ToText(upgradeIndex);
     store->SetString(spotKeys[i], recordText);
+}
+
+void CityManager::WriteSpotRecord(int i, float vault) {
+    if (HouseAt(i)) StoreSpotRecord(i, housesIds[i], housesNames[i], vault, housesUpgrades[i]);
 }
 
 // ---- lifecycle ----
@@ -326,8 +325,8 @@ void CityManager::LoadHouses() {
         const int u = record->upgradeIndex;
         house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
         if (spot) {
-            spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, 100 * i + 10 * u + 20,
-                                  true);
+            spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u,
+                                  GetUpgradeCost(i, u + 1), true);
             spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
         }
     }
@@ -344,7 +343,7 @@ void CityManager::IncreaseHousesVault() {
         if (!(vault < v)) continue;
         vault = std::clamp(vault + v / t * s + v / t, 0.f, v);
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(vault)));
-        WriteSpotRecord(i);
+        WriteSpotRecord(i, vault);
     }
     secondsSinceLastQuit = 0;
 }
@@ -366,8 +365,7 @@ void CityManager::SaveHouseToCity(House* house) {
     const std::string name = house->GetName();
     while (static_cast<int>(spotKeys.size()) <= k)
         spotKeys.push_back(PlayerPrefKeys::CityHouseKey(static_cast<int>(spotKeys.size())));
-    if (engine::PrefStore* store = Store())
-        store->SetString(spotKeys[k], FormatSpotRecord({id, name, 0.f, -1}));
+    StoreSpotRecord(k, id, name, 0.f, -1);
 
     CityHouse* spot0 = Spot(0);
     House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
@@ -442,11 +440,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
         manager->AddUnits(kCoinsId, coins, nullptr, false, false);
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
-    if (engine::PrefStore* store = Store()) {
-        store->SetString(spotKeys[houseIndex],
-                         FormatSpotRecord({housesIds[houseIndex], housesNames[houseIndex], 0.f,
-                                           housesUpgrades[houseIndex]}));
-    }
+    WriteSpotRecord(houseIndex, 0.f);
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
@@ -460,7 +454,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
         engine::Log::Error("CityManager: no ConsumablesManager to pay the upgrade with");
         return;
     }
-    if (!manager->DeductUnits(kCoinsId, static_cast<float>(100 * h + 10 * u + 20), true, false)) return;
+    if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)), true, false)) return;
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
@@ -469,10 +463,10 @@ void CityManager::UpgradeHouse(int houseIndex) {
     CityHouse* spot = Spot(h);
     if (spot) {
         spot->SetHouseVaule(house->GetHouseValue());
-        spot->UpgradeHouse(u + 1, 100 * h + 10 * u + 30, false);
+        spot->UpgradeHouse(u + 1, GetUpgradeCost(h, u + 2), false);
     }
     housesUpgrades[h] = u + 1;
-    WriteSpotRecord(h);
+    WriteSpotRecord(h, housesVault[h]);
 }
 
 void CityManager::OnCityShow() {
@@ -488,7 +482,8 @@ void CityManager::OnCityHide() {
 
 void CityManager::ResetGameCycle() {
     engine::PrefStore* store = Store();
-    for (int i = 0; store && i < occupiedSpots; ++i) store->DeleteKey(PlayerPrefKeys::CityHouseKey(i));
+    for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(spotKeys.size()); ++i)
+        store->DeleteKey(spotKeys[i]);
     for (int i = 0; i < static_cast<int>(housesInTown.size()); ++i) {
         if (House* house = housesInTown[i].get()) house->DeleteHousePrefs();
         if (CityHouse* spot = Spot(i)) spot->ResetHouse();

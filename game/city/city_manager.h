@@ -61,7 +61,6 @@ class CityManager : public engine::Component {
     // None unless the text has the four fields, a house template name ("House_" + digits,
     // optionally "_Low"), a finite vault and an upgrade index from -1.
     static std::optional<SpotRecord> ParseSpotRecord(std::string_view text);
-    static std::string FormatSpotRecord(const SpotRecord& record);
     static bool IsHouseTemplateName(std::string_view name);
     // The upgrade with index n on spot h.
     static int GetUpgradeCost(int houseIndex, int upgradeIndex);
@@ -123,7 +122,9 @@ class CityManager : public engine::Component {
     void StoreQuitTime();
     // Loads "Houses/<name>" and creates it under `parent`, initialized with `id`; none on failure.
     House* CreateHouse(const std::string& name, int id, engine::Transform* parent);
-    void WriteSpotRecord(int index);
+    // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
+    void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
+    void WriteSpotRecord(int i, float vault);
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;

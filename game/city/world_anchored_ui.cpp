@@ -22,7 +22,9 @@ void WorldAnchoredUI::LateUpdate() {
 }
 
 bool WorldAnchoredUI::Place() {
-    auto* rt = gameObject().GetComponent<engine::RectTransform>();
+    // Looked up once: a thousand spots place their UI every frame.
+    if (!rect) rect = gameObject().GetComponent<engine::RectTransform>();
+    engine::RectTransform* rt = rect.get();
     engine::Camera* cam = engine::Camera::main();
     if (!rt || !cam || !target) return false;
     engine::Canvas* canvas = rt->rootCanvas();

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 
 class WorldAnchoredUI : public engine::Component {
   public:
@@ -21,4 +22,7 @@ class WorldAnchoredUI : public engine::Component {
     engine::Vec2 screenOffset{0, 0};
 
     static void Reflect(engine::TypeBuilder<WorldAnchoredUI>& t);
+
+  private:
+    engine::Ref<engine::RectTransform> rect;
 };

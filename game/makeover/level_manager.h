@@ -64,7 +64,6 @@ class LevelManager : public engine::Component {
     // True (and the facade remembered) while the street shows: the facade activates on the way
     // back to the paint view instead of framing an object and offering its choices in the city.
     bool DefersActivation(Facade* facade);
-    bool IsCityShown() const { return cityShown; }
     // None when no house is loaded or the house is complete.
     CustomizableObject* GetCurrentSelectedObject() const;
 

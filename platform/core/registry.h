@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
-#include <tuple>
-#include <utility>
 #include "platform/core/field_codec.h"
 #include "platform/core/value.h"
 
@@ -67,7 +67,7 @@ struct TypeInfo {
 };
 
 class Registry {
-public:
+  public:
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     template <class T>
@@ -91,14 +91,16 @@ FieldInfo MakeField(std::string name, M T::*member) {
     f.read = [member](Component& o, const Json& j, LoadContext& ctx) {
         return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx);
     };
-    f.remap = [member](Component& o, const IdRemap& r) { FieldCodec<M>::Remap(static_cast<T&>(o).*member, r); };
+    f.remap = [member](Component& o, const IdRemap& r) {
+        FieldCodec<M>::Remap(static_cast<T&>(o).*member, r);
+    };
     return f;
 }
 
 // Builds a TypeInfo for component type T.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info(info) {}
 
     template <class M>
@@ -143,9 +145,10 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class R, class... Args, size_t... I>
-    static bool CallWith(T& t, R (T::*fn)(Args...), const std::vector<Value>& args, std::index_sequence<I...>) {
+    static bool CallWith(T& t, R (T::*fn)(Args...), const std::vector<Value>& args,
+                         std::index_sequence<I...>) {
         bool ok = true;
         [[maybe_unused]] auto conv = [&ok](const Value& v, auto tag) {
             using A = std::decay_t<typename decltype(tag)::type>;
@@ -176,7 +179,7 @@ struct ComponentRegistrar {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
             };
         }
-        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
             TypeBuilder<T> b(info);
             T::Reflect(b);
         }
@@ -187,10 +190,14 @@ struct ComponentRegistrar {
 #define TINTTOWN_CONCAT2(a, b) a##b
 #define TINTTOWN_CONCAT(a, b) TINTTOWN_CONCAT2(a, b)
 // Registers a component type under its plain class name (namespaces dropped).
-#define TINTTOWN_COMPONENT(Type) \
-    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__){#Type}
+#define TINTTOWN_COMPONENT(Type)                                                                            \
+    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__) { \
+#Type                                                                                               \
+    }
 // Registers under an explicit name (for types inside namespaces).
-#define TINTTOWN_COMPONENT_NAMED(Type, Name) \
-    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__){Name}
+#define TINTTOWN_COMPONENT_NAMED(Type, Name)                                                                \
+    static const ::engine::detail::ComponentRegistrar<Type> TINTTOWN_CONCAT(tinttownRegistrar_, __LINE__) { \
+        Name                                                                                                \
+    }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1), localScale);
     Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
 }
@@ -52,9 +53,13 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale : localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1));
+}
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 dir = target - position();
@@ -62,7 +67,9 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
     SetRotation(LookRotation(dir, up));
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().Children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().Children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = gameObject().Children();
@@ -131,7 +138,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                          ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     bool nowActive = me.activeInHierarchy();
     if (wasActive != nowActive) me.HierarchyActivationChanged(nowActive);

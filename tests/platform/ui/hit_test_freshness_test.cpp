@@ -68,12 +68,12 @@ class FreshnessUi : public ui_test::UiFixture {
         InputFeed::SetScreen(1080, 1920);           // scale 1: canvas units are pixels
         back = ImageAt("Back", {300, 300}, 200);    // 200..400
         front = ImageAt("Front", {360, 360}, 200);  // 260..460, a later sibling: on top of Back
-        panel = MakeRect("Panel", nullptr, Spec({800, 800}, 300));      // 650..950, draws nothing
-        item = ImageAt("Item", {150, 150}, 100, &panel->gameObject());  // the panel's centre
-        masked = MakeRect("Masked", nullptr, Spec({300, 1200}, 200));   // clips to 200..400, 1100..1300
+        panel = MakeRect("Panel", nullptr, Square({800, 800}, 300));     // 650..950, draws nothing
+        item = ImageAt("Item", {150, 150}, 100, &panel->gameObject());   // the panel's centre
+        masked = MakeRect("Masked", nullptr, Square({300, 1200}, 200));  // clips to 200..400, 1100..1300
         mask = masked->gameObject().AddComponent<RectMask2D>();
         wide = ImageAt("Wide", {100, 100}, 600, &masked->gameObject());
-        grouped = MakeRect("Group", nullptr, Spec({800, 1500}, 200));
+        grouped = MakeRect("Group", nullptr, Square({800, 1500}, 200));
         group = grouped->gameObject().AddComponent<CanvasGroup>();
         inGroup = ImageAt("Grouped", {100, 100}, 100, &grouped->gameObject());
         GameObject* lower = engine.scene().CreateObject("Lower");
@@ -82,7 +82,7 @@ class FreshnessUi : public ui_test::UiFixture {
         under = ImageAt("Under", {300, 300}, 200, lower);  // beneath Back and Front
     }
 
-    static ui_test::RectSpec Spec(Vec2 center, float size) {
+    static ui_test::RectSpec Square(Vec2 center, float size) {
         ui_test::RectSpec s;
         s.anchorMin = s.anchorMax = Vec2(0);
         s.position = center;
