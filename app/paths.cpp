@@ -7,7 +7,8 @@ namespace tinttown_app {
 
 std::filesystem::path DataDir(const std::string& given) {
     if (!given.empty()) return given;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tinttown";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tinttown";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tinttown";
     return std::filesystem::current_path() / "tinttown-data";

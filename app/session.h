@@ -15,7 +15,7 @@
 namespace tinttown_app {
 
 class GameSession {
-public:
+  public:
     GameSession(const Options& options, const char* argv0);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -30,7 +30,7 @@ public:
     engine::PrefStore& store() { return *prefs; }
     const std::filesystem::path& dataDir() const { return data; }
 
-private:
+  private:
     Options options;
     std::filesystem::path data;
     std::unique_ptr<engine::PrefStore> prefs;

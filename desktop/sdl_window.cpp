@@ -35,7 +35,8 @@ bool SdlWindow::StartVideo(std::string* why) {
 #if defined(__SANITIZE_ADDRESS__)
             // Mesa's software driver leaks a little each time it is unloaded, with frames in code
             // that is gone by then; under the leak checker keep video and GL loaded for good.
-            static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+            static const bool held =
+                SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
             (void)held;
 #endif
             return true;

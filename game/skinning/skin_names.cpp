@@ -1,7 +1,7 @@
 #include "game/skinning/skin_names.h"
 
-#include "platform/core/log.h"
 #include "game/makeover/player_pref_keys.h"
+#include "platform/core/log.h"
 #include "platform/data/resource_path.h"
 #include "platform/services/pref_store.h"
 

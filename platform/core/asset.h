@@ -8,7 +8,7 @@
 namespace engine {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string name;  // the file name without extension
     std::string path;  // the resource path it was loaded from ("Materials/Brick")

@@ -18,7 +18,9 @@ Engine::~Engine() {
     if (current == this) current = previous;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
 Scene& Engine::NewScene() {
     activeScene.reset();
@@ -30,7 +32,9 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
     if (fn) hooks.emplace_back(phase, std::move(fn));
 }
 
-void Engine::ClearPhaseHooks() { hooks.clear(); }
+void Engine::ClearPhaseHooks() {
+    hooks.clear();
+}
 
 void Engine::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks.size(); ++i)
@@ -43,17 +47,17 @@ void Engine::RunFrame(double step) {
     const double now = Time::timeAsDouble();
     Scene& s = *activeScene;
 
-    RunHooks(FramePhase::Input);           // input devices, UI pointer events
-    s.RunStarts();                         // Start of components not yet started
-    s.RunUpdates();                        // Update
-    s.RunTimers(now);                      // repeating timers due by now
-    scheduler.ResumeReady(frame, now);     // routines whose wait is over
-    s.RunLateUpdates();                    // LateUpdate
-    RunHooks(FramePhase::Render);          // drawing (desktop), audio bookkeeping
-    scheduler.ResumeEndOfFrame(frame);     // end-of-frame waits
+    RunHooks(FramePhase::Input);        // input devices, UI pointer events
+    s.RunStarts();                      // Start of components not yet started
+    s.RunUpdates();                     // Update
+    s.RunTimers(now);                   // repeating timers due by now
+    scheduler.ResumeReady(frame, now);  // routines whose wait is over
+    s.RunLateUpdates();                 // LateUpdate
+    RunHooks(FramePhase::Render);       // drawing (desktop), audio bookkeeping
+    scheduler.ResumeEndOfFrame(frame);  // end-of-frame waits
     RunHooks(FramePhase::EndOfFrame);
-    s.FlushDestroys();                     // deferred destroys, always last to touch objects
-    RunHooks(FramePhase::Commit);          // the preference store's frame transaction
+    s.FlushDestroys();             // deferred destroys, always last to touch objects
+    RunHooks(FramePhase::Commit);  // the preference store's frame transaction
 }
 
 void Engine::RunFrames(int count, double step) {

@@ -17,7 +17,7 @@ namespace engine {
 enum class FramePhase { Input, Render, EndOfFrame, Commit, Pause, Quit };
 
 class Engine {
-public:
+  public:
     static constexpr double kDefaultStep = 1.0 / 60.0;
 
     Engine();
@@ -45,7 +45,7 @@ public:
     void AddPhaseHook(FramePhase phase, std::function<void()> fn);
     void ClearPhaseHooks();
 
-private:
+  private:
     void RunHooks(FramePhase phase);
 
     RoutineScheduler scheduler;  // declared first: outlives the scene's components

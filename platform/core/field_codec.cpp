@@ -17,15 +17,23 @@ std::string LoadContext::Location() const {
 
 std::string_view JsonKindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -35,7 +43,8 @@ bool Expect(bool ok, const char* what, const Json& j, LoadContext& ctx) {
     return ok;
 }
 
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx, const char* what) {
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
+                const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         ctx.Error(std::string("expected ") + what);
         return false;
@@ -160,10 +169,14 @@ bool ReadValues(const Json& j, std::vector<Value>& out, LoadContext& ctx) {
         return false;
     }
     for (auto& a : j) {
-        if (a.is_boolean()) out.emplace_back(a.get<bool>());
-        else if (a.is_number_integer()) out.emplace_back(a.get<int>());
-        else if (a.is_number()) out.emplace_back(a.get<float>());
-        else if (a.is_string()) out.emplace_back(a.get<std::string>());
+        if (a.is_boolean())
+            out.emplace_back(a.get<bool>());
+        else if (a.is_number_integer())
+            out.emplace_back(a.get<int>());
+        else if (a.is_number())
+            out.emplace_back(a.get<float>());
+        else if (a.is_string())
+            out.emplace_back(a.get<std::string>());
         else {
             ctx.Error("an argument must be a number, bool or text");
             return false;
@@ -182,7 +195,8 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
     for (size_t i = 0; i < j.size(); ++i) {
         LocationScope at(ctx, std::to_string(i));
         const Json& c = j[i];
-        if (!c.is_object() || !c.contains("target") || !c.contains("operation") || !c["operation"].is_string()) {
+        if (!c.is_object() || !c.contains("target") || !c.contains("operation") ||
+            !c["operation"].is_string()) {
             ctx.Error("a call needs \"target\" and \"operation\"");
             ok = false;
             continue;
@@ -199,7 +213,8 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
         const TypeInfo* type = Registry::TypeOf(*call.target.get());
         const OperationInfo* op = type ? type->FindOperation(call.operation) : nullptr;
         if (!op) {
-            ctx.Error("no operation \"" + call.operation + "\" on " + (type ? type->name : std::string("the target")));
+            ctx.Error("no operation \"" + call.operation + "\" on " +
+                      (type ? type->name : std::string("the target")));
             ok = false;
             continue;
         }

@@ -38,7 +38,7 @@ struct IdRemap {
 
 // What a codec needs from the loader.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // "id" names an object of the same file, "id/Type" a component on it. None when dangling.
     virtual Object* ResolveRef(std::string_view ref) = 0;
@@ -53,11 +53,11 @@ public:
 };
 
 class LocationScope {
-public:
+  public:
     LocationScope(LoadContext& ctx, std::string part) : ctx(ctx) { ctx.location.push_back(std::move(part)); }
     ~LocationScope() { ctx.location.pop_back(); }
 
-private:
+  private:
     LoadContext& ctx;
 };
 
@@ -233,8 +233,10 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
             return true;
         }
         const Json* path = nullptr;
-        if (j.is_string()) path = &j;
-        else if (j.is_object() && j.contains("asset") && j["asset"].is_string()) path = &j["asset"];
+        if (j.is_string())
+            path = &j;
+        else if (j.is_object() && j.contains("asset") && j["asset"].is_string())
+            path = &j["asset"];
         if (!path) {
             ctx.Error("expected {\"asset\": \"Folder/Name\"} or null");
             return false;
@@ -263,7 +265,9 @@ struct FieldCodec<ListenerEvent<Args...>> {
         for (auto& c : calls) out.AddPersistentCall(std::move(c));
         return true;
     }
-    static void Remap(ListenerEvent<Args...>& e, const IdRemap& r) { RemapPersistentCalls(e.PersistentCalls(), r); }
+    static void Remap(ListenerEvent<Args...>& e, const IdRemap& r) {
+        RemapPersistentCalls(e.PersistentCalls(), r);
+    }
 };
 
 // Records.
@@ -271,7 +275,9 @@ template <class R>
 class RecordBuilder;
 
 template <class R>
-concept Reflectable = requires(RecordBuilder<R>& b) { R::Reflect(b); };
+concept Reflectable = requires(RecordBuilder<R>& b) {
+    R::Reflect(b);
+};
 
 struct RecordField {
     std::string name;
@@ -281,14 +287,15 @@ struct RecordField {
 
 template <class R>
 class RecordBuilder {
-public:
+  public:
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member) {
-        fields.push_back({std::move(name),
-                          [member](void* o, const Json& j, LoadContext& ctx) {
-                              return FieldCodec<M>::Read(j, static_cast<R*>(o)->*member, ctx);
-                          },
-                          [member](void* o, const IdRemap& r) { FieldCodec<M>::Remap(static_cast<R*>(o)->*member, r); }});
+        fields.push_back(
+            {std::move(name),
+             [member](void* o, const Json& j, LoadContext& ctx) {
+                 return FieldCodec<M>::Read(j, static_cast<R*>(o)->*member, ctx);
+             },
+             [member](void* o, const IdRemap& r) { FieldCodec<M>::Remap(static_cast<R*>(o)->*member, r); }});
         return *this;
     }
     std::vector<RecordField> fields;
@@ -308,7 +315,9 @@ bool ReadRecord(const Json& j, void* object, const std::vector<RecordField>& fie
 
 template <Reflectable R>
 struct FieldCodec<R> {
-    static bool Read(const Json& j, R& out, LoadContext& ctx) { return ReadRecord(j, &out, RecordFields<R>(), ctx); }
+    static bool Read(const Json& j, R& out, LoadContext& ctx) {
+        return ReadRecord(j, &out, RecordFields<R>(), ctx);
+    }
     static void Remap(R& rec, const IdRemap& r) {
         for (auto& f : RecordFields<R>()) f.remap(&rec, r);
     }

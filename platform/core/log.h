@@ -18,7 +18,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
@@ -31,20 +31,20 @@ public:
 
 // While alive, collects every line (still echoed to stderr only if echo is true).
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogLine>& Lines() const { return lines; }
-    bool Contains(std::string_view text) const;               // any line equal to text
-    bool ContainsSubstring(std::string_view part) const;      // any line containing part
-    int Count(std::string_view text) const;                   // lines equal to text
+    bool Contains(std::string_view text) const;           // any line equal to text
+    bool ContainsSubstring(std::string_view part) const;  // any line containing part
+    int Count(std::string_view text) const;               // lines equal to text
     int ErrorCount() const;
     void Clear() { lines.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines;
     bool echo;

@@ -20,10 +20,14 @@ inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kBlack{0, 0, 0, 1};
 inline constexpr Color kClear{0, 0, 0, 0};
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 // Degrees in [0, 360) that Euler() turns back into the same rotation.
 Vec3 EulerAngles(Quat q);
 // Rotation of `degrees` about `axis` (need not be unit length).
@@ -37,13 +41,27 @@ float AngleBetween(Quat a, Quat b);
 Quat Slerp(Quat a, Quat b, float t);  // t clamped to [0, 1]
 Quat SlerpUnclamped(Quat a, Quat b, float t);
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Color LerpColor(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Color LerpColor(Color a, Color b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 // 0 when a == b instead of a division by zero.
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // Each object gets a slot in one table; a Ref<T> holds the slot index and generation and
 // reads as none once the object is gone, so no handle can dangle. Main thread only.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
@@ -16,7 +16,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with its own id
     Object& operator=(const Object&) { return *this; }
@@ -25,21 +25,20 @@ public:
     ObjectId id() const { return objectId; }
     static Object* Lookup(ObjectId id);
 
-private:
+  private:
     ObjectId objectId;
 };
 
 // Non-owning checked handle. T derives from Object.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : oid(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
     Ref(T& p) : oid(static_cast<const Object&>(p).id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // A Ref to an object whose dynamic type is T or derived (none otherwise).
     static Ref FromId(ObjectId id) { return Ref(dynamic_cast<T*>(Object::Lookup(id))); }
@@ -62,7 +61,7 @@ public:
     // Used when a copied hierarchy remaps its inner references.
     void SetId(ObjectId id) { oid = id; }
 
-private:
+  private:
     ObjectId oid;
 };
 

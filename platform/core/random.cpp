@@ -10,7 +10,9 @@ std::mt19937& Gen() {
 }
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Gen().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Gen().seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 gives both 0 and 1 exactly.

@@ -6,11 +6,11 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
-    static float Value();                        // [0, 1]
-    static float Range(float min, float max);    // [min, max]; min when max <= min
-    static int Range(int min, int maxExclusive); // [min, maxExclusive); min when the range is empty
+    static float Value();                         // [0, 1]
+    static float Range(float min, float max);     // [min, max]; min when max <= min
+    static int Range(int min, int maxExclusive);  // [min, maxExclusive); min when the range is empty
 };
 
 }  // namespace engine

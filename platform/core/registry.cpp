@@ -114,7 +114,8 @@ bool InvokeOperation(Component& target, std::string_view operation, const std::v
     const TypeInfo* type = Registry::TypeOf(target);
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
     if (!op) {
-        Log::Error("No operation '" + std::string(operation) + "' on " + (type ? type->name : std::string("an unregistered component")));
+        Log::Error("No operation '" + std::string(operation) + "' on " +
+                   (type ? type->name : std::string("an unregistered component")));
         return false;
     }
     if (!op->call(target, args)) {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-std::string ToText(int value) { return ToText(static_cast<long long>(value)); }
+std::string ToText(int value) {
+    return ToText(static_cast<long long>(value));
+}
 
 std::string ToText(long long value) {
     char buf[32];
@@ -19,7 +21,9 @@ std::string ToText(float value) {
     return std::string(buf, r.ptr);
 }
 
-std::string ToText(double value) { return ToText(static_cast<float>(value)); }
+std::string ToText(double value) {
+    return ToText(static_cast<float>(value));
+}
 
 std::optional<int> ParseInt(std::string_view text) {
     int v = 0;

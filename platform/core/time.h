@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float time() { return static_cast<float>(gameTime); }
     static double timeAsDouble() { return gameTime; }
     static float deltaTime() { return static_cast<float>(delta); }
@@ -21,7 +21,7 @@ public:
     static void BeginFrame(double unscaledStep);
     static void Reset();
 
-private:
+  private:
     static inline double gameTime = 0;
     static inline double delta = 0;
     static inline double realTime = 0;

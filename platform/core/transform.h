@@ -8,7 +8,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Vec3 localPosition{0, 0, 0};
     Quat localRotation = Identity();
     Vec3 localScale{1, 1, 1};

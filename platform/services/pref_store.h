@@ -109,8 +109,8 @@ class PrefStore {
     int dirtyCount = 0;
     std::vector<std::pair<std::string_view, const Value*>> commitBuffer;  // reused by every commit
     void ClearDirty();
-    bool clearAll = false;  // DeleteAll() since the last commit: empty the table first
-    int failedCommits = 0;  // consecutive failures
+    bool clearAll = false;               // DeleteAll() since the last commit: empty the table first
+    int failedCommits = 0;               // consecutive failures
     bool saveFailureReported = false;    // the current run of failures has been logged
     std::filesystem::path unusableFile;  // the file OpenFile() could not use, for its in-memory fallback
 };

@@ -8,11 +8,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/showcase/showcase_spinner.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/showcase/showcase_spinner.h"
 
 namespace engine {
 class AudioSource;

@@ -2,11 +2,11 @@
 // player's clicks and keys arrive: buttons do what the scene binds them to, pressed buttons
 // darken, the panel hides with its animation, the slider sets the spin, a click on the 3D
 // view bursts where it lands, F11 toggles full screen.
-#include "platform/showcase/showcase_controls.h"
-#include "platform/showcase/showcase_spinner.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/showcase/showcase_controls.h"
+#include "platform/showcase/showcase_spinner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"

@@ -3,13 +3,13 @@
 // text pixels inside labels, the world label, the outline shell and a particle burst.
 #include <cmath>
 
-#include "platform/showcase/showcase_controls.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
+#include "platform/showcase/showcase_controls.h"
 #include "platform/ui/image.h"
 #include "tests/desktop/desktop_fixture.h"
 

@@ -36,7 +36,9 @@ class SceneFields : public engine::LoadContext {
         if (!asset) errors.push_back(problem);
         return asset;
     }
-    void Error(std::string_view problem) override { errors.push_back(Location() + ": " + std::string(problem)); }
+    void Error(std::string_view problem) override {
+        errors.push_back(Location() + ": " + std::string(problem));
+    }
 
     // Reads every member of `fields` into the component's registered field of that name.
     bool Apply(engine::Component& c, const engine::Json& fields) {

@@ -356,6 +356,6 @@ TEST(CoinBurst, ThePhasesJoinAtFixedScales) {
     EXPECT_NEAR(rec.At(*arrived - kDt).scale[0].x, 0.69f, 0.05f);
     EXPECT_EQ(rec.At(*arrived).scale[0], Vec3(1));                 // the hide starts from (1, 1, 1)
     EXPECT_NEAR(rec.At(*arrived + 0.1).scale[0].x, 0.25f, 0.06f);  // 1 - EaseOut(0.5)
-    ExpectAt(rec.First([](const BurstFrame& f) { return f.scale[0] == Vec3(0); }, *arrived), *arrived + 0.2, 1,
-             "hidden");
+    ExpectAt(rec.First([](const BurstFrame& f) { return f.scale[0] == Vec3(0); }, *arrived), *arrived + 0.2,
+             1, "hidden");
 }

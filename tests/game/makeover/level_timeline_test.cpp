@@ -3,10 +3,10 @@
 // that are not valid choices, and a visit to the city in the middle of a level.
 #include <gtest/gtest.h>
 
+#include "casual_kit/consumables/consumable_animator.h"
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
 #include "makeover_world.h"
-#include "casual_kit/consumables/consumable_animator.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "utilities/camera/z_camera.h"

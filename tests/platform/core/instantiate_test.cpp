@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/core/registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 

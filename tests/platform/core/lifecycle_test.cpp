@@ -17,7 +17,7 @@ void Note(const std::string& s) {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string tag = "r";
     Ref<GameObject> partner;
     void Awake() override { Note(tag + ".Awake"); }
@@ -27,12 +27,14 @@ public:
     void Update() override { Note(tag + ".Update"); }
     void LateUpdate() override { Note(tag + ".LateUpdate"); }
     void OnDestroy() override { Note(tag + ".OnDestroy"); }
-    static void Reflect(TypeBuilder<Recorder>& t) { t.Field("tag", &Recorder::tag).Field("partner", &Recorder::partner); }
+    static void Reflect(TypeBuilder<Recorder>& t) {
+        t.Field("tag", &Recorder::tag).Field("partner", &Recorder::partner);
+    }
 };
 TINTTOWN_COMPONENT(Recorder);
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
     Recorder* Make(GameObject* g, const std::string& tag) {
@@ -99,7 +101,8 @@ TEST_F(LifecycleTest, FramePhasesRunInTheirOrder) {
     engine.RunFrame();
     log.clear();
     engine.RunFrame();  // second frame: no Start, timer not due
-    std::vector<std::string> want = {"input", "r.Update", "routine", "r.LateUpdate", "render", "endOfFrame", "commit"};
+    std::vector<std::string> want = {"input",  "r.Update",   "routine", "r.LateUpdate",
+                                     "render", "endOfFrame", "commit"};
     EXPECT_EQ(log, want);
 }
 
@@ -159,7 +162,7 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffixAndRemapsInnerReferenc
     EXPECT_EQ(copiedDoor->name(), "Door");
     auto* copiedTop = copy->GetComponent<Recorder>();
     ASSERT_NE(copiedTop, nullptr);
-    EXPECT_EQ(copiedTop->partner.get(), copiedDoor);  // into the copy
+    EXPECT_EQ(copiedTop->partner.get(), copiedDoor);                          // into the copy
     EXPECT_EQ(copiedDoor->GetComponent<Recorder>()->partner.get(), outside);  // outside stays
     EXPECT_NE(copiedTop, top);
 }

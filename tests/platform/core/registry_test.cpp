@@ -1,15 +1,16 @@
 // The registry: operations called by name with bound arguments, events reached by name.
+#include "platform/core/registry.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/registry.h"
 
 using namespace engine;
 
 namespace {
 class Panel : public Component {
-public:
+  public:
     int selected = -1;
     float volume = 0;
     std::string label;
@@ -30,7 +31,7 @@ public:
 TINTTOWN_COMPONENT(Panel);
 
 class FancyPanel : public Panel {
-public:
+  public:
     static void Reflect(TypeBuilder<FancyPanel>& t) { t.Base<Panel>(); }
 };
 TINTTOWN_COMPONENT(FancyPanel);
@@ -51,8 +52,8 @@ TEST(Registry, OperationsReceiveTheirBoundArguments) {
     EXPECT_TRUE(p->flag);
 
     LogCapture cap;
-    EXPECT_FALSE(InvokeOperation(*p, "Select", {}));                            // wrong count
-    EXPECT_FALSE(InvokeOperation(*p, "Select", {Value(std::string("x"))}));     // wrong kind
+    EXPECT_FALSE(InvokeOperation(*p, "Select", {}));                         // wrong count
+    EXPECT_FALSE(InvokeOperation(*p, "Select", {Value(std::string("x"))}));  // wrong kind
     EXPECT_FALSE(InvokeOperation(*p, "Nope", {}));
     EXPECT_EQ(p->selected, 2);
     EXPECT_EQ(cap.ErrorCount(), 3);

@@ -101,7 +101,8 @@ TEST_F(RelayTest, UnresolvableRecordsAreReportedAndListenToNothing) {
           Case{"DoorPanel", "OnClosed", "ListenToEvent: DoorPanel has no event named \"OnClosed\""},
           Case{"FancyDoorPanel", "OnOpened", "ListenToEvent: 'door' has no FancyDoorPanel component"},
           Case{"DoorPanel", "OnPicked",
-               "ListenToEvent: DoorPanel.OnPicked has arguments; only an event without arguments is relayed"}}) {
+               "ListenToEvent: DoorPanel.OnPicked has arguments; only an event without arguments is "
+               "relayed"}}) {
         ListenToEvent r = Record(c.component, c.event);
         r.Initialize([&] { ++fired; });
         EXPECT_FALSE(r.HasTarget()) << c.line;
