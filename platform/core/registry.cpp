@@ -1,7 +1,11 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <unordered_map>
 
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -108,6 +112,20 @@ std::vector<const TypeInfo*> Registry::All() {
 const TypeInfo* Registry::TypeOf(const Component& c) {
     if (c.type) return c.type;
     return Find(std::type_index(typeid(c)));
+}
+
+std::string TypeName(const Component& c) {
+    if (const TypeInfo* t = Registry::TypeOf(c)) return t->name;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(c).name();
+    std::free(readable);
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
+
+std::string ErrorPrefix(const Component& c) {
+    return TypeName(c) + " on '" + c.gameObject().name() + "': ";
 }
 
 bool InvokeOperation(Component& target, std::string_view operation, const std::vector<Value>& args) {

@@ -84,6 +84,11 @@ class Registry {
     static void SetBase(std::type_index derived, std::type_index base);
 };
 
+// The registered type name of a component, else its C++ name without the namespaces.
+std::string TypeName(const Component& c);
+// The start of every error line about one component: "<Type> on '<object>': ".
+std::string ErrorPrefix(const Component& c);
+
 template <class T, class M>
 FieldInfo MakeField(std::string name, M T::*member) {
     FieldInfo f;

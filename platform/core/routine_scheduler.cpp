@@ -29,16 +29,6 @@ std::array<FreeNode*, kClasses>& FreeLists() {
     return lists;
 }
 
-// The registered type name, else the C++ one without its namespaces.
-std::string TypeName(const Component& c) {
-    if (const TypeInfo* t = Registry::TypeOf(c)) return t->name;
-    int status = 0;
-    char* readable = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : typeid(c).name();
-    std::free(readable);
-    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
-    return name;
-}
 }  // namespace
 
 namespace detail {

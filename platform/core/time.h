@@ -17,6 +17,11 @@ class Time {
     static void SetTimeScale(float s) { scale = s < 0 ? 0 : s; }
     static uint64_t frameCount() { return frames; }
 
+    // Frame steps summed in double land a hair short of a whole time (ten steps of 0.1 make
+    // 0.9999999999999999), so a deadline counts as reached within this much of it.
+    static constexpr double kDeadlineTolerance = 1e-9;
+    static bool Reached(double deadline) { return gameTime + kDeadlineTolerance >= deadline; }
+
     // The frame loop's clock step; tests and the engine only.
     static void BeginFrame(double unscaledStep);
     static void Reset();
