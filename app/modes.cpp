@@ -13,8 +13,8 @@
 #endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/random.h"
-#include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/data/validate.h"
 #include "platform/services/analytics_kit.h"

@@ -30,7 +30,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
 #include "utilities/audio/sfx_player.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"

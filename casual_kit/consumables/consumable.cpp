@@ -4,7 +4,7 @@
 
 #include "casual_kit/consumables/consumable_animator.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 
 namespace ZCasualGameKit {

@@ -1,6 +1,6 @@
 #include "casual_kit/consumables/consumable_bar.h"
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 namespace ZCasualGameKit {
 

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace ZCasualGameKit {
 

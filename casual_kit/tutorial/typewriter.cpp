@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/text_mesh.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_sound_player.h"
 #include "utilities/helpers/yielders.h"
 

@@ -8,7 +8,7 @@
 
 #include "desktop/gl/gl_resources.h"
 #include "platform/core/math.h"
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 
 namespace desktop {
 

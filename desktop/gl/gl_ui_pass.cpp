@@ -10,7 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace desktop {
 

@@ -8,7 +8,7 @@
 
 #include "desktop/gl/gl_sprite_batch.h"
 #include "desktop/text/text_layout.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace desktop {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop/text/font_atlas.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace desktop {
 

@@ -11,7 +11,7 @@
 
 #include "desktop/text/font_atlas.h"
 #include "platform/core/math.h"
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 
 namespace desktop {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 
 TINTTOWN_COMPONENT(WaypointsNavigation);

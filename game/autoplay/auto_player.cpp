@@ -7,7 +7,7 @@
 #include "game/city/city_house.h"
 #include "game/makeover/level_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace {
 using engine::Button;

@@ -6,12 +6,12 @@
 #include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "utilities/motion/motion_equations.h"
 
 TINTTOWN_COMPONENT(CityHouse);

@@ -7,7 +7,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 #include "utilities/camera/z_camera_view.h"
 #include "utilities/helpers/yielders.h"

@@ -5,7 +5,7 @@
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 #include "utilities/camera/global_cam_man.h"
 

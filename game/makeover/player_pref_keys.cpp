@@ -1,6 +1,6 @@
 #include "game/makeover/player_pref_keys.h"
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 std::string PlayerPrefKeys::CustomizationKey(int houseId, int facadeIndex, int objectIndex) {
     return engine::Format(CustomizationKeyFormat, {engine::ToText(houseId), engine::ToText(facadeIndex),

@@ -3,7 +3,7 @@
 #include "game/skinning/skin_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/data/resource_loader.h"
 
 TINTTOWN_COMPONENT(GroupGlobalSkinner);

@@ -7,7 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 // changes apply at once. Each call makes sure the current Engine latches input every frame.
 #pragma once
 #include "platform/core/math.h"
+#include "platform/core/rect.h"
 #include "platform/input/key_code.h"
-#include "platform/input/rect.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 
 namespace engine {
 

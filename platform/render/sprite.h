@@ -8,7 +8,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/math.h"
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 #include "platform/render/texture.h"
 
 namespace engine {

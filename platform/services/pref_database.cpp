@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_database.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 
 namespace engine {

@@ -17,8 +17,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/rect.h"
 #include "platform/core/registry.h"
-#include "platform/input/rect.h"
 #include "platform/ui/ui_hit_index.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // rectangles convert exactly; a rectangle seen edge-on converts nothing.
 #pragma once
 #include "platform/core/math.h"
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 
 namespace engine {
 

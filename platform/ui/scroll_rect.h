@@ -10,8 +10,8 @@
 #include "platform/core/listener_event.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/rect.h"
 #include "platform/core/registry.h"
-#include "platform/input/rect.h"
 #include "platform/ui/pointer_handlers.h"
 
 namespace engine {

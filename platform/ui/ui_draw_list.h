@@ -10,7 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/input/rect.h"
+#include "platform/core/rect.h"
 
 namespace engine {
 

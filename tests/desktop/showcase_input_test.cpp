@@ -5,13 +5,13 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/showcase/showcase_controls.h"
-#include "platform/showcase/showcase_spinner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_panel.h"
+#include "showcase/showcase_controls.h"
+#include "showcase/showcase_spinner.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace desktop_test {

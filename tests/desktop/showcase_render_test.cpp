@@ -9,8 +9,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_mesh.h"
-#include "platform/showcase/showcase_controls.h"
 #include "platform/ui/image.h"
+#include "showcase/showcase_controls.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace desktop_test {

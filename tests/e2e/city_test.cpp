@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "e2e_support.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/local_clock.h"
 
 using namespace e2e;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"

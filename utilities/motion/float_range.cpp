@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/random.h"
-#include "platform/core/text.h"
 
 namespace ZUtilities {
 

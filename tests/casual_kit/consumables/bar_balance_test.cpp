@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 #include "tests/casual_kit/support/coin_world.h"
 

@@ -3,7 +3,7 @@
 // the two bursts run side by side.
 #include <gtest/gtest.h>
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/core/transform.h"
 #include "tests/casual_kit/support/burst_recorder.h"
 

@@ -8,7 +8,7 @@
 
 #include "casual_kit/consumables/consumables_demo.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/data/data_asset.h"
 #include "platform/data/resource_loader.h"
 #include "tests/casual_kit/support/coin_world.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_element.h"
 #include "utilities/audio/sfx_player.h"
 

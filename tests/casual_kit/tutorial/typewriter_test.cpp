@@ -8,7 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "platform/render/text_mesh.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_sound_player.h"
 
 using namespace engine;

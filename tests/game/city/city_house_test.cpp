@@ -15,7 +15,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "tests/game/city/drag_spot_support.h"
 
 using namespace engine;

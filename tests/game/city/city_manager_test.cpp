@@ -9,9 +9,9 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace citytest {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/services/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_sound_player.h"
 #include "utilities/camera/global_cam_man.h"

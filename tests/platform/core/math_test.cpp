@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 #include "tests/platform/services/store_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 #include "tests/platform/services/child_process.h"
 #include "tests/platform/services/store_test_support.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform_utility.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_draw_list.h"
 #include "tests/platform/ui/ui_test_support.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_element_group.h"
 #include "tests/platform/ui/ui_test_support.h"

@@ -1,11 +1,11 @@
-#include "platform/showcase/showcase_controls.h"
+#include "showcase/showcase_controls.h"
 
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -13,7 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_panel.h"
 
 namespace showcase {

@@ -1,4 +1,4 @@
-#include "platform/ui/text.h"
+#include "platform/ui/text_label.h"
 
 namespace engine {
 

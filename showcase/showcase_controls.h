@@ -12,7 +12,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "platform/showcase/showcase_spinner.h"
+#include "showcase/showcase_spinner.h"
 
 namespace engine {
 class AudioSource;

@@ -1,4 +1,4 @@
-#include "platform/showcase/showcase_spinner.h"
+#include "showcase/showcase_spinner.h"
 
 #include <cmath>
 
