@@ -2,6 +2,7 @@
 
 #include "casual_kit/consumables/consumables_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/transform.h"
 
 namespace ZCasualGameKit {
@@ -9,14 +10,15 @@ namespace ZCasualGameKit {
 void ConsumablesDemo::AddCoins() {
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
     if (!manager) {
-        engine::Log::Error("ConsumablesDemo: there is no consumables manager to add coins to");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "there is no consumables manager to add coins to");
         return;
     }
     if (engine::RectTransform* start = coinStartPoint.get()) {
         engine::Vec3 p = start->transform().position();
         coinIncreaseAnim.ShowingUnitsCustomPosition = engine::Vec2(p.x, p.y);
     } else {
-        engine::Log::Error("ConsumablesDemo has no coin start point; the coins appear at the canvas centre");
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           "has no coin start point; the coins appear at the canvas centre");
     }
     manager->AddUnits("coins", coinsToAdd, &coinIncreaseAnim, false, false);
 }

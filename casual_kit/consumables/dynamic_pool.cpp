@@ -13,6 +13,7 @@ engine::GameObject* CopyUnder(const engine::GameObject& original, engine::Transf
 }
 
 void LogAlreadyInitialized() {
+    // "alreayd" (sic): the line is the game's own text, kept letter for letter on purpose.
     engine::Log::Info("The pool is alreayd initialized, no need to do it again.");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 
 TINTTOWN_COMPONENT(OutlinableLerpColor);
@@ -19,9 +20,8 @@ void OutlinableLerpColor::OnEnable() {
             renderers.emplace_back(r);
         initialized = true;
         if (!(speed > 0))
-            engine::Log::Error("OutlinableLerpColor on '" + gameObject().name() +
-                               "': speed must be above 0, got " + engine::ToText(speed) +
-                               "; the colors change once per frame");
+            engine::Log::Error(engine::ErrorPrefix(*this) + "speed must be above 0, got " +
+                               engine::ToText(speed) + "; the colors change once per frame");
     }
     if (lerpingStarted) {
         // Only the first enabling pulses; this one just makes sure the first sweep is over.

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 
 TINTTOWN_COMPONENT(WaypointsNavigation);
@@ -20,24 +21,24 @@ void WaypointsNavigation::Reflect(engine::TypeBuilder<WaypointsNavigation>& t) {
 }
 
 bool WaypointsNavigation::CanWalk() const {
-    const std::string who = "WaypointsNavigation on '" + gameObject().name() + "': ";
     if (waypoints.size() < 2) {
-        engine::Log::Error(who + "needs at least two waypoints");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "needs at least two waypoints");
         return false;
     }
     for (const auto& w : waypoints) {
         if (!w) {
-            engine::Log::Error(who + "a waypoint is missing");
+            engine::Log::Error(engine::ErrorPrefix(*this) + "a waypoint is missing");
             return false;
         }
     }
     if (!(speed > 0) || !std::isfinite(speed)) {
-        engine::Log::Error(who + "speed must be above 0, got " + engine::ToText(speed));
+        engine::Log::Error(engine::ErrorPrefix(*this) + "speed must be above 0, got " +
+                           engine::ToText(speed));
         return false;
     }
     if (startingWaypoint < 0 || startingWaypoint >= static_cast<int>(waypoints.size())) {
-        engine::Log::Error(who + "starting waypoint " + engine::ToText(startingWaypoint) +
-                           " is not in the list");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "starting waypoint " +
+                           engine::ToText(startingWaypoint) + " is not in the list");
         return false;
     }
     return true;
@@ -59,7 +60,7 @@ void WaypointsNavigation::Move() {
 engine::FrameRoutine WaypointsNavigation::MovingToNextWaypoint() {
     engine::Ref<engine::Transform> target = waypoints[currentWaypointIndex];
     if (!target) {
-        engine::Log::Error("WaypointsNavigation on '" + gameObject().name() + "': a waypoint is missing");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "a waypoint is missing");
         co_return;
     }
     engine::Transform& self = transform();

@@ -4,6 +4,7 @@
 #include "game/makeover/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/ui/ui_element_group.h"
 #include "utilities/camera/global_cam_man.h"
 #include "utilities/camera/z_camera.h"
@@ -42,7 +43,7 @@ void MainCameraController::OnDestroy() {
 
 void MainCameraController::JumpTo(const engine::Ref<engine::Transform>& pose, const char* what) {
     if (!pose) {
-        engine::Log::Error(std::string("MainCameraController: no ") + what + " camera pose set");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no " + what + " camera pose set");
         return;
     }
     // A framing blend or shake still running would write its own pose over the jump in its next
@@ -98,7 +99,7 @@ engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView
     if (ZUtilities::ZCameraView* view = ChooseView(defaultView))
         ZUtilities::GlobalCamMan::ChangeView(view, 0.f, zCamDuration, nullptr);
     else
-        engine::Log::Error("MainCameraController: no paint camera view to frame");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no paint camera view to frame");
     co_await ZUtilities::Yielders::GetWaitForSeconds(zCamDuration);
     if (onViewChanged) onViewChanged();
     if (showLoading) OnPaintViewShow.Invoke();

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "utilities/input/drag_move.h"
 
@@ -27,8 +28,7 @@ void CityDragController::ConnectInput() {
     if (connected) return;
     connected = true;
     if (!cityHolder || !dragMove) {
-        engine::Log::Error("CityDragController on '" + gameObject().name() +
-                           "' needs cityHolder and dragMove");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "needs cityHolder and dragMove");
         return;
     }
     dragMove->ChangeControlableState(true);

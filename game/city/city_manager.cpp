@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/random.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/data/prefab.h"
@@ -135,10 +136,11 @@ void CityManager::Start() {
             if (self) self->OnCityHide();
         });
     } else {
-        engine::Log::Error("CityManager: no MainCameraController in the scene");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }
     if (fullRechargeTimeInSeconds <= 0) {
-        engine::Log::Error("CityManager: fullRechargeTimeInSeconds must be above 0; using 300");
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           "fullRechargeTimeInSeconds must be above 0; using 300");
         fullRechargeTimeInSeconds = 300.f;
     }
 
@@ -184,7 +186,7 @@ int CityManager::SecondsAway() const {
         store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
     std::optional<int64_t> then = engine::LocalClock::Parse(text);
     if (!then) {
-        engine::Log::Error("CityManager: the stored quit time " + Quoted(text) +
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the stored quit time " + Quoted(text) +
                            " is not a date and time; no time away is counted");
         return 0;
     }
@@ -213,11 +215,11 @@ void CityManager::LoadHouseSpots() {
 void CityManager::SpawnHouseSpots(int count) {
     if (count <= 0) return;
     if (!cityHousePrefab || !cityHousePrefab->root) {
-        engine::Log::Error("CityManager: no cityHousePrefab to add spots with");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no cityHousePrefab to add spots with");
         return;
     }
     if (cityHouses.empty() || !cityHouses.back()) {
-        engine::Log::Error("CityManager: the scene has no last spot to add spots after");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the scene has no last spot to add spots after");
         return;
     }
     engine::Vec3 p = cityHouses.back()->transform().localPosition;
@@ -229,7 +231,7 @@ void CityManager::SpawnHouseSpots(int count) {
         engine::GameObject* created = scene ? scene->Instantiate(*cityHousePrefab->root, parent) : nullptr;
         CityHouse* spot = created ? created->GetComponent<CityHouse>() : nullptr;
         if (!spot) {
-            engine::Log::Error("CityManager: the spot template has no CityHouse");
+            engine::Log::Error(engine::ErrorPrefix(*this) + "the spot template has no CityHouse");
             if (created) engine::Scene::Destroy(created);
             return;
         }
@@ -286,7 +288,8 @@ int CityManager::CheckedOccupiedSpots(int stored) {
     int last = -1;
     for (int i = 0; store && i < total; ++i)
         if (!store->GetString(PlayerPrefKeys::CityHouseKey(i)).empty()) last = i;
-    engine::Log::Error(engine::Format("CityManager: {0} = {1} cannot be right with {2} spots; lowered to {3}",
+    engine::Log::Error(engine::ErrorPrefix(*this) +
+                       engine::Format("{0} = {1} cannot be right with {2} spots; lowered to {3}",
                                       {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored),
                                        engine::ToText(total), engine::ToText(last + 1)}));
     if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
@@ -306,13 +309,15 @@ void CityManager::LoadHouses() {
         House* house = nullptr;
         if (!record) {
             engine::Log::Error(
-                engine::Format("CityManager: spot {0} ({1}) holds no house record: {2}; skipped",
+                engine::ErrorPrefix(*this) +
+                engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
                                {engine::ToText(i), spotKeys[i], text.empty() ? "missing" : Quoted(text)}));
         } else {
             house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
             if (!house)
                 engine::Log::Error(
-                    engine::Format("CityManager: spot {0} ({1}): the house template {2} could not be "
+                    engine::ErrorPrefix(*this) +
+                    engine::Format("spot {0} ({1}): the house template {2} could not be "
                                    "loaded; skipped",
                                    {engine::ToText(i), spotKeys[i], kHousesPath + record->houseName}));
         }
@@ -370,7 +375,7 @@ void CityManager::SaveHouseToCity(House* house) {
     CityHouse* spot0 = Spot(0);
     House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
     if (!copy) {
-        engine::Log::Error("CityManager: no low-detail template " + name + kLowDetailSuffix +
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no low-detail template " + name + kLowDetailSuffix +
                            "; the city shows " + name);
         copy = CreateHouse(name, id, spot0 ? &spot0->transform() : nullptr);
     }
@@ -451,7 +456,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     const int u = housesUpgrades[h];
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
     if (!manager) {
-        engine::Log::Error("CityManager: no ConsumablesManager to pay the upgrade with");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay the upgrade with");
         return;
     }
     if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)), true, false)) return;

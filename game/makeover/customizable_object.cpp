@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "utilities/camera/z_camera_view.h"
 #include "utilities/helpers/yielders.h"
@@ -28,9 +29,9 @@ void CustomizableObject::Awake() {
 
 std::shared_ptr<Customization> CustomizableObject::SelectCustomization(int index, bool immediate) {
     if (index < 0 || index >= CustomizationCount()) {
-        engine::Log::Error(engine::Format(
-            "{0}: no customization {1} (it has {2})",
-            {gameObject().name(), engine::ToText(index), engine::ToText(CustomizationCount())}));
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("no customization {0} (it has {1})",
+                                          {engine::ToText(index), engine::ToText(CustomizationCount())}));
         return nullptr;
     }
     DisableOutliner();

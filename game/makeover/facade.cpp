@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/registry.h"
 #include "platform/services/pref_store.h"
 #include "utilities/camera/global_cam_man.h"
 
@@ -102,8 +103,8 @@ void Facade::SelectNextCustomizableObject() {
 
 void Facade::MarkObjectAsCustomized(int ObjectIndex, int customizationIndex) {
     if (ObjectIndex < 0 || ObjectIndex >= static_cast<int>(customizedObjects.size())) {
-        engine::Log::Error(engine::Format("{0}: no object {1} to mark as customized",
-                                          {gameObject().name(), engine::ToText(ObjectIndex)}));
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no object " + engine::ToText(ObjectIndex) +
+                           " to mark as customized");
         return;
     }
     customizedObjects[ObjectIndex] = customizationIndex;
@@ -111,8 +112,8 @@ void Facade::MarkObjectAsCustomized(int ObjectIndex, int customizationIndex) {
 
 void Facade::SaveCustomization(int objectIndex) {
     if (objectIndex < 0 || objectIndex >= static_cast<int>(customizedObjects.size())) {
-        engine::Log::Error(
-            engine::Format("{0}: no object {1} to save", {gameObject().name(), engine::ToText(objectIndex)}));
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no object " + engine::ToText(objectIndex) +
+                           " to save");
         return;
     }
     if (engine::PrefStore* store = engine::PrefStore::Current())

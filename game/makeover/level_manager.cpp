@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/random.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
@@ -74,7 +75,7 @@ void LevelManager::Start() {
             if (self) self->OnCityShow();
         });
     } else {
-        engine::Log::Error("LevelManager: no MainCameraController in the scene");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }
 
     ResetHouseRotator();
@@ -107,9 +108,9 @@ int LevelManager::ReadLevel() {
     const std::string what = entry ? engine::Format("{0} = \"{1}\" is not a level number",
                                                     {PlayerPrefKeys::CurrentLevel, entry->value})
                                    : std::string(PlayerPrefKeys::CurrentLevel) + " is missing";
-    engine::Log::Error(
-        engine::Format("LevelManager: {0}; playing level {1}, worked out from the stored houses",
-                       {what, engine::ToText(worked)}));
+    engine::Log::Error(engine::ErrorPrefix(*this) +
+                       engine::Format("{0}; playing level {1}, worked out from the stored houses",
+                                      {what, engine::ToText(worked)}));
     store->SetInt(PlayerPrefKeys::CurrentLevel, worked);
     return worked;
 }
@@ -140,7 +141,7 @@ int LevelManager::WorkOutLevel(const engine::PrefStore& store) {
 
 std::string LevelManager::HouseTemplateName(int levelNumber) const {
     if (housesCount < 1) {
-        engine::Log::Error("LevelManager: housesCount must be at least 1, got " +
+        engine::Log::Error(engine::ErrorPrefix(*this) + "housesCount must be at least 1, got " +
                            engine::ToText(housesCount));
         return {};
     }
@@ -161,7 +162,7 @@ void LevelManager::LoadHouse() {
 engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
     if (!loader) {
-        engine::Log::Error("LevelManager: no resource loader to load " + houseName);
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no resource loader to load " + houseName);
         co_return;
     }
     std::shared_ptr<engine::ResourceRequest> request =
@@ -170,19 +171,21 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
 
     auto prefab = request->As<engine::Prefab>();
     if (!prefab || !prefab->root) {
-        engine::Log::Error("LevelManager: the house template " + request->path() + " could not be loaded");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the house template " + request->path() +
+                           " could not be loaded");
         co_return;
     }
     // A finished house still waiting for its hand-over to the city keeps the holder.
     if (currentHouse) {
-        engine::Log::Error("LevelManager: " + currentHouse->gameObject().name() +
-                           " is still the level's house; " + houseName + " is not loaded");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "'" + currentHouse->gameObject().name() +
+                           "' is still the level's house; " + houseName + " is not loaded");
         co_return;
     }
     engine::GameObject* created = engine::Scene::Current()->Instantiate(*prefab->root, houseHolder.get());
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
-        engine::Log::Error("LevelManager: the template " + request->path() + " has no House component");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the template " + request->path() +
+                           " has no House component");
         if (created) engine::Scene::Destroy(created);
         co_return;
     }
@@ -195,6 +198,7 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     LogEvent("LevelStarted: " + engine::ToText(currentLevelNumber));
 }
 
+// Empty on purpose: the level flow listens to FacadeActivated and does nothing with it.
 void LevelManager::OnFacadeActivate(int) {}
 
 void LevelManager::OnHouseActivate() {
@@ -246,9 +250,10 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
         }
     }
     if (choices.size() < selectionIMGS.size())
-        engine::Log::Error(engine::Format("{0} offers {1} customizations for {2} slots",
-                                          {obj->gameObject().name(), engine::ToText(int(choices.size())),
-                                           engine::ToText(int(selectionIMGS.size()))}));
+        engine::Log::Error(
+            engine::ErrorPrefix(*obj) +
+            engine::Format("offers {0} customizations for {1} slots",
+                           {engine::ToText(int(choices.size())), engine::ToText(int(selectionIMGS.size()))}));
     SetText(customizationName.get(), obj->GetDisplayName());
     if (!cityShown) Show(selectionUIEG.get(), true);
 }
@@ -260,7 +265,8 @@ void LevelManager::SelectCustomization(int customizationIndex) {
     // shortcut) must not re-arm the buy button for it.
     if (obj->IsCustomized()) return;
     if (customizationIndex < 0 || customizationIndex >= obj->CustomizationCount()) {
-        engine::Log::Error("LevelManager: no customization in slot " + engine::ToText(customizationIndex));
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no customization in slot " +
+                           engine::ToText(customizationIndex));
         return;
     }
     if (tutorialUIE && tutorialUIE->isVisible()) tutorialUIE->ChangeVisibility(false);
@@ -286,7 +292,7 @@ void LevelManager::PurchaseCustomization() {
     if (!obj || !facade || !selectedCustomization || selectedCustomizationIndex < 0) return;
     ConsumablesManager* coins = ConsumablesManager::Instance.get();
     if (!coins) {
-        engine::Log::Error("LevelManager: no ConsumablesManager to pay with");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay with");
         return;
     }
     if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
@@ -296,6 +302,7 @@ void LevelManager::PurchaseCustomization() {
                             engine::ToText(selectedCustomizationIndex + 1);
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("customization_bought", {{"customization", parameter}});
+    // "bough" (sic) beside the event "customization_bought": the game's own log text, kept on purpose.
     LogEvent("customization_bough: customization:" + parameter);
 
     if (!customizationBuySFX.empty())
@@ -342,7 +349,7 @@ void LevelManager::OnHouseComplete() {
     if (CityManager* city = CityManager::Instance.get())
         city->SaveHouseToCity(currentHouse.get());
     else
-        engine::Log::Error("LevelManager: no CityManager to save the house to");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no CityManager to save the house to");
 }
 
 engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
@@ -363,7 +370,7 @@ void LevelManager::ContinueToCity() {
     Show(levelCompleteUIEG.get(), false);
     MainCameraController* cam = MainCameraController::Instance.get();
     if (!cam) {
-        engine::Log::Error("LevelManager: no MainCameraController to go to the city");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController to go to the city");
         return;
     }
     engine::Ref<LevelManager> self(this);

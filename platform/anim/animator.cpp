@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 
 namespace engine {
@@ -56,8 +57,7 @@ void Animator::Enter(int index, float seconds) {
 
 void Animator::SetTrigger(std::string_view name) {
     if (!controller || !controller->UsesTrigger(name)) {
-        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) +
-                   "\": no trigger named \"" + std::string(name) + "\"");
+        Log::Error(ErrorPrefix(*this) + "no trigger named \"" + std::string(name) + "\"");
         return;
     }
     if (!IsTriggerSet(name)) triggers.emplace_back(name);
@@ -74,8 +74,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     int index = controller ? controller->IndexOf(stateName) : -1;
     if (index < 0) {
-        Log::Error("Animator on \"" + (hasOwner() ? gameObject().name() : std::string()) +
-                   "\": no state named \"" + std::string(stateName) + "\"");
+        Log::Error(ErrorPrefix(*this) + "no state named \"" + std::string(stateName) + "\"");
         return;
     }
     const AnimatorState& s = controller->states[size_t(index)];
@@ -95,7 +94,7 @@ const AnimationClip* Animator::currentClip() const {
 
 float Animator::GetCurrentClipLength(int layer) const {
     if (layer != 0) {
-        Log::Error("Animator: no layer " + std::to_string(layer) + " (only layer 0 exists)");
+        Log::Error(ErrorPrefix(*this) + "no layer " + std::to_string(layer) + " (only layer 0 exists)");
         return 0;
     }
     const AnimationClip* c = currentClip();
@@ -104,7 +103,7 @@ float Animator::GetCurrentClipLength(int layer) const {
 
 float Animator::GetCurrentStateSpeed(int layer) const {
     if (layer != 0) {
-        Log::Error("Animator: no layer " + std::to_string(layer) + " (only layer 0 exists)");
+        Log::Error(ErrorPrefix(*this) + "no layer " + std::to_string(layer) + " (only layer 0 exists)");
         return 0;
     }
     const AnimatorState* s = State();
@@ -127,8 +126,8 @@ void Animator::TakeTriggers() {
             int to = controller->IndexOf(t.to);
             ResetTrigger(t.trigger);
             if (to < 0) {
-                Log::Error("Animator: transition on \"" + t.trigger + "\" to a missing state \"" + t.to +
-                           "\"");
+                Log::Error(ErrorPrefix(*this) + "transition on \"" + t.trigger + "\" to a missing state \"" +
+                           t.to + "\"");
             } else {
                 Enter(to, 0);
             }
@@ -164,9 +163,7 @@ void Animator::Bind() {
     if (!c || !hasOwner()) return;
     for (const TransformCurve& curve : c->curves) {
         GameObject* target = curve.path.empty() ? &gameObject() : gameObject().FindChild(curve.path);
-        if (!target)
-            Log::Error("Animator on \"" + gameObject().name() + "\": no child \"" + curve.path +
-                       "\" to animate");
+        if (!target) Log::Error(ErrorPrefix(*this) + "no child \"" + curve.path + "\" to animate");
         bindings.emplace_back(target ? &target->transform() : nullptr);
     }
 }
@@ -200,8 +197,7 @@ void Animator::OnEnable() {
     if (controller) {
         int d = controller->DefaultIndex();
         if (d < 0 && !controller->states.empty()) {
-            Log::Error("Animator on \"" + gameObject().name() + "\": no default state \"" +
-                       controller->defaultState + "\"");
+            Log::Error(ErrorPrefix(*this) + "no default state \"" + controller->defaultState + "\"");
             d = 0;
         }
         Enter(d, 0);

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 namespace engine {
 
@@ -80,7 +81,7 @@ void AudioSource::SetLoop(bool l) {
 void AudioSource::Play() {
     if (!clipField) return;
     if (hasOwner() && !isActiveAndEnabled()) {
-        Log::Error("AudioSource on \"" + gameObject().name() + "\": cannot play while inactive");
+        Log::Error(ErrorPrefix(*this) + "cannot play while inactive");
         return;
     }
     AudioSystem::backend().Play(Voice(), clipField, settings());

@@ -2,6 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/programmer_error.h"
+#include "platform/core/registry.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 
@@ -39,7 +41,8 @@ void Component::SetEnabled(bool enable) {
 RoutineHandle Component::StartRoutine(FrameRoutine routine) {
     RoutineScheduler* s = RoutineScheduler::Current();
     if (!s) {
-        Log::Error("A routine was started with no frame loop running");
+        ProgrammerError(ErrorPrefix(*this) +
+                        "StartRoutine with no frame loop running; create an Engine first");
         return {};
     }
     if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending()) {
@@ -54,8 +57,10 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
 void Component::StopRoutine(RoutineHandle& handle) {
     RoutineScheduler* s = RoutineScheduler::Current();
     if (s && s->IsRunning(handle) && s->OwnerOf(handle.slot) != this) {
-        Log::Error("StopRoutine on '" + (owner ? owner->name() : std::string("?")) +
-                   "' was given a routine of another component; it goes on (stop it through its owner)");
+        ProgrammerError(
+            ErrorPrefix(*this) +
+            "StopRoutine was given a routine of another component; it goes on (call StopRoutine on "
+            "the component that started it)");
         return;
     }
     if (s) s->Stop(handle);
@@ -69,7 +74,12 @@ void Component::StopAllRoutines() {
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
     Scene* scene = owner ? owner->scene() : nullptr;
-    if (!scene || !fn) return;
+    if (!TINTTOWN_EXPECT(scene,
+                         ErrorPrefix(*this) +
+                             "InvokeRepeating needs the component on an object in a scene; call it after "
+                             "AddComponent on a scene object"))
+        return;
+    if (!fn) return;
     scene->AddTimer(this, std::move(fn), delay, period);
 }
 

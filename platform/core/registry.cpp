@@ -125,7 +125,9 @@ std::string TypeName(const Component& c) {
 }
 
 std::string ErrorPrefix(const Component& c) {
-    return TypeName(c) + " on '" + c.gameObject().name() + "': ";
+    // Settings checks may run before the component is attached: no object to name then.
+    return TypeName(c) + " on " +
+           (c.hasOwner() ? "'" + c.gameObject().name() + "'" : std::string("no object")) + ": ";
 }
 
 bool InvokeOperation(Component& target, std::string_view operation, const std::vector<Value>& args) {

@@ -86,7 +86,8 @@ class Registry {
 
 // The registered type name of a component, else its C++ name without the namespaces.
 std::string TypeName(const Component& c);
-// The start of every error line about one component: "<Type> on '<object>': ".
+// The start of every error line about one component: "<Type> on '<object>': " ("<Type> on no
+// object: " before it is attached).
 std::string ErrorPrefix(const Component& c);
 
 template <class T, class M>

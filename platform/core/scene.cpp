@@ -1,6 +1,8 @@
 #include "platform/core/scene.h"
 
+#include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
+#include "platform/core/programmer_error.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/time.h"
@@ -167,7 +169,8 @@ void Scene::QueueDestroy(GameObject* object) {
 void Scene::QueueDestroy(Component* c) {
     if (!c || c->destroyPending) return;
     if (dynamic_cast<Transform*>(c)) {
-        Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
+        ProgrammerError(
+            "a Transform cannot be destroyed on its own; call Scene::Destroy on its object instead");
         return;
     }
     c->destroyPending = true;
@@ -253,6 +256,12 @@ void Scene::RemoveFromLive() {
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || object->scene() != this) return;
+    if (!TINTTOWN_EXPECT(
+            !HookScope::Running(*object),
+            "Scene::DestroyImmediate of '" + object->name() +
+                "' from inside its own hooks; call Scene::Destroy instead, which removes it at the "
+                "end of the frame"))
+        return;
     object->MarkDestroyPending();
     RunDestroyHooks(*object);
     auto& list = object->parent ? object->parent->children : roots;
@@ -298,6 +307,7 @@ void Scene::RunStarts() {
         if (!c || c->started) continue;
         if (c->destroyPending || !c->isActiveAndEnabled()) continue;  // waits until active
         c->started = true;
+        HookScope hook(c->owner);
         c->Start();
     }
     // Keep only those still waiting (inactive or added during this phase).
@@ -314,7 +324,10 @@ void Scene::RunUpdates() {
     size_t n = updaters.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters[i].get();
-        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) {
+            HookScope hook(c->owner);
+            c->Update();
+        }
     }
 }
 
@@ -323,7 +336,10 @@ void Scene::RunLateUpdates() {
     size_t n = lateUpdaters.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters[i].get();
-        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) {
+            HookScope hook(c->owner);
+            c->LateUpdate();
+        }
     }
 }
 
@@ -354,6 +370,7 @@ void Scene::RunTimers(double now) {
             }
             timers[i].next += timers[i].period > 0 ? timers[i].period : 1e30;
             std::function<void()>& fn = *timers[i].fn;  // stays put when the call adds timers
+            HookScope hook(c->owner);
             fn();
         }
     }

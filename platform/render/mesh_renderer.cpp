@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 namespace engine {
 
@@ -17,8 +18,7 @@ void MeshRenderer::Resolve() const {
     resolved = meshNameField.empty() ? nullptr : Mesh::Primitive(meshNameField);
     if (!resolved && !meshNameField.empty() && !reported) {
         reported = true;
-        Log::Error("MeshRenderer on \"" + (hasOwner() ? gameObject().name() : std::string()) +
-                   "\": no mesh named \"" + meshNameField + "\"");
+        Log::Error(ErrorPrefix(*this) + "no mesh named \"" + meshNameField + "\"");
     }
 }
 

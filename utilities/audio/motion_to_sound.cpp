@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "utilities/audio/sfx_player.h"
 
@@ -28,7 +29,7 @@ void MotionToSound::Reflect(engine::TypeBuilder<MotionToSound>& t) {
 
 void MotionToSound::Start() {
     myAS = gameObject().GetComponent<engine::AudioSource>();
-    if (!myAS) engine::Log::Error("MotionToSound on '" + gameObject().name() + "' has no audio source");
+    if (!myAS) engine::Log::Error(engine::ErrorPrefix(*this) + "has no audio source");
 }
 
 void MotionToSound::ApplyLevel(float x) {

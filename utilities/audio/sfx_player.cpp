@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace ZUtilities {
@@ -32,14 +33,15 @@ void SFXPlayer::OnDestroy() {
 
 SFXSource* SFXPlayer::NextSource() {
     if (sources.empty()) {
-        engine::Log::Error("SFXPlayer has no sources to play on");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "has no sources to play on");
         return nullptr;
     }
     if (curAS < 0 || curAS >= static_cast<int>(sources.size())) curAS = 0;
     const int index = curAS;
     SFXSource* source = sources[index].get();
     curAS = (curAS + 1) % static_cast<int>(sources.size());
-    if (!source) engine::Log::Error("SFXPlayer source " + std::to_string(index) + " is missing");
+    if (!source)
+        engine::Log::Error(engine::ErrorPrefix(*this) + "source " + std::to_string(index) + " is missing");
     return source;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "utilities/camera/global_cam_man.h"
 #include "utilities/helpers/yielders.h"
@@ -103,7 +104,7 @@ ZCamera::Pose ZCamera::TargetPose(const engine::Camera& cam, const ZCameraView& 
 
 void ZCamera::Awake() {
     myCam = gameObject().GetComponent<engine::Camera>();
-    if (!myCam) engine::Log::Error("ZCamera on '" + gameObject().name() + "' has no camera");
+    if (!myCam) engine::Log::Error(engine::ErrorPrefix(*this) + "has no camera");
     if (initialView) CoverView(initialView.get(), 0.f, 0.f, nullptr);
     normalPos = transform().position();
     GlobalCamMan::Initialize();
@@ -139,15 +140,16 @@ void ZCamera::Apply(const Pose& pose) {
 
 void ZCamera::CoverView(ZCameraView* view, float delay, float duration, Callback onReachedView) {
     if (!view) {
-        engine::Log::Error("ZCamera: there is no view to cover");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "there is no view to cover");
         return;
     }
     if (!myCam) {
-        engine::Log::Error("ZCamera on '" + gameObject().name() + "' has no camera");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "has no camera");
         return;
     }
     if (!(view->transform().localScale.x > 0.f && view->transform().localScale.y > 0.f)) {
-        engine::Log::Error("ZCamera: the view '" + view->gameObject().name() + "' has no area to frame");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the view '" + view->gameObject().name() +
+                           "' has no area to frame");
         return;
     }
     const Pose target = TargetPose(*myCam, *view, camAdaptionType);
@@ -173,7 +175,7 @@ void ZCamera::CoverView(ZCameraView* view, float delay, float duration, Callback
 void ZCamera::CoverViewEditor(ZCameraView* view) {
     engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
     if (!view || !cam) {
-        engine::Log::Error("ZCamera: a view and a camera are needed to align");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "a view and a camera are needed to align");
         return;
     }
     const Pose target = TargetPose(*cam, *view, camAdaptionType);
@@ -200,7 +202,7 @@ engine::FrameRoutine ZCamera::Shaking(float power, float duration) {
 
 void ZCamera::Flash(FlashData data) {
     if (!flasher) {
-        engine::Log::Error("ZCamera on '" + gameObject().name() + "' has no flasher image to flash");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "has no flasher image to flash");
         return;
     }
     flashingEnum.Start(*this, Flashing(data));

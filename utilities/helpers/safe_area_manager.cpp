@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/input/screen.h"
 
 namespace ZUtilities {
@@ -17,13 +18,13 @@ void SafeAreaManager::Reflect(engine::TypeBuilder<SafeAreaManager>& t) {
 void SafeAreaManager::Awake() {
     canvas = gameObject().GetComponent<engine::Canvas>();
     if (!canvas) {
-        engine::Log::Error("SafeAreaManager on '" + gameObject().name() + "' needs a Canvas on its object");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "needs a Canvas on its object");
         return;
     }
     const engine::Rect safe = engine::Screen::safeArea();
     const engine::Rect pixels = canvas->pixelRect();
     if (!(pixels.width > 0.f && pixels.height > 0.f)) {
-        engine::Log::Error("SafeAreaManager: the canvas has no size to fit the safe area into");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the canvas has no size to fit the safe area into");
         return;
     }
     const engine::Vec2 min(safe.x / pixels.width, safe.y / pixels.height);

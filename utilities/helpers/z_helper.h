@@ -20,6 +20,7 @@ class ZHelper {
     static std::vector<int> RandomizeWithoutRepeat(int minNumber, int maxNumber, int outputCount);
     // "4,8,15" -> [4, 8, 15]. The separator is its first character; an invalid last piece is
     // ignored ("1,2," -> [1, 2]), an invalid piece before a separator is reported and gives [].
+    // "Conver" (sic): the name the game's callers use, kept on purpose.
     static std::vector<int> ConverStringToIntList(std::string_view s, std::string_view separator);
     static std::string ConvertIntListToString(const std::vector<int>& intList, std::string_view separator);
     static void CopyToClipboard(const std::string& s);

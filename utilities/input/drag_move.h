@@ -16,6 +16,7 @@ class DragMove : public engine::Component {
     using ValueChange = CallbackList<engine::Vec3>;
 
     // Input is read only while on; off leaves a press in progress to end without reports.
+    // "Controlable" (sic): the name the game's callers use, kept on purpose.
     void ChangeControlableState(bool on);
     void Update() override;
 

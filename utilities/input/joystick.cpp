@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 
@@ -17,13 +18,12 @@ void Joystick::Reflect(engine::TypeBuilder<Joystick>& t) {
 
 void Joystick::Start() {
     if (!joystickRT || !stickRT) {
-        engine::Log::Error("Joystick on '" + gameObject().name() + "' needs joystickRT and stickRT");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "needs joystickRT and stickRT");
         return;
     }
     rootCanvas = joystickRT->rootCanvas();
     if (!rootCanvas || !(rootCanvas->scaleFactor() > 0.f)) {
-        engine::Log::Error("Joystick on '" + gameObject().name() +
-                           "' is not under a canvas with a scale factor");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "is not under a canvas with a scale factor");
         return;
     }
     scaleFactor = rootCanvas->scaleFactor();
@@ -33,7 +33,7 @@ void Joystick::Start() {
     joystickRT->SetSizeDelta(engine::Vec2(joystickSize, joystickSize));
     stickMaxDistance = sizeToScreenWidth * screenWidth * 0.5f;
     ready = halfJoystickSize > 0.f;
-    if (!ready) engine::Log::Error("Joystick on '" + gameObject().name() + "' has no size");
+    if (!ready) engine::Log::Error(engine::ErrorPrefix(*this) + "has no size");
 }
 
 void Joystick::Show(bool show) {

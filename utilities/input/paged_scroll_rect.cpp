@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "utilities/motion/motion_equations.h"
 
@@ -32,12 +33,10 @@ void PagedScrollRect::Awake() {
 void PagedScrollRect::Initialize() {
     OnPageChanged = engine::ListenerEvent<int>();
     scrollRect = gameObject().GetComponent<engine::ScrollRect>();
-    if (!scrollRect)
-        engine::Log::Error("PagedScrollRect on '" + gameObject().name() +
-                           "' needs a ScrollRect on its object");
+    if (!scrollRect) engine::Log::Error(engine::ErrorPrefix(*this) + "needs a ScrollRect on its object");
     if (pagesCount < 2) {
         // One page (or none) has no spacing to divide by: everything sits on page 0.
-        engine::Log::Error("PagedScrollRect on '" + gameObject().name() + "' needs at least 2 pages");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "needs at least 2 pages");
         pageWidth = 1.f;
     } else {
         pageWidth = 1.f / static_cast<float>(pagesCount - 1);

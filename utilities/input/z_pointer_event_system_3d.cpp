@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "utilities/input/z_pointer_handlers.h"
@@ -19,7 +20,7 @@ void ZPointerEventSystem3D::Reflect(engine::TypeBuilder<ZPointerEventSystem3D>& 
 
 void ZPointerEventSystem3D::Start() {
     cam = engine::Camera::main();
-    if (!cam) engine::Log::Error("ZPointerEventSystem3D: the scene has no main camera to cast from");
+    if (!cam) engine::Log::Error(engine::ErrorPrefix(*this) + "the scene has no main camera to cast from");
 }
 
 void ZPointerEventSystem3D::Enter(engine::GameObject* go) {

@@ -9,6 +9,7 @@
 
 namespace ZUtilities {
 
+// "Couroutines" (sic): the name the game's callers use, kept on purpose.
 class CompactCouroutines {
   public:
     using Execution = std::function<void(float progress)>;

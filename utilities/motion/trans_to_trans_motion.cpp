@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 namespace ZUtilities {
 
@@ -18,7 +19,7 @@ void TransToTransMotion::Reflect(engine::TypeBuilder<TransToTransMotion>& t) {
 
 bool TransToTransMotion::MarkersSet() {
     if (pointA && pointB) return true;
-    engine::Log::Error("TransToTransMotion on '" + gameObject().name() + "' needs both pointA and pointB");
+    engine::Log::Error(engine::ErrorPrefix(*this) + "needs both pointA and pointB");
     return false;
 }
 

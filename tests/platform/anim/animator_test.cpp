@@ -65,7 +65,7 @@ TEST_F(AnimatorTest, ATriggerSwitchesTheStateSoTheClipLengthAndSpeedCanBeRead) {
 
     LogCapture cap;
     EXPECT_EQ(animator->GetCurrentClipLength(1), 0.f);
-    EXPECT_TRUE(cap.Contains("Animator: no layer 1 (only layer 0 exists)"));
+    EXPECT_TRUE(cap.Contains("Animator on 'Door Frame': no layer 1 (only layer 0 exists)"));
 }
 
 TEST_F(AnimatorTest, TheClipPosesOnlyItsKeyedChannelsAndEndsInItsNextState) {
@@ -106,8 +106,8 @@ TEST_F(AnimatorTest, TriggersWaitForATransitionAndUnknownOnesAreReported) {
     LogCapture cap;
     animator->SetTrigger("Explode");
     animator->Play("Nowhere");
-    EXPECT_TRUE(cap.Contains("Animator on \"Door Frame\": no trigger named \"Explode\""));
-    EXPECT_TRUE(cap.Contains("Animator on \"Door Frame\": no state named \"Nowhere\""));
+    EXPECT_TRUE(cap.Contains("Animator on 'Door Frame': no trigger named \"Explode\""));
+    EXPECT_TRUE(cap.Contains("Animator on 'Door Frame': no state named \"Nowhere\""));
     EXPECT_EQ(animator->currentStateName(), "Animate");
 }
 

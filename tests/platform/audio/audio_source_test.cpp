@@ -120,7 +120,7 @@ TEST_F(AudioSourceTest, DeactivationStopsAndPlayOnAwakePlaysWhenEnabled) {
     EXPECT_FALSE(s->isPlaying());
     LogCapture cap;
     s->Play();
-    EXPECT_TRUE(cap.Contains("AudioSource on \"Speaker\": cannot play while inactive"));
+    EXPECT_TRUE(cap.Contains("AudioSource on 'Speaker': cannot play while inactive"));
     EXPECT_FALSE(s->isPlaying());
 
     s->playOnAwake = true;

@@ -98,7 +98,7 @@ TEST(Mesh, UnknownPrimitiveIsNoneAndItsRendererReportsItOnce) {
     r->SetMeshName("teapot");
     EXPECT_EQ(r->mesh(), nullptr);
     EXPECT_EQ(r->mesh(), nullptr);
-    EXPECT_EQ(cap.Count("MeshRenderer on \"Pot\": no mesh named \"teapot\""), 1);
+    EXPECT_EQ(cap.Count("MeshRenderer on 'Pot': no mesh named \"teapot\""), 1);
     r->SetMeshName("cube");
     EXPECT_EQ(r->mesh(), Mesh::Primitive("cube").get());
 }

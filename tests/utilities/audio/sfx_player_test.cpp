@@ -177,7 +177,7 @@ TEST_F(PlayerTest, DestroyedSourcesGiveStaleReferencesAndAreReported) {
     player->PlayClip(MakeClip(), 1.f, 1.f);
     auto c = player->PlayClip(MakeClip(), 1.f, 1.f);
     EXPECT_FALSE(c);
-    EXPECT_TRUE(cap.Contains("SFXPlayer source 1 is missing"));
+    EXPECT_TRUE(cap.Contains("SFXPlayer on 'sfx': source 1 is missing"));
     Scene::Destroy(&sources[0]->gameObject());
     e.RunFrame();
     EXPECT_FALSE(a->IsPlaying());
@@ -190,7 +190,7 @@ TEST(SFXPlayerEmpty, NoSourcesIsReportedAndPlaysNothing) {
     auto* p = e.scene().CreateObject("sfx")->AddComponent<SFXPlayer>();
     EXPECT_FALSE(p->PlayClip(std::make_shared<AudioClip>(1.f), 1.f, 1.f));
     p->PlayClipSimple(std::make_shared<AudioClip>(1.f));
-    EXPECT_EQ(cap.Count("SFXPlayer has no sources to play on"), 2);
+    EXPECT_EQ(cap.Count("SFXPlayer on 'sfx': has no sources to play on"), 2);
     EXPECT_EQ(p->LastID(), -1);
 }
 

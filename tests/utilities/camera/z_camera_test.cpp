@@ -181,8 +181,8 @@ TEST_F(CameraTest, MissingOrFlatViewsAreReported) {
     far->transform().localScale = Vec3(4, 0, 1);
     zcam->CoverView(far, 0, 0, nullptr);
     EXPECT_EQ(Pos(), before);
-    EXPECT_TRUE(cap.Contains("ZCamera: there is no view to cover"));
-    EXPECT_TRUE(cap.Contains("ZCamera: the view 'far' has no area to frame"));
+    EXPECT_TRUE(cap.Contains("ZCamera on 'cam': there is no view to cover"));
+    EXPECT_TRUE(cap.Contains("ZCamera on 'cam': the view 'far' has no area to frame"));
 }
 
 TEST_F(CameraTest, ShakeOffsetsAroundTheRestPositionThenReturns) {
@@ -252,7 +252,7 @@ TEST_F(CameraTest, FlashWithoutAnOverlayIsReported) {
     ASSERT_TRUE(data.Apply(*zcam, Json::parse(R"({"flasher": null})")));
     LogCapture cap;
     zcam->Flash(FlashData{});
-    EXPECT_TRUE(cap.Contains("ZCamera on 'cam' has no flasher image to flash"));
+    EXPECT_TRUE(cap.Contains("ZCamera on 'cam': has no flasher image to flash"));
 }
 
 TEST(GlobalCamMan, RequestsBeforeAnyCameraAreDroppedThenReachEveryCamera) {

@@ -60,7 +60,7 @@ TEST(SafeAreaManager, WithoutACanvasItIsReported) {
     Engine e;
     LogCapture cap;
     e.scene().CreateObject("panel")->AddComponent<SafeAreaManager>();
-    EXPECT_TRUE(cap.Contains("SafeAreaManager on 'panel' needs a Canvas on its object"));
+    EXPECT_TRUE(cap.Contains("SafeAreaManager on 'panel': needs a Canvas on its object"));
 }
 
 TEST(TriggerBool, ReadingClearsTheFlag) {

@@ -125,6 +125,6 @@ TEST(JoystickSetup, MissingRectanglesAreReported) {
     e.scene().CreateObject("pad")->AddComponent<Joystick>();
     InputFeed::PressPrimary();
     e.RunFrames(2);
-    EXPECT_TRUE(cap.Contains("Joystick on 'pad' needs joystickRT and stickRT"));
+    EXPECT_TRUE(cap.Contains("Joystick on 'pad': needs joystickRT and stickRT"));
     InputFeed::Reset();
 }

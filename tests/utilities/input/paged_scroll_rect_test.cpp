@@ -182,7 +182,7 @@ TEST_F(PagedTest, StartPagesAndTheirErrors) {
 TEST_F(PagedTest, TooFewPagesAreReportedAndStayOnPageZero) {
     LogCapture cap;
     Build(R"({"pagesCount": 1})");
-    EXPECT_TRUE(cap.Contains("PagedScrollRect on 'pages' needs at least 2 pages"));
+    EXPECT_TRUE(cap.Contains("PagedScrollRect on 'pages': needs at least 2 pages"));
     scroll->SetHorizontalNormalizedPosition(0.6f);
     EXPECT_EQ(paged->PageForRelease(0.6f), 0);
     paged->OnEndDrag(PointerEventData{});

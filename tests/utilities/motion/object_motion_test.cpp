@@ -252,5 +252,5 @@ TEST(TransToTransMotion, MissingMarkersAreReportedNotFollowed) {
     e.RunFrames(3);
     m->ApplyMotion(0.5f, false);
     EXPECT_EQ(go->transform().position(), Vec3(1, 2, 3));
-    EXPECT_TRUE(cap.Contains("TransToTransMotion on 'mover' needs both pointA and pointB"));
+    EXPECT_TRUE(cap.Contains("TransToTransMotion on 'mover': needs both pointA and pointB"));
 }

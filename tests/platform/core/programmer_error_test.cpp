@@ -1,0 +1,179 @@
+// Programmer errors: each misuse writes one line naming the call that was meant and changes
+// nothing; a deferred destroy of one's own object stays an ordinary call.
+#include "platform/core/programmer_error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+using namespace engine;
+
+namespace {
+class Host : public Component {};
+
+enum class Hook { Start, Update, LateUpdate, Timer };
+
+// Destroys its own object (or its parent) once, from the chosen hook, then writes to itself:
+// freed memory there is what the sanitizer build would catch.
+class SelfDestroyer : public Component {
+  public:
+    Hook in = Hook::Update;
+    bool immediate = true;
+    bool parent = false;
+    bool done = false;
+    int updates = 0;
+    void Awake() override {
+        InvokeRepeating([this] { Act(Hook::Timer); }, 0.f, 1.f);
+    }
+    void Start() override { Act(Hook::Start); }
+    void Update() override {
+        ++updates;
+        Act(Hook::Update);
+    }
+    void LateUpdate() override { Act(Hook::LateUpdate); }
+
+  private:
+    void Act(Hook h) {
+        if (h != in || done) return;
+        GameObject* target = parent ? gameObject().Parent() : &gameObject();
+        if (immediate)
+            gameObject().scene()->DestroyImmediate(target);
+        else
+            Scene::Destroy(target);
+        done = true;
+    }
+};
+
+FrameRoutine Forever(int* steps) {
+    for (;;) {
+        ++*steps;
+        co_await NextFrame{};
+    }
+}
+}  // namespace
+
+TEST(ProgrammerError, AnImmediateDestroyFromTheObjectsOwnHooksIsRefusedAndADeferredOneIsNot) {
+    struct Case {
+        const char* name;
+        Hook in;
+        bool immediate;
+        bool parent;  // the hook's object is a child of the destroyed one
+    };
+    const std::string refused =
+        "Programmer error: Scene::DestroyImmediate of 'house' from inside its own hooks; call "
+        "Scene::Destroy instead, which removes it at the end of the frame";
+    for (Case c : {Case{"immediate from Start", Hook::Start, true, false},
+                   Case{"immediate from Update", Hook::Update, true, false},
+                   Case{"immediate from LateUpdate", Hook::LateUpdate, true, false},
+                   Case{"immediate from its timer", Hook::Timer, true, false},
+                   Case{"immediate of the parent from a child's Update", Hook::Update, true, true},
+                   Case{"deferred from Update", Hook::Update, false, false},
+                   Case{"deferred from its timer", Hook::Timer, false, false},
+                   Case{"deferred of the parent from a child's Update", Hook::Update, false, true}}) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        GameObject* house = e.scene().CreateObject("house");
+        GameObject* holder = c.parent ? e.scene().CreateObject("door", &house->transform()) : house;
+        auto* d = holder->AddComponent<SelfDestroyer>();
+        d->in = c.in;
+        d->immediate = c.immediate;
+        d->parent = c.parent;
+        Ref<GameObject> kept(house);
+        Ref<SelfDestroyer> destroyer(d);
+        LogCapture cap;
+        e.RunFrame();
+        if (c.immediate) {
+            EXPECT_EQ(cap.Count(refused), 1);
+            EXPECT_EQ(cap.ErrorCount(), 1);
+            ASSERT_TRUE(kept) << "refused: the object stays";
+            ASSERT_TRUE(destroyer);
+            e.RunFrame();
+            EXPECT_EQ(destroyer->updates, 2) << "its hooks go on";
+        } else {
+            EXPECT_EQ(cap.ErrorCount(), 0);
+            EXPECT_FALSE(kept) << "removed at the end of the frame";
+        }
+    }
+}
+
+TEST(ProgrammerError, EachMisuseNamesTheCallMeantAndChangesNothing) {
+    struct Case {
+        const char* name;
+        // Commits the misuse; returns whether everything is as it was.
+        std::function<bool(Engine&)> misuse;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {"a timer on a component without an object",
+         [](Engine&) {
+             Host loose;
+             loose.InvokeRepeating([] {}, 0.f, 1.f);
+             return true;  // nothing to register it with; reaching here without a crash is the point
+         },
+         "Programmer error: Host on no object: InvokeRepeating needs the component on an object in a "
+         "scene; call it after AddComponent on a scene object"},
+        {"a timer on a template object outside any scene",
+         [](Engine& e) {
+             auto templ = std::make_unique<GameObject>("template");
+             int calls = 0;
+             templ->AddComponent<Host>()->InvokeRepeating([&calls] { ++calls; }, 0.f, 1.f);
+             e.RunFrames(3);
+             return calls == 0;
+         },
+         "Programmer error: Host on 'template': InvokeRepeating needs the component on an object in a "
+         "scene; call it after AddComponent on a scene object"},
+        {"destroying a Transform on its own",
+         [](Engine& e) {
+             GameObject* g = e.scene().CreateObject("wall");
+             Scene::Destroy(&g->transform());
+             e.RunFrame();
+             return g->GetComponent<Transform>() == &g->transform();
+         },
+         "Programmer error: a Transform cannot be destroyed on its own; call Scene::Destroy on its "
+         "object instead"},
+        {"stopping another component's routine",
+         [](Engine& e) {
+             Host* owner = e.scene().CreateObject("owner")->AddComponent<Host>();
+             Host* other = e.scene().CreateObject("other")->AddComponent<Host>();
+             int steps = 0;
+             RoutineHandle h = owner->StartRoutine(Forever(&steps));
+             RoutineHandle borrowed = h;
+             other->StopRoutine(borrowed);
+             e.RunFrame();
+             return h.IsRunning() && steps == 2;
+         },
+         "Programmer error: Host on 'other': StopRoutine was given a routine of another component; it "
+         "goes on (call StopRoutine on the component that started it)"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        LogCapture cap;
+        EXPECT_TRUE(c.misuse(e));
+        EXPECT_EQ(cap.Count(c.line), 1);
+        EXPECT_EQ(cap.ErrorCount(), 1);
+    }
+}
+
+TEST(ProgrammerError, TheExpectationBuildsItsLineOnlyWhenItFails) {
+    LogCapture cap;
+    int built = 0;
+    auto what = [&built] {
+        ++built;
+        return std::string("Thing misused; call Other instead");
+    };
+    EXPECT_TRUE(TINTTOWN_EXPECT(1 + 1 == 2, what()));
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(cap.Lines().empty());
+    EXPECT_FALSE(TINTTOWN_EXPECT(1 + 1 == 3, what()));
+    EXPECT_EQ(built, 1);
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_EQ(cap.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(cap.Lines()[0].text, "Programmer error: Thing misused; call Other instead");
+}
