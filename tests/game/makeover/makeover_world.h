@@ -50,7 +50,6 @@ class World {
             inFrame.clear();
             for (auto& fn : due) fn();
         });
-        engine::UiSoundPlayer::Instance()->ResetRecord();
         ZUtilities::GlobalCamMan::ResetForTests();
         // Cameras register on the relay's events as they are created; recording goes first.
         ZUtilities::GlobalCamMan::Initialize();

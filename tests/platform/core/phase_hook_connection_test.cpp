@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_sound_player.h"
 
 using namespace engine;
 
@@ -136,9 +138,11 @@ TEST(EngineServices, InputAndTheEventSystemHookInOncePerEngine) {
     }
 }
 
-TEST(EngineServices, ANewEngineStartsTimeInputAndTheScreenClean) {
+TEST(EngineServices, ANewEngineStartsTimeInputTheScreenAndTheUiSoundRecordClean) {
     {
         Engine first;
+        UiSoundPlayer::Instance()->PlayOneShot(std::make_shared<AudioClip>(0.1f), 0.5f);
+        ASSERT_EQ(UiSoundPlayer::Instance()->playCount(), 1);
         InputFeed::SetScreen(720, 1280, 320);
         InputFeed::PressKey(KeyCode::Space);
         InputFeed::PressPrimary();
@@ -152,6 +156,8 @@ TEST(EngineServices, ANewEngineStartsTimeInputAndTheScreenClean) {
     EXPECT_EQ(Screen::height(), 1920);
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(UiSoundPlayer::Instance()->playCount(), 0);
+    EXPECT_EQ(UiSoundPlayer::Instance()->lastClip(), nullptr);
     second.RunFrame();
     EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "no event of the old engine is left in the queue";
 }
