@@ -57,7 +57,7 @@ int RunHeadless(const Options& o, const char* argv0) {
     // time limit then only guards against a game that cannot be finished.
     double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
-    while (engine::Time::timeAsDouble() < end - 1e-9) {
+    while (!engine::Time::Reached(end)) {
         eng.RunFrame(o.dt);
         if (bot && bot->finished()) break;
         if (stopSignal) break;

@@ -31,7 +31,7 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
         resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
-    eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });
+    commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });
 }
 
 GameSession::~GameSession() {

@@ -37,6 +37,7 @@ class GameSession {
     std::unique_ptr<engine::AnalyticsKit> analytics;
     std::unique_ptr<engine::ResourceLoader> resources;
     std::unique_ptr<engine::Engine> eng;
+    engine::Connection commitHook;  // the frame's preference transaction
     std::string scenePath;
 };
 

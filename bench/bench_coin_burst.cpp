@@ -24,10 +24,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -108,7 +110,10 @@ struct CoinScene {
             s->Clip = clip;
         manager->consumables.push_back(std::move(c));
         go->SetActive(true);
-        if (!withUiEvents) engine.ClearPhaseHooks();  // the pointer hit test and input latching
+        if (!withUiEvents) {  // the pointer hit test and input latching
+            engine.RemoveService(EventSystem::kServiceName);
+            engine.RemoveService(Input::kServiceName);
+        }
         engine.RunFrame(kStep);
     }
 
@@ -233,7 +238,6 @@ bool HitTestWithinBudget() {
             InputFeed::SetPointer(Vec2(Screen::width() * 0.5f, Screen::height() * 0.5f));
             RunBurst(s);
             for (int i = 0; i < 2; ++i) with = std::min(with, ThickOfBurstNsPerFrame(s));
-            InputFeed::Reset();
         }
     }
     const double ratio = with / without;

@@ -38,6 +38,7 @@ struct Game {
     std::unique_ptr<engine::AnalyticsKit> analytics;
     std::unique_ptr<engine::ResourceLoader> loader;
     std::unique_ptr<engine::Engine> eng;
+    engine::Connection commitHook;
     bool loaded = false;
 
     explicit Game(Stores stores = Stores::OnFile) {
@@ -55,7 +56,7 @@ struct Game {
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);
         // The program's frame transaction (app/session.cpp).
-        eng->AddPhaseHook(engine::FramePhase::Commit, [s = store.get()] { s->Commit(); });
+        commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [s = store.get()] { s->Commit(); });
         loaded = engine::SceneLoader::Load("Scenes/Main", eng->scene(), *loader).loaded;
     }
     ~Game() {

@@ -61,20 +61,17 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
 
     eng = &engine;
     quit = isPaused = isMinimized = false;
-    alive = std::make_shared<bool>(true);
     engine::RenderSystem::SetBackend(gl.get());
-    std::weak_ptr<bool> token = alive;
-    engine.AddPhaseHook(engine::FramePhase::Render, [this, token] {
-        if (token.lock()) OnRender();
-    });
-    engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this, token] {
-        if (token.lock() && audio) audio->Update();
+    renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
+    audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
+        if (audio) audio->Update();
     });
     if (audio) {
         uiVoice = audio->CreateVoice();
+        // Shutdown takes the sink away again before the back end goes.
         engine::UiSoundPlayer::Instance()->SetSink(
-            [this, token](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-                if (token.lock() && audio) audio->PlayOneShot(uiVoice, clip, volume);
+            [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+                if (audio) audio->PlayOneShot(uiVoice, clip, volume);
             });
     }
     engine::Clipboard::SetBackend(
@@ -90,7 +87,8 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
 }
 
 void DesktopRuntime::Shutdown() {
-    alive.reset();  // the engine's hooks go quiet first
+    renderHook.Disconnect();  // the engine's hooks go first
+    audioHook.Disconnect();
     if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
     if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
     if (eng) engine::Clipboard::ResetBackend();
@@ -188,7 +186,7 @@ void DesktopRuntime::OnRender() {
     // Time is the frame's own time here, so a capture "at S" takes exactly the first frame at S.
     // A game that stopped its clock (time scale 0) would never get there: ten seconds of real
     // frames later the capture is taken anyway.
-    const bool due = captureAt >= 0 && (engine::Time::timeAsDouble() >= captureAt - 1e-9 ||
+    const bool due = captureAt >= 0 && (engine::Time::Reached(captureAt) ||
                                         double(engine::Time::unscaledTime()) >= captureAt + 10.0);
     if (wantCapture || due) {
         if (!gl->ReadPixels(capturePixels, captureW, captureH)) capturePixels.clear();

@@ -20,6 +20,7 @@
 #include "desktop/frame_stats.h"
 #include "desktop/sdl_input.h"
 #include "desktop/sdl_window.h"
+#include "platform/core/connection.h"
 
 union SDL_Event;
 
@@ -83,7 +84,7 @@ class DesktopRuntime {
     std::unique_ptr<OpenAlBackend> audio;
     uint32_t uiVoice = 0;  // plays the UI sound player's one-shots
     FrameStats frameStats;
-    std::shared_ptr<bool> alive;  // the engine's render hook outlives us; it checks this
+    engine::Connection renderHook, audioHook;  // dropped in Shutdown: the engine's hooks go with us
     bool quit = false;
     bool isPaused = false;
     bool isMinimized = false;

@@ -46,12 +46,11 @@ void ShowcaseControls::Start() {
             autoBurstFirst, autoBurstEvery);
     }
     if (!speedSlider) return;
-    engine::Ref<ShowcaseControls> self(this);
-    speedSlider->onValueChanged.AddListener([self](float v) {
-        if (!self) return;
-        if (self->spinner) self->spinner->SetSpeed(v);
-        self->ShowSpeed(v);
-    });
+    // Scoped: the slider may outlive these controls.
+    speedListener.Add(speedSlider->onValueChanged.AddScopedListener([this](float v) {
+        if (spinner) spinner->SetSpeed(v);
+        ShowSpeed(v);
+    }));
     if (spinner) spinner->SetSpeed(speedSlider->value());
     ShowSpeed(speedSlider->value());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -57,6 +58,7 @@ class ShowcaseControls : public engine::Component {
     void ShowSpeed(float speed);
 
     int shownColor = -1;
+    engine::Connections speedListener;
 };
 
 }  // namespace showcase

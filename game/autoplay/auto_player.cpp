@@ -72,7 +72,7 @@ int LeadingNumber(const engine::Text* t) {
 AutoPlayer::AutoPlayer(Settings s) : settings(std::move(s)), rng(settings.seed) {}
 
 void AutoPlayer::Attach(engine::Engine& engine) {
-    engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] { Step(); });
+    stepHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] { Step(); });
 }
 
 void AutoPlayer::Wait() {

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+#include "platform/core/connection.h"
+
 namespace engine {
 class Button;
 class Engine;
@@ -39,7 +41,8 @@ class AutoPlayer {
 
     explicit AutoPlayer(Settings settings);
 
-    // Looks at the screen at the end of every frame of this engine.
+    // Looks at the screen at the end of every frame of this engine while this player lives (one
+    // engine at a time).
     void Attach(engine::Engine& engine);
     // One look at the screen; taps at most one button (tests call it directly).
     void Step();
@@ -80,4 +83,5 @@ class AutoPlayer {
     bool upgradedThisVisit = false;
     std::set<const engine::Button*> collectedThisVisit;
     int visits = 0;
+    engine::Connection stepHook;  // last: leaves the engine first
 };

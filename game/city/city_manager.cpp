@@ -128,13 +128,8 @@ void CityManager::OnDestroy() {
 
 void CityManager::Start() {
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        engine::Ref<CityManager> self(this);
-        cam->OnCityShow.AddListener([self] {
-            if (self) self->OnCityShow();
-        });
-        cam->OnPaintViewShow.AddListener([self] {
-            if (self) self->OnCityHide();
-        });
+        eventListeners.Add(cam->OnCityShow.AddScopedListener([this] { OnCityShow(); }));
+        eventListeners.Add(cam->OnPaintViewShow.AddScopedListener([this] { OnCityHide(); }));
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }

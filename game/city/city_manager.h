@@ -20,6 +20,7 @@
 
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
@@ -105,6 +106,8 @@ class CityManager : public engine::Component {
     std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
 
   private:
+    // Listeners on the camera controller's events, which can outlive this component.
+    engine::Connections eventListeners;
     void LoadHouseSpots();
     void SpawnHouseSpots(int count);
     void IncreaseHousesSpots(int value);

@@ -67,13 +67,8 @@ void LevelManager::Start() {
     HouseCompleted.AddListener([this] { OnHouseComplete(); });
     HouseActivated.AddListener([this] { OnHouseActivate(); });
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        engine::Ref<LevelManager> self(this);
-        cam->OnPaintViewShow.AddListener([self] {
-            if (self) self->OnPaintViewShow();
-        });
-        cam->OnCityShow.AddListener([self] {
-            if (self) self->OnCityShow();
-        });
+        eventListeners.Add(cam->OnPaintViewShow.AddScopedListener([this] { OnPaintViewShow(); }));
+        eventListeners.Add(cam->OnCityShow.AddScopedListener([this] { OnCityShow(); }));
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }

@@ -17,6 +17,7 @@
 #include "game/makeover/customization.h"
 #include "game/makeover/facade_events.h"
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/listener_event.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -110,6 +111,8 @@ class LevelManager : public engine::Component {
     engine::ListenerEvent<> HouseCompleted;
 
   private:
+    // Listeners on the camera controller's events, which can outlive this component.
+    engine::Connections eventListeners;
     // The stored level; one that is missing while progress is stored, of the wrong kind or out
     // of range is reported and worked out from the stored houses (and stored again).
     int ReadLevel();

@@ -29,13 +29,28 @@ void Component::SetEnabled(bool enable) {
     isEnabled = enable;
     if (enable && owner && owner->scene()) owner->scene()->MarkStartsPending();
     if (!owner || !owner->scene() || !owner->activeInHierarchy() || !awoken) return;
-    if (enable && !enableNotified) {
-        enableNotified = true;
-        OnEnable();
-    } else if (!enable && enableNotified) {
-        enableNotified = false;
-        OnDisable();
-    }
+    if (enable)
+        NotifyEnabled();
+    else
+        NotifyDisabled();
+}
+
+void Component::NotifyAwake() {
+    if (awoken) return;
+    awoken = true;
+    Awake();
+}
+
+void Component::NotifyEnabled() {
+    if (enableNotified || !isEnabled || !owner || !owner->activeInHierarchy()) return;
+    enableNotified = true;
+    OnEnable();
+}
+
+void Component::NotifyDisabled() {
+    if (!enableNotified) return;
+    enableNotified = false;
+    OnDisable();
 }
 
 RoutineHandle Component::StartRoutine(FrameRoutine routine) {

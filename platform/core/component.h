@@ -62,6 +62,11 @@ class Component : public Object {
     friend struct TypeInfo;
     friend class Registry;
 
+    // The lifecycle steps, one path each; every one is a no-op when already done.
+    void NotifyAwake();     // Awake, once
+    void NotifyEnabled();   // OnEnable, if enabled, active and not yet notified
+    void NotifyDisabled();  // OnDisable, if OnEnable was notified
+
     GameObject* owner = nullptr;
     const TypeInfo* type = nullptr;
     bool isEnabled = true;

@@ -1,20 +1,34 @@
 #include "platform/core/engine.h"
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 
 namespace engine {
 namespace {
 Engine* current = nullptr;
+
+std::vector<void (*)()>& ServiceResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+ServiceReset::ServiceReset(void (*reset)()) {
+    if (reset) ServiceResets().push_back(reset);
 }
 
-Engine::Engine() : activeScene(std::make_unique<Scene>()) {
+Engine::Engine() : activeScene(std::make_unique<Scene>()), cell(std::make_shared<Engine*>(this)) {
     previous = current;
     current = this;
     Time::Reset();
+    for (auto reset : ServiceResets()) reset();
 }
 
 Engine::~Engine() {
     activeScene.reset();
+    services.clear();
+    cell.reset();  // connections still out there go quiet
     if (current == this) current = previous;
 }
 
@@ -28,17 +42,52 @@ Scene& Engine::NewScene() {
     return *activeScene;
 }
 
-void Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
-    if (fn) hooks.emplace_back(phase, std::move(fn));
+Connection Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
+    if (!fn) return {};
+    const uint64_t id = nextHookId++;
+    hooks.push_back(std::make_unique<Hook>(Hook{phase, id, std::move(fn)}));
+    return Connection(
+        std::weak_ptr<void>(cell),
+        [](void* c, uint64_t hookId) { (*static_cast<Engine**>(c))->RemoveHook(hookId); }, id);
 }
 
-void Engine::ClearPhaseHooks() {
-    hooks.clear();
+void Engine::RemoveHook(uint64_t id) {
+    auto it = std::find_if(hooks.begin(), hooks.end(), [id](const auto& h) { return h->id == id; });
+    if (it == hooks.end()) return;
+    if (runningHooks > 0) {
+        // The hook may be the one running: mark it, free it when the phase is over.
+        (*it)->removed = true;
+        hooksRemoved = true;
+        return;
+    }
+    hooks.erase(it);
+}
+
+bool Engine::InstallService(std::string_view name, FramePhase phase, std::function<void()> fn) {
+    if (HasService(name) || !fn) return false;
+    services.emplace_back(std::string(name), AddPhaseHook(phase, std::move(fn)));
+    return true;
+}
+
+bool Engine::HasService(std::string_view name) const {
+    return std::any_of(services.begin(), services.end(), [name](const auto& s) { return s.first == name; });
+}
+
+void Engine::RemoveService(std::string_view name) {
+    std::erase_if(services, [name](const auto& s) { return s.first == name; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks.size(); ++i)
-        if (hooks[i].first == phase) hooks[i].second();
+    // Index loop: a hook may add hooks; those added to this phase run in this pass too.
+    ++runningHooks;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        Hook& h = *hooks[i];
+        if (h.phase == phase && !h.removed) h.fn();
+    }
+    if (--runningHooks == 0 && hooksRemoved) {
+        hooksRemoved = false;
+        std::erase_if(hooks, [](const auto& h) { return h->removed; });
+    }
 }
 
 void Engine::RunFrame(double step) {
@@ -65,8 +114,8 @@ void Engine::RunFrames(int count, double step) {
 }
 
 void Engine::RunFor(double seconds, double step) {
-    double end = Time::timeAsDouble() + seconds - 1e-9;
-    while (Time::timeAsDouble() < end) RunFrame(step);
+    const double end = Time::timeAsDouble() + seconds;
+    while (!Time::Reached(end)) RunFrame(step);
 }
 
 void Engine::Pause(bool paused) {

@@ -3,18 +3,32 @@
 //   input hooks -> Start -> Update -> repeating timers -> routines whose wait is over
 //   -> LateUpdate -> render hooks -> end-of-frame waits -> deferred destroys -> commit hooks
 // Game time is the frame's start time for the whole frame. Services (preference store,
-// audio, UI) plug in through the phase hooks. One Engine at a time; tests make their own.
+// audio, UI) plug in through the phase hooks: AddPhaseHook hands out a Connection that
+// removes the hook when it goes away; the engine's own services (input latching, the UI
+// pointer pass) are installed once per engine and held by it. Every Engine starts the
+// engine-wide static state clean (time, input, screen, UI pointers). One Engine at a time;
+// tests make their own.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/connection.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 
 namespace engine {
 
 enum class FramePhase { Input, Render, EndOfFrame, Commit, Pause, Quit };
+
+// An engine-wide static service registers, once at load time, how it starts clean; every
+// Engine constructor runs these resets, so a test or a second engine starts from nothing.
+struct ServiceReset {
+    explicit ServiceReset(void (*reset)());
+};
 
 class Engine {
   public:
@@ -42,15 +56,37 @@ class Engine {
     // Quit hooks, then the commit hooks.
     void Quit();
 
-    void AddPhaseHook(FramePhase phase, std::function<void()> fn);
-    void ClearPhaseHooks();
+    // Runs fn at every `phase` (in the order added) until the connection goes away. A hook
+    // removed while its phase runs is not called again, and is freed once the phase is over.
+    // An empty fn gives an empty connection.
+    [[nodiscard]] Connection AddPhaseHook(FramePhase phase, std::function<void()> fn);
+
+    // A built-in service's hook, held by the engine for its whole life: the first call for a
+    // name installs it and returns true, later ones do nothing.
+    bool InstallService(std::string_view name, FramePhase phase, std::function<void()> fn);
+    bool HasService(std::string_view name) const;
+    // Takes a service's hook out again (a benchmark measuring without it).
+    void RemoveService(std::string_view name);
 
   private:
+    struct Hook {
+        FramePhase phase;
+        uint64_t id;
+        std::function<void()> fn;
+        bool removed = false;
+    };
     void RunHooks(FramePhase phase);
+    void RemoveHook(uint64_t id);
 
     RoutineScheduler scheduler;  // declared first: outlives the scene's components
     std::unique_ptr<Scene> activeScene;
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks;
+    // Each hook in its own allocation: a hook that adds hooks never moves itself while it runs.
+    std::vector<std::unique_ptr<Hook>> hooks;
+    uint64_t nextHookId = 1;
+    int runningHooks = 0;       // nesting depth of RunHooks
+    bool hooksRemoved = false;  // some hook is marked removed and waits to be freed
+    std::vector<std::pair<std::string, Connection>> services;
+    std::shared_ptr<Engine*> cell;  // what connections reach the engine through
     Engine* previous = nullptr;
 };
 

@@ -33,12 +33,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     if (ownerScene) {
         ownerScene->Register(raw);
         if (activeInHierarchy()) {
-            raw->awoken = true;
-            raw->Awake();
-            if (raw->isEnabled && !raw->enableNotified && raw->owner && activeInHierarchy()) {
-                raw->enableNotified = true;
-                raw->OnEnable();
-            }
+            raw->NotifyAwake();
+            raw->NotifyEnabled();  // unless Awake disabled it or its object
         }
     }
     return raw;
@@ -61,19 +57,10 @@ void GameObject::HierarchyActivationChanged(bool nowActive) {
         Component* c = components[i].get();
         if (c->destroyPending) continue;
         if (nowActive) {
-            if (!c->awoken) {
-                c->awoken = true;
-                c->Awake();
-            }
-            if (c->isEnabled && !c->enableNotified && activeInHierarchy()) {
-                c->enableNotified = true;
-                c->OnEnable();
-            }
+            c->NotifyAwake();
+            c->NotifyEnabled();
         } else {
-            if (c->enableNotified) {
-                c->enableNotified = false;
-                c->OnDisable();
-            }
+            c->NotifyDisabled();
             c->StopAllRoutines();
         }
     }
@@ -94,6 +81,19 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
         ownerScene->RunCreationHooks(*raw);
     }
     return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromHolder() {
+    std::vector<std::unique_ptr<GameObject>>* list =
+        parent ? &parent->children : (ownerScene ? &ownerScene->roots : nullptr);
+    if (!list) return nullptr;
+    for (auto it = list->begin(); it != list->end(); ++it)
+        if (it->get() == this) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            list->erase(it);
+            return owned;
+        }
+    return nullptr;
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {

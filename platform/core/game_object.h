@@ -115,6 +115,9 @@ class GameObject : public Object {
         for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
     }
     void SetSceneRecursive(Scene* s);
+    // Takes this object out of its holder (the parent's children or the scene's roots) and hands
+    // over the ownership; none when nothing holds it (already taken, or not in a scene).
+    std::unique_ptr<GameObject> TakeFromHolder();
     // Runs the hooks of the subtree after its active-in-hierarchy state became nowActive.
     void HierarchyActivationChanged(bool nowActive);
     void MarkDestroyPending();

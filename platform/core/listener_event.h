@@ -3,14 +3,20 @@
 // order added. Listeners added during an Invoke run from the next Invoke on; listeners removed
 // during an Invoke are not called again. Each listener lives in its own allocation, so a
 // listener that adds or removes listeners never moves or frees itself while it runs.
+// AddListener keeps a listener for the event's whole life; AddScopedListener hands out a
+// Connection that removes it when it goes away, for a listener whose owner can die first.
 // A copy (Instantiate) takes the persistent calls only: run-time listeners were added by
-// code to that one event and stay with it. A move takes everything.
+// code to that one event and stay with it. A move takes everything, connections included.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/connection.h"
 #include "platform/core/object.h"
 #include "platform/core/value.h"
 
@@ -36,7 +42,15 @@ class ListenerEvent {
     ListenerEvent() = default;
     ListenerEvent(const ListenerEvent& other) : persistent(other.persistent) {}
     ListenerEvent(ListenerEvent&& other) noexcept
-        : persistent(std::move(other.persistent)), listeners(std::move(other.listeners)) {}
+        : persistent(std::move(other.persistent)),
+          listeners(std::move(other.listeners)),
+          removedCount(std::exchange(other.removedCount, 0)),
+          cell(std::move(other.cell)) {
+        if (cell) *cell = this;
+    }
+    ~ListenerEvent() {
+        if (cell) *cell = nullptr;  // connections still out there go quiet
+    }
     // Takes the other's persistent calls; the listeners added to this event stay.
     ListenerEvent& operator=(const ListenerEvent& other) {
         if (this != &other) persistent = other.persistent;
@@ -47,11 +61,24 @@ class ListenerEvent {
         persistent = std::move(other.persistent);
         RemoveAllListeners();
         listeners = std::move(other.listeners);
+        removedCount = std::exchange(other.removedCount, 0);
+        if (cell) *cell = nullptr;
+        cell = std::move(other.cell);
+        if (cell) *cell = this;
         return *this;
     }
 
     void AddListener(Listener l) {
-        if (l) listeners.push_back(std::make_unique<Listener>(std::move(l)));
+        if (l) listeners.push_back(std::make_unique<Entry>(Entry{std::move(l), 0}));
+    }
+    // Like AddListener; the listener is removed when the connection goes away. An empty
+    // listener gives an empty connection.
+    [[nodiscard]] Connection AddScopedListener(Listener l) {
+        if (!l) return {};
+        if (!cell) cell = std::make_shared<ListenerEvent*>(this);
+        const uint64_t id = ++lastScopedId;
+        listeners.push_back(std::make_unique<Entry>(Entry{std::move(l), id}));
+        return Connection(std::weak_ptr<void>(cell), &RemoveScoped, id);
     }
     void AddPersistentCall(PersistentCall call) { persistent.push_back(std::move(call)); }
     void RemoveAllListeners() {
@@ -61,6 +88,7 @@ class ListenerEvent {
             for (auto& l : listeners) retired.push_back(std::move(l));
         }
         listeners.clear();
+        removedCount = 0;
     }
 
     void Invoke(Args... args) {
@@ -74,18 +102,50 @@ class ListenerEvent {
         const unsigned clearsAtStart = clears;
         ++invoking;
         for (size_t i = 0; i < n && i < listeners.size() && clears == clearsAtStart; ++i)
-            (*listeners[i])(args...);
-        if (--invoking == 0) retired.clear();
+            if (!listeners[i]->removed) listeners[i]->fn(args...);
+        if (--invoking == 0) {
+            retired.clear();
+            if (removedCount > 0) {
+                std::erase_if(listeners, [](const auto& e) { return e->removed; });
+                removedCount = 0;
+            }
+        }
     }
 
-    size_t ListenerCount() const { return listeners.size() + persistent.size(); }
+    size_t ListenerCount() const { return listeners.size() - removedCount + persistent.size(); }
     std::vector<PersistentCall>& PersistentCalls() { return persistent; }
     const std::vector<PersistentCall>& PersistentCalls() const { return persistent; }
 
   private:
+    struct Entry {
+        Listener fn;
+        uint64_t id;  // 0: added for good
+        bool removed = false;
+    };
+    static void RemoveScoped(void* c, uint64_t id) {
+        if (ListenerEvent* e = *static_cast<ListenerEvent**>(c)) e->Remove(id);
+    }
+    void Remove(uint64_t id) {
+        auto it =
+            std::find_if(listeners.begin(), listeners.end(), [id](const auto& e) { return e->id == id; });
+        if (it == listeners.end() || (*it)->removed) return;
+        if (invoking > 0) {
+            // It may be the listener running now: skipped from here on, freed after the Invoke.
+            (*it)->removed = true;
+            ++removedCount;
+            return;
+        }
+        listeners.erase(it);
+    }
+
     std::vector<PersistentCall> persistent;
-    std::vector<std::unique_ptr<Listener>> listeners;
-    std::vector<std::unique_ptr<Listener>> retired;  // removed while an Invoke ran
+    std::vector<std::unique_ptr<Entry>> listeners;
+    std::vector<std::unique_ptr<Entry>> retired;  // removed while an Invoke ran
+    size_t removedCount = 0;                      // listeners marked removed during an Invoke, not yet freed
+    // Where connections find this event; made on the first scoped listener, follows moves.
+    std::shared_ptr<ListenerEvent*> cell;
+    // Ids across all events of this signature, so a moved-in listener never shares one.
+    static inline uint64_t lastScopedId = 0;
     unsigned clears = 0;  // RemoveAllListeners calls, to stop a running Invoke's walk
     int invoking = 0;     // nesting depth of Invoke
 };

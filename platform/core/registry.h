@@ -43,6 +43,8 @@ struct EventInfo {
     size_t argCount = 0;  // the event's arguments; the relay takes only events without
     // Adds a run-time listener that ignores the event's arguments (the event relay).
     std::function<void(Component& target, std::function<void()> listener)> addListener;
+    // The same, removed again when the returned connection goes away.
+    std::function<Connection(Component& target, std::function<void()> listener)> connect;
 };
 
 struct TypeInfo {
@@ -139,6 +141,11 @@ class TypeBuilder {
             auto* t = dynamic_cast<T*>(&c);
             if (!t || !listener) return;
             (t->*member).AddListener([listener](Args...) { listener(); });
+        };
+        ev.connect = [member](Component& c, std::function<void()> listener) -> Connection {
+            auto* t = dynamic_cast<T*>(&c);
+            if (!t || !listener) return {};
+            return (t->*member).AddScopedListener([listener](Args...) { listener(); });
         };
         info.events.push_back(std::move(ev));
         return *this;

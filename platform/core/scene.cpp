@@ -38,18 +38,10 @@ Scene::~Scene() {
     // loops: a hook may create components, which are torn down in the same walk.
     WalkGuard walk(*this);
     for (size_t i = 0; i < live.size(); ++i)
-        if (Component* c = live[i].get()) {
-            if (c->enableNotified) {
-                c->enableNotified = false;
-                c->OnDisable();
-            }
-        }
+        if (Component* c = live[i].get()) c->NotifyDisabled();
     for (size_t i = 0; i < live.size(); ++i)
         if (Component* c = live[i].get()) {
-            if (c->enableNotified) {  // created by an earlier OnDestroy
-                c->enableNotified = false;
-                c->OnDisable();
-            }
+            c->NotifyDisabled();  // created by an earlier OnDestroy
             if (c->awoken) c->OnDestroy();
         }
     roots.clear();
@@ -188,10 +180,7 @@ void Scene::RunDestroyHooks(GameObject& g) {
             c->destroyPending = true;
             c->StopAllRoutines();
         }
-        if (c->enableNotified) {
-            c->enableNotified = false;
-            c->OnDisable();
-        }
+        c->NotifyDisabled();
         if (c->awoken) c->OnDestroy();
         CancelTimers(c);
     }
@@ -206,10 +195,7 @@ void Scene::FlushDestroys() {
         for (auto& r : comps) {
             Component* c = r.get();
             if (!c) continue;
-            if (c->enableNotified) {
-                c->enableNotified = false;
-                c->OnDisable();
-            }
+            c->NotifyDisabled();
             if (c->awoken) c->OnDestroy();
             CancelTimers(c);
             GameObject& owner = c->gameObject();
@@ -227,14 +213,10 @@ void Scene::FlushDestroys() {
             GameObject* g = r.get();
             if (!g) continue;
             RunDestroyHooks(*g);
-            auto& list = g->parent ? g->parent->children : roots;
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->get() == g) {
-                    list.erase(it);  // destroys the subtree
-                    GameObject::StructureChanged();
-                    liveHasGaps = true;
-                    break;
-                }
+            if (g->TakeFromHolder()) {  // the subtree goes with the temporary
+                GameObject::StructureChanged();
+                liveHasGaps = true;
+            }
         }
     }
     if (liveHasGaps && walking == 0) RemoveFromLive();
@@ -264,13 +246,7 @@ void Scene::DestroyImmediate(GameObject* object) {
         return;
     object->MarkDestroyPending();
     RunDestroyHooks(*object);
-    auto& list = object->parent ? object->parent->children : roots;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == object) {
-            list.erase(it);
-            GameObject::StructureChanged();
-            break;
-        }
+    if (object->TakeFromHolder()) GameObject::StructureChanged();
     // A phase walking the lists by index keeps its place; the gaps read as none until then.
     liveHasGaps = true;
     if (walking == 0) RemoveFromLive();
@@ -320,25 +296,22 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    WalkGuard walk(*this);
-    size_t n = updaters.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters[i].get();
-        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) {
-            HookScope hook(c->owner);
-            c->Update();
-        }
-    }
+    RunFrameHook(updaters, &Component::Update);
 }
 
 void Scene::RunLateUpdates() {
+    RunFrameHook(lateUpdaters, &Component::LateUpdate);
+}
+
+void Scene::RunFrameHook(const std::vector<Ref<Component>>& list, void (Component::*hook)()) {
+    // Index loop up to the size at the start: components added by a hook wait for the next frame.
     WalkGuard walk(*this);
-    size_t n = lateUpdaters.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdaters[i].get();
+        Component* c = list[i].get();
         if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) {
-            HookScope hook(c->owner);
-            c->LateUpdate();
+            HookScope scope(c->owner);
+            (c->*hook)();
         }
     }
 }
@@ -361,8 +334,7 @@ void Scene::RunTimers(double now) {
     for (size_t i = 0; i < n; ++i) {
         // Catch up on missed periods, but never spin on a period of zero.
         int guard = 0;
-        while (timers[i].owner && now + 1e-9 >= timers[i].next &&
-               guard++ < 1000) {  // same tolerance as timed waits
+        while (timers[i].owner && now + Time::kDeadlineTolerance >= timers[i].next && guard++ < 1000) {
             Component* c = static_cast<Component*>(Object::Lookup(timers[i].owner));
             if (!c || c->destroyPending) {
                 timers[i].owner = {};

@@ -89,6 +89,7 @@ class Scene {
 
   private:
     friend class Transform;
+    friend class GameObject;
     struct Timer {
         ObjectId owner;
         double next;
@@ -97,6 +98,8 @@ class Scene {
         std::unique_ptr<std::function<void()>> fn;
     };
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, struct IdRemap& remap);
+    // Update or LateUpdate of each started, active and enabled component of `list`.
+    void RunFrameHook(const std::vector<Ref<Component>>& list, void (Component::*hook)());
     // Marks a phase walking live/unstarted by index: no compaction under it.
     struct WalkGuard {
         explicit WalkGuard(Scene& s) : scene(s) { ++scene.walking; }

@@ -109,21 +109,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     bool wasActive = me.activeInHierarchy();
 
-    // Take ownership out of the old holder.
-    std::unique_ptr<GameObject> owned;
-    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->get() == &me) {
-                owned = std::move(*it);
-                list.erase(it);
-                return;
-            }
-    };
     Scene* scene = me.scene();
-    if (me.Parent())
-        take(me.Parent()->children);
-    else if (scene)
-        take(scene->roots);
+    std::unique_ptr<GameObject> owned = me.TakeFromHolder();
     if (!owned) return;  // not held by a scene or parent: nothing to move
 
     me.parent = target;

@@ -270,10 +270,7 @@ void ResourceLoader::Poll() {
 }
 
 void ResourceLoader::AttachTo(Engine& engine) {
-    std::weak_ptr<int> token = alive;
-    engine.AddPhaseHook(FramePhase::Input, [this, token] {
-        if (!token.expired()) Poll();
-    });
+    pollHook = engine.AddPhaseHook(FramePhase::Input, [this] { Poll(); });
 }
 
 std::vector<std::pair<std::string, std::string>> ResourceLoader::Files() const {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/connection.h"
 #include "platform/core/field_codec.h"
 #include "platform/data/asset_worker.h"
 #include "platform/data/file_kind.h"
@@ -77,7 +78,8 @@ class ResourceLoader {
 
     // Hands finished asynchronous loads over. Main thread, once per frame.
     void Poll();
-    // Makes the engine call Poll at the start of each frame (input phase) while this loader lives.
+    // Makes the engine call Poll at the start of each frame (input phase) while this loader lives
+    // (one engine at a time: attaching again leaves the previous one).
     void AttachTo(Engine& engine);
     size_t PendingCount() const { return pending.size(); }
 
@@ -132,10 +134,10 @@ class ResourceLoader {
     std::map<Key, Pending> pending;
     std::vector<Key> loading;  // synchronous loads in progress: a reference cycle is refused
     std::vector<std::string> errors;
-    std::vector<std::vector<std::string>*> sinks;           // collectors of the lines of one load
-    std::shared_ptr<int> alive = std::make_shared<int>(0);  // the engine hook checks it
+    std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
     HandOver handOver = HandOver::AsSoonAsRead;
     AssetWorker worker;
+    Connection pollHook;  // last: goes first, so no Poll reaches a loader being torn down
 
     friend class ErrorSink;
 };

@@ -20,14 +20,6 @@ struct Edges {
 };
 Edges state;
 
-// Engines whose input phase latches input. Each hook owns a guard that removes its engine from
-// the list when the engine drops its hooks, so a new engine at the same address installs again.
-std::vector<const Engine*> installedEngines;
-struct InstallGuard {
-    const Engine* engine;
-    ~InstallGuard() { std::erase(installedEngines, engine); }
-};
-
 bool ValidKey(KeyCode k) {
     return k > KeyCode::None && k < KeyCode::Count;
 }
@@ -209,13 +201,9 @@ void Input::SimulateMouseFromTouches() {
 }
 
 void Input::EnsureInstalled() {
-    Engine* e = Engine::Current();
-    if (!e || std::find(installedEngines.begin(), installedEngines.end(), e) != installedEngines.end())
-        return;
-    installedEngines.push_back(e);
-    // Built in place: a temporary guard would unregister the engine as it dies.
-    std::shared_ptr<InstallGuard> guard(new InstallGuard{e});
-    e->AddPhaseHook(FramePhase::Input, [guard] { Input::BeginFrame(); });
+    if (Engine* e = Engine::Current())
+        if (!e->HasService(kServiceName))
+            e->InstallService(kServiceName, FramePhase::Input, [] { BeginFrame(); });
 }
 
 void Input::Reset() {

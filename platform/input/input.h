@@ -7,7 +7,8 @@
 //
 // With simulateMouseWithTouches (on by default) the first touch also drives the primary mouse
 // button and the pointer position, so code written for the mouse works on a touch screen.
-// Static state, main thread only. EnsureInstalled hooks the latch into the current Engine once.
+// Static state, main thread only. EnsureInstalled hooks the latch into the current Engine once;
+// every new Engine starts it clean.
 #pragma once
 #include <vector>
 
@@ -46,9 +47,11 @@ class Input {
 
     // Latches the queued events into this frame's state. The engine's input phase calls it.
     static void BeginFrame();
+    // The name the engine holds the latch under (Engine::RemoveService).
+    static constexpr const char* kServiceName = "Input";
     // Adds BeginFrame to the current engine's input phase unless that engine has it already.
     static void EnsureInstalled();
-    // Forgets every pressed button, touch, key and queued event (tests).
+    // Forgets every pressed button, touch, key and queued event (every new Engine does it).
     static void Reset();
 
   private:

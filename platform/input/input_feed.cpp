@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/input/input.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 namespace {
+const ServiceReset resetWithEachEngine(&InputFeed::Reset);  // the input state and the screen
 
 InputEvent Event(InputEvent::Kind kind, Vec2 pos = Vec2(0), int id = 0, KeyCode key = KeyCode::None) {
     InputEvent e;

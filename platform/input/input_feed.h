@@ -40,7 +40,7 @@ class InputFeed {
     // Clipped to the screen.
     static void SetSafeArea(const Rect& area);
 
-    // Input and screen back to the headless defaults (tests).
+    // Input and screen back to the headless defaults (every new Engine does it).
     static void Reset();
 };
 

@@ -26,8 +26,8 @@ void RenderSystem::RenderNow(const Scene& scene) {
 }
 
 void RenderSystem::Install(Engine& engine) {
-    Engine* e = &engine;
-    engine.AddPhaseHook(FramePhase::Render, [e] {
+    Engine* e = &engine;  // the engine holds the hook, so it outlives it
+    engine.InstallService("RenderSystem", FramePhase::Render, [e] {
         if (current) RenderNow(e->scene());
     });
 }

@@ -20,7 +20,7 @@ class RenderSystem {
   public:
     static void SetBackend(IRenderBackend* backend);
     static IRenderBackend* backend();
-    // Adds the Render-phase hook to `engine`.
+    // Adds the Render-phase hook to `engine` (once; the engine holds it).
     static void Install(Engine& engine);
     // Builds the main camera's frame of `scene` and draws it if a back end is set.
     static void RenderNow(const Scene& scene);

@@ -22,11 +22,7 @@ struct PointerState {
 };
 std::map<int, PointerState> pointers;
 
-std::vector<const Engine*> installedEngines;
-struct InstallGuard {
-    const Engine* engine;
-    ~InstallGuard() { std::erase(installedEngines, engine); }
-};
+const ServiceReset resetWithEachEngine(&EventSystem::Reset);
 
 // The nearest object from `from` upwards with an active component implementing I.
 template <class I>
@@ -174,13 +170,7 @@ void EventSystem::Process() {
 
 void EventSystem::EnsureInstalled() {
     Input::EnsureInstalled();  // first, so input is latched before the pointers are processed
-    Engine* e = Engine::Current();
-    if (!e || std::find(installedEngines.begin(), installedEngines.end(), e) != installedEngines.end())
-        return;
-    installedEngines.push_back(e);
-    // Built in place: a temporary guard would unregister the engine as it dies.
-    std::shared_ptr<InstallGuard> guard(new InstallGuard{e});
-    e->AddPhaseHook(FramePhase::Input, [guard] { EventSystem::Process(); });
+    if (Engine* e = Engine::Current()) e->InstallService(kServiceName, FramePhase::Input, [] { Process(); });
 }
 
 void EventSystem::Reset() {

@@ -37,9 +37,11 @@ class EventSystem {
 
     // One frame of pointer processing (the input phase hook runs it).
     static void Process();
+    // The name the engine holds the pointer pass under (Engine::RemoveService).
+    static constexpr const char* kServiceName = "EventSystem";
     // Hooks Input and Process into the current engine's input phase unless already there.
     static void EnsureInstalled();
-    // Forgets every pointer's press and drag (tests, scene changes).
+    // Forgets every pointer's press and drag (scene changes; every new Engine does it).
     static void Reset();
 
   private:

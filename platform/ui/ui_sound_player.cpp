@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace engine {
+namespace {
+// The record of plays starts empty with each engine; the sink stays with whoever set it.
+const ServiceReset resetWithEachEngine([] { UiSoundPlayer::Instance()->ResetRecord(); });
+}  // namespace
 
 UiSoundPlayer* UiSoundPlayer::Instance() {
     static UiSoundPlayer player;

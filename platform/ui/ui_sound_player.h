@@ -22,7 +22,7 @@ class UiSoundPlayer {
     const std::shared_ptr<AudioClip>& lastClip() const { return last; }
     float lastVolume() const { return lastVol; }
     int playCount() const { return count; }
-    // Forgets the record (tests); keeps the sink.
+    // Forgets the record (every new Engine does it); keeps the sink.
     void ResetRecord();
 
   private:

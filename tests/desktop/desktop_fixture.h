@@ -49,8 +49,6 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         std::string why;
         if (!desktop::DesktopAvailable(&why)) GTEST_SKIP() << "no display for window tests: " << why;
-        engine::InputFeed::Reset();
-        engine::EventSystem::Reset();
         loader = std::make_unique<engine::ResourceLoader>(std::string(TINTTOWN_SOURCE_DIR) + "/resources");
         engine::ResourceLoader::SetCurrent(loader.get());
         eng = std::make_unique<engine::Engine>();
@@ -61,8 +59,6 @@ class WindowTest : public ::testing::Test {
         eng.reset();
         engine::ResourceLoader::SetCurrent(nullptr);
         loader.reset();
-        engine::InputFeed::Reset();
-        engine::EventSystem::Reset();
     }
 
     // Loads a scene (none for an empty string) and opens the window over it.
@@ -81,9 +77,9 @@ class WindowTest : public ::testing::Test {
     void RunUntil(double t) {
         do {
             runtime.ProcessEvents();
-            bool last = engine::Time::timeAsDouble() + kStep >= t - 1e-9;
+            bool last = engine::Time::timeAsDouble() + kStep + engine::Time::kDeadlineTolerance >= t;
             runtime.Frame(kStep, last);
-        } while (engine::Time::timeAsDouble() < t - 1e-9);
+        } while (!engine::Time::Reached(t));
     }
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -51,7 +51,7 @@ TEST_F(RuntimeTest, FocusAndMinimizingPauseOnceAndComingBackResumesOnce) {
     Open();
     HookProbe* probe = AddProbe();
     int commits = 0;
-    eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
+    engine::Connection commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
     runtime.HandleEvent(
         WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // whatever the server did, we start focused
     probe->resumes = 0;
@@ -76,7 +76,7 @@ TEST_F(RuntimeTest, ClosingTheWindowRunsTheQuitHooksOnce) {
     Open();
     HookProbe* probe = AddProbe();
     int commits = 0;
-    eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
+    engine::Connection commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [&commits] { ++commits; });
     runtime.HandleEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     SDL_Event quit{};
     quit.type = SDL_QUIT;  // SDL follows a last window's close with a quit

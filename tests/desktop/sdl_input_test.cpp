@@ -22,9 +22,6 @@ constexpr ViewMetrics kRetina{540, 960, 1080, 1920};  // two pixels per point
 
 class SdlInputTest : public ::testing::Test {
   protected:
-    void SetUp() override { engine::InputFeed::Reset(); }
-    void TearDown() override { engine::InputFeed::Reset(); }
-
     void Feed(const SDL_Event& e, ViewMetrics view = kPortrait) { EXPECT_TRUE(input.Handle(e, view)); }
     static SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
         SDL_Event e{};

@@ -108,17 +108,13 @@ void ZCamera::Awake() {
     if (initialView) CoverView(initialView.get(), 0.f, 0.f, nullptr);
     normalPos = transform().position();
     GlobalCamMan::Initialize();
-    engine::Ref<ZCamera> self(this);
-    GlobalCamMan::OnChangeView()->AddListener(
-        [self](ZCameraView* view, float delay, float duration, Callback cb) {
-            if (self) self->CoverView(view, delay, duration, std::move(cb));
-        });
-    GlobalCamMan::OnShake()->AddListener([self](float power, float duration) {
-        if (self) self->Shake(power, duration);
-    });
-    GlobalCamMan::OnFlash()->AddListener([self](FlashData data) {
-        if (self) self->Flash(data);
-    });
+    eventListeners.Add(GlobalCamMan::OnChangeView()->AddScopedListener(
+        [this](ZCameraView* view, float delay, float duration, Callback cb) {
+            CoverView(view, delay, duration, std::move(cb));
+        }));
+    eventListeners.Add(GlobalCamMan::OnShake()->AddScopedListener(
+        [this](float power, float duration) { Shake(power, duration); }));
+    eventListeners.Add(GlobalCamMan::OnFlash()->AddScopedListener([this](FlashData data) { Flash(data); }));
 }
 
 void ZCamera::OnDisable() {

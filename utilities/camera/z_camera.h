@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
@@ -56,6 +57,8 @@ class ZCamera : public engine::Component {
     static void Reflect(engine::TypeBuilder<ZCamera>& t);
 
   private:
+    // Listeners on the relay's events, which can outlive this component.
+    engine::Connections eventListeners;
     void Apply(const Pose& pose);
     engine::FrameRoutine Shaking(float power, float duration);
     engine::FrameRoutine Flashing(FlashData data);

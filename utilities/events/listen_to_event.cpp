@@ -19,7 +19,8 @@ ListenToEvent::ListenToEvent(ListenToEvent&& other) noexcept
       targetComponent(other.targetComponent),
       targetInfo(other.targetInfo),
       targetEvent(other.targetEvent),
-      relay(std::move(other.relay)) {
+      relay(std::move(other.relay)),
+      attached(std::move(other.attached)) {
     if (relay) relay->owner = this;
     other.targetInfo = nullptr;
     other.targetEvent = nullptr;
@@ -47,6 +48,7 @@ ListenToEvent& ListenToEvent::operator=(ListenToEvent&& other) noexcept {
     targetInfo = other.targetInfo;
     targetEvent = other.targetEvent;
     relay = std::move(other.relay);
+    attached = std::move(other.attached);
     if (relay) relay->owner = this;
     other.targetInfo = nullptr;
     other.targetEvent = nullptr;
@@ -65,8 +67,9 @@ void ListenToEvent::Reflect(engine::RecordBuilder<ListenToEvent>& r) {
 }
 
 void ListenToEvent::ResetTarget() {
+    attached.Disconnect();  // the relay leaves the old target
     if (relay) {
-        relay->owner = nullptr;  // a relay already on the old target goes quiet for good
+        relay->owner = nullptr;
         relay->listening = false;
     }
     relay.reset();
@@ -136,12 +139,11 @@ std::function<void()> ListenToEvent::RelayListener() const {
 }
 
 void ListenToEvent::AddListenerOnce(std::function<void()> listener) {
-    if (relay->attached) return;
+    if (attached.connected()) return;
     if (targetEvent)
-        targetEvent->AddListener(std::move(listener));
+        attached = targetEvent->AddScopedListener(std::move(listener));
     else
-        targetInfo->addListener(*targetComponent, std::move(listener));
-    relay->attached = true;
+        attached = targetInfo->connect(*targetComponent, std::move(listener));
 }
 
 void ListenToEvent::StartListening() {

@@ -4,9 +4,10 @@
 // fires OnEventFired. Initialize resolves (it does not start listening); StartListening and
 // StopListening may be repeated, and one StartListening relays each firing once.
 //
-// The relay added to the target is never removed from it (events keep their listeners); it is
-// switched off instead, and it reaches this record through a small shared state that follows
-// the record when it moves and goes quiet when it is destroyed. A copy starts unresolved.
+// The relay is added to the target once, through a scoped connection: it leaves the target
+// when the record is destroyed or resolves again, and StopListening only switches it off. It
+// reaches this record through a small shared state that follows the record when it moves.
+// A copy starts unresolved.
 #pragma once
 #include <functional>
 #include <memory>
@@ -54,7 +55,6 @@ struct ListenToEvent {
     struct Relay {
         ListenToEvent* owner = nullptr;
         bool listening = false;
-        bool attached = false;  // the relay listener has been added to the target
     };
     void ResetTarget();
     void AddListenerOnce(std::function<void()> listener);
@@ -65,6 +65,7 @@ struct ListenToEvent {
     const engine::EventInfo* targetInfo = nullptr;
     engine::ListenerEvent<>* targetEvent = nullptr;
     std::shared_ptr<Relay> relay;
+    engine::Connection attached;  // the relay listener on the target
 };
 
 }  // namespace ZUtilities

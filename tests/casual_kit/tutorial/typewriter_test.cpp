@@ -31,7 +31,6 @@ struct TypewriterWorld {
     std::vector<Typing> changes;  // every frame where the label's text changed
 
     explicit TypewriterWorld(std::string text, bool withLabel = true) {
-        UiSoundPlayer::Instance()->ResetRecord();
         go = engine.scene().CreateObject("Hint");
         go->SetActive(false);
         if (withLabel) {

@@ -36,8 +36,6 @@ class World {
         engine::AnalyticsKit::SetCurrent(analytics.get());
         engine::ResourceLoader::SetCurrent(&loader);
         loader.AttachTo(e);
-        engine::InputFeed::Reset();
-        engine::UiSoundPlayer::Instance()->ResetRecord();
         ZUtilities::GlobalCamMan::ResetForTests();
         ZUtilities::GlobalCamMan::Initialize();
         engine::LocalClock::SetSource([this] { return now; });

@@ -30,13 +30,11 @@ class Bench {
         engine::AnalyticsKit::SetCurrent(analytics.get());
         engine::ResourceLoader::SetCurrent(&loader);
         loader.AttachTo(e);
-        engine::InputFeed::Reset();
         engine::InputFeed::SetScreen(1080, 1920);
         ZUtilities::GlobalCamMan::ResetForTests();
         ZUtilities::GlobalCamMan::Initialize();
     }
     ~Bench() {
-        engine::InputFeed::Reset();
         ZUtilities::GlobalCamMan::ResetForTests();
         engine::ResourceLoader::SetCurrent(nullptr);
         engine::AnalyticsKit::SetCurrent(nullptr);

@@ -45,13 +45,11 @@ class World {
         engine::AnalyticsKit::SetCurrent(analytics.get());
         engine::ResourceLoader::SetCurrent(&loader);
         loader.AttachTo(e);
-        e.AddPhaseHook(engine::FramePhase::Input, [this] {
+        inFrameHook = e.AddPhaseHook(engine::FramePhase::Input, [this] {
             auto due = std::move(inFrame);
             inFrame.clear();
             for (auto& fn : due) fn();
         });
-        engine::InputFeed::Reset();
-        engine::UiSoundPlayer::Instance()->ResetRecord();
         ZUtilities::GlobalCamMan::ResetForTests();
         // Cameras register on the relay's events as they are created; recording goes first.
         ZUtilities::GlobalCamMan::Initialize();
@@ -179,6 +177,7 @@ class World {
     engine::ResourceLoader loader;
     std::vector<std::string> loadErrors;
     std::vector<std::function<void()>> inFrame;
+    engine::Connection inFrameHook;
 };
 
 }  // namespace makeovertest

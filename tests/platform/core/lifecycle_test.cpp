@@ -78,9 +78,10 @@ TEST_F(LifecycleTest, EveryCreationHookRunsBeforeAnyStart) {
 TEST_F(LifecycleTest, FramePhasesRunInTheirOrder) {
     GameObject* g = engine.scene().CreateObject("g");
     Recorder* r = Make(g, "r");
-    engine.AddPhaseHook(FramePhase::Input, [] { Note("input"); });
-    engine.AddPhaseHook(FramePhase::Render, [] { Note("render"); });
-    engine.AddPhaseHook(FramePhase::Commit, [] { Note("commit"); });
+    Connections hooks;
+    hooks.Add(engine.AddPhaseHook(FramePhase::Input, [] { Note("input"); }));
+    hooks.Add(engine.AddPhaseHook(FramePhase::Render, [] { Note("render"); }));
+    hooks.Add(engine.AddPhaseHook(FramePhase::Commit, [] { Note("commit"); }));
     struct Helper {
         static FrameRoutine Steps() {
             for (;;) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -96,4 +98,67 @@ TEST(ListenerEventCopy, ACopyKeepsThePersistentCallsAndNoneOfTheRunTimeListeners
     ListenerEvent<int> moved(std::move(original));
     moved.Invoke(1);
     EXPECT_EQ(calls, 2);
+}
+
+TEST(ListenerEventScoped, AScopedListenerIsRemovedWhenItsConnectionGoesAndAPlainOneStays) {
+    ListenerEvent<int> ev;
+    std::vector<int> heard;
+    ev.AddListener([&heard](int v) { heard.push_back(v); });
+    {
+        Connection c = ev.AddScopedListener([&heard](int v) { heard.push_back(10 * v); });
+        EXPECT_EQ(ev.ListenerCount(), 2u);
+        ev.Invoke(1);
+    }
+    EXPECT_EQ(ev.ListenerCount(), 1u);
+    ev.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<int>{1, 10, 2}));
+
+    Connection moved;
+    {
+        Connection c = ev.AddScopedListener([&heard](int v) { heard.push_back(100 * v); });
+        moved = std::move(c);  // the listener stays with the moved connection
+    }
+    heard.clear();
+    ev.Invoke(3);
+    EXPECT_EQ(heard, (std::vector<int>{3, 300}));
+}
+
+TEST(ListenerEventScoped, ListenersDisconnectedDuringAnInvokeAreNotCalledAgain) {
+    ListenerEvent<> ev;
+    std::vector<std::string> heard;
+    Connection self, later;
+    self = ev.AddScopedListener([&] {
+        heard.push_back("self");
+        self.Disconnect();   // itself, while it runs
+        later.Disconnect();  // and one further on in this very Invoke
+    });
+    later = ev.AddScopedListener([&] { heard.push_back("later"); });
+    ev.AddListener([&] { heard.push_back("plain"); });
+    ev.Invoke();
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "plain"}));
+    EXPECT_EQ(ev.ListenerCount(), 1u);
+    heard.clear();
+    ev.Invoke();
+    EXPECT_EQ(heard, std::vector<std::string>{"plain"});
+}
+
+TEST(ListenerEventScoped, TheConnectionFollowsAMovedEventAndOutlivesADeadOne) {
+    std::vector<int> heard;
+    auto ev = std::make_unique<ListenerEvent<int>>();
+    Connection c = ev->AddScopedListener([&heard](int v) { heard.push_back(v); });
+    ListenerEvent<int> moved(std::move(*ev));
+    ev.reset();
+    moved.Invoke(1);
+    c.Disconnect();  // removes it from where the event lives now
+    moved.Invoke(2);
+    EXPECT_EQ(heard, std::vector<int>{1});
+    EXPECT_EQ(moved.ListenerCount(), 0u);
+
+    Connection orphan;
+    {
+        ListenerEvent<int> gone;
+        orphan = gone.AddScopedListener([&heard](int v) { heard.push_back(v); });
+    }
+    EXPECT_FALSE(orphan.connected());
+    orphan.Disconnect();  // the event died first: nothing to do
 }

@@ -75,6 +75,20 @@ TEST(Registry, DerivedTypesFindBaseOperationsAndEvents) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST(Registry, AnEventConnectedByNameLosesTheListenerWithItsConnection) {
+    Engine e;
+    auto* p = e.scene().CreateObject("p")->AddComponent<FancyPanel>();
+    const EventInfo* ev = Registry::Find("FancyPanel")->FindEvent("OnPicked");
+    ASSERT_NE(ev, nullptr);
+    int heard = 0;
+    Connection c = ev->connect(*p, [&] { ++heard; });
+    p->OnPicked.Invoke(1);
+    c.Disconnect();
+    p->OnPicked.Invoke(2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(ev->connect(*p, nullptr).connected());
+}
+
 TEST(ListenerEvents, PersistentCallsThenListenersInOrder) {
     Engine e;
     auto* target = e.scene().CreateObject("t")->AddComponent<Panel>();

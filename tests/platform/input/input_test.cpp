@@ -20,9 +20,6 @@ namespace {
 
 class InputFrames : public ::testing::Test {
   protected:
-    InputFrames() { InputFeed::Reset(); }
-    ~InputFrames() override { InputFeed::Reset(); }
-
     // Down / held / up of a key after one frame, as "D H U" letters ("-" when off).
     std::string KeyAfterFrame(KeyCode k) {
         engine.RunFrame();
@@ -150,9 +147,9 @@ TEST_F(InputFrames, TheFirstTouchDrivesThePrimaryButton) {
 }
 
 TEST_F(InputFrames, EachNewEngineLatchesInput) {
-    InputFeed::PressKey(KeyCode::Escape);
     {
-        Engine inner;  // a second engine of its own (tests, tools) latches too
+        Engine inner;  // a second engine of its own (tests, tools) starts clean and latches too
+        InputFeed::PressKey(KeyCode::Escape);
         InputFeed::ReleaseKey(KeyCode::Escape);
         inner.RunFrame();
         EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));

@@ -45,16 +45,9 @@ struct RectSpec {
 class UiFixture : public ::testing::Test {
   protected:
     UiFixture() {
-        engine::InputFeed::Reset();
-        engine::EventSystem::Reset();
         canvasObject = engine.scene().CreateObject("Canvas");
         canvas = canvasObject->AddComponent<engine::Canvas>();
     }
-    ~UiFixture() override {
-        engine::InputFeed::Reset();
-        engine::EventSystem::Reset();
-    }
-
     engine::RectTransform* MakeRect(const std::string& name, engine::GameObject* parent, const RectSpec& s) {
         engine::GameObject* g =
             engine.scene().CreateObject(name, parent ? &parent->transform() : &canvasObject->transform());

@@ -133,13 +133,13 @@ TEST_F(RelayTest, MovedRecordsKeepRelayingAndDestroyedOnesGoQuiet) {
     ListenToEvent copy = steps[0];  // a copy starts unresolved
     EXPECT_FALSE(copy.HasTarget());
     steps.clear();
-    panel->OnOpened.Invoke();  // the relay stays on the event but has no record to fire
+    panel->OnOpened.Invoke();  // the destroyed records took their relay off the event
     EXPECT_EQ(fired, 1);
 
     ListenToEvent again = Record("DoorPanel", "OnOpened");
     again.Initialize([&] { fired += 100; });
     again.StartListening();
-    again.Initialize([&] { fired += 1000; });  // re-resolving silences the old relay
+    again.Initialize([&] { fired += 1000; });  // re-resolving takes the old relay off
     panel->OnOpened.Invoke();
     EXPECT_EQ(fired, 1);
     again.StartListening();

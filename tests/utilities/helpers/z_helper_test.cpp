@@ -139,8 +139,6 @@ TEST(ZHelper, CopyToClipboardPutsTheText) {
 
 TEST(ZHelper, PointerOverUIChecksTheMouseAndTouchesThatBeganThisFrame) {
     Engine e;
-    InputFeed::Reset();
-    EventSystem::Reset();
     Input::SetSimulateMouseWithTouches(false);
     GameObject* canvasGO = e.scene().CreateObject("canvas");
     canvasGO->AddComponent<RectTransform>();

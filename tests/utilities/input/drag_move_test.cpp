@@ -23,12 +23,10 @@ struct DragMoveTest : ::testing::Test {
     std::vector<Vec3> reports;
 
     void SetUp() override {
-        InputFeed::Reset();
         InputFeed::SetScreen(1080, 1920);
         drag = e.scene().CreateObject("drag")->AddComponent<DragMove>();
         drag->OnValueChange.Subscribe([this](Vec3 v) { reports.push_back(v); });
     }
-    void TearDown() override { InputFeed::Reset(); }
 
     // One frame with the pointer at `p` (and a press or release fed with it).
     void Frame(Vec2 p, bool press = false, bool release = false) {

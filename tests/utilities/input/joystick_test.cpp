@@ -24,7 +24,6 @@ struct JoystickTest : ::testing::Test {
     std::vector<Vec3> values;
 
     void SetUp() override {
-        InputFeed::Reset();
         InputFeed::SetScreen(1080, 1920);
         GameObject* canvasGO = e.scene().CreateObject("canvas");
         canvasGO->AddComponent<RectTransform>();
@@ -46,7 +45,6 @@ struct JoystickTest : ::testing::Test {
         joystick->OnValueChange.Subscribe([this](Vec3 v) { values.push_back(v); });
         e.RunFrame();  // Start measures the sizes
     }
-    void TearDown() override { InputFeed::Reset(); }
     void Frame(Vec2 pointer) {
         InputFeed::SetPointer(pointer);
         e.RunFrame();

@@ -30,15 +30,9 @@ struct PagedTest : ::testing::Test {
     std::vector<int> changes;
 
     void SetUp() override {
-        InputFeed::Reset();
-        EventSystem::Reset();
         GameObject* canvasGO = e.scene().CreateObject("canvas");
         canvasGO->AddComponent<RectTransform>();
         canvasGO->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        InputFeed::Reset();
-        EventSystem::Reset();
     }
     // A 400 px view over 2000 px of content: five pages, 400 px apart. Built inactive and then
     // woken, as a scene load does.

@@ -38,10 +38,8 @@ struct HoverTest : ::testing::Test {
 
     void SetUp() override {
         events.clear();
-        InputFeed::Reset();
         e.scene().CreateObject("cam")->AddComponent<Camera>();
     }
-    void TearDown() override { InputFeed::Reset(); }
     GameObject* Box(const char* name, Vec3 at, bool probe = true, int layer = 0) {
         GameObject* g = e.scene().CreateObject(name);
         g->transform().SetPosition(at);
