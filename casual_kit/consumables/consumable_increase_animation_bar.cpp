@@ -60,19 +60,17 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarIncreaseAnimation(Consumabl
     lastBarIncrementCoroutines = me;
     engine::Ref<ConsumableBar> bar = consumable->Bar;
     countFrom = bar ? bar->Amount() : 0.f;
-    countFromTime = engine::Time::time();
-    countSpan = duration;
+    countPhase = engine::TimedPhase::Begin(duration);
     for (;;) {
         // The target is read every frame, so that whatever changed the balance meanwhile (a
         // deduction, a direct or hidden change) is where the count-up ends.
         const float targetValue = BarTarget(*consumable);
-        float now = engine::Time::time();
-        if (now >= countFromTime + countSpan) {
+        if (!countPhase.Running()) {
             if (ConsumableBar* b = bar.get()) b->SetAmount(targetValue);
             isBarCountAnimationPlaying = false;
             co_return;
         }
-        if (ConsumableBar* b = bar.get()) b->SetAmount(CountUpValue(targetValue, now));
+        if (ConsumableBar* b = bar.get()) b->SetAmount(CountUpValue(targetValue));
         co_await engine::NextFrame{};
     }
 }
