@@ -1,7 +1,8 @@
 // Frame-loop costs: resuming routines, a frame over many components, heap allocations per
 // frame. Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - no heap allocation at all (any path: new, malloc, ...) over 10 frames resuming 10,000
-//    routines, nor over 10 steady-state frames of 10,000 components;
+//    routines, nor over 10 frames of 10,000 timed-phase tweens, nor over 10 steady-state frames
+//    of 10,000 components;
 //  - resuming a routine costs at most 5x calling one heap-allocated callback per routine;
 //  - the cost per routine stays flat (within 2.5x) from 1,000 to 100,000 routines.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/timed_phase.h"
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
 
@@ -41,12 +43,23 @@ FrameRoutine EveryFrame(int* counter) {
     }
 }
 
+// An animation phase as the game writes it: eased progress applied every frame, then the end value.
+FrameRoutine Tweening(float* shown) {
+    for (auto phase = TimedPhase::Begin(1e6f); phase.Running(); co_await NextFrame{}) {
+        const float t = phase.Progress();
+        *shown = t * t * (3 - 2 * t);
+    }
+    *shown = 1;
+}
+
 struct World {
     Engine engine;
     Host* host = engine.scene().CreateObject("host")->AddComponent<Host>();
     int counter = 0;
-    explicit World(int routines) {
-        for (int i = 0; i < routines; ++i) host->StartRoutine(EveryFrame(&counter));
+    std::vector<float> shown;
+    explicit World(int routines, bool tweens = false) : shown(tweens ? routines : 0) {
+        for (int i = 0; i < routines; ++i)
+            host->StartRoutine(tweens ? Tweening(&shown[i]) : EveryFrame(&counter));
         engine.RunFrames(2);  // warm up: slots and lists at their steady size
     }
 };
@@ -70,6 +83,13 @@ void BM_ResumeRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_TimedPhaseTweens(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)), /*tweens=*/true);
+    for (auto _ : state) w.engine.RunFrame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TimedPhaseTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_HeapCallbacks(benchmark::State& state) {
     int counter = 0;
@@ -114,6 +134,14 @@ bool CheckBudgets() {
         w.engine.RunFrames(10);
         const long long made = count.made();
         std::printf("allocations over 10 frames resuming 10000 routines: %lld (budget 0)\n", made);
+        if (made != 0) ok = false;
+    }
+    {
+        World w(10000, /*tweens=*/true);
+        AllocationCount count;
+        w.engine.RunFrames(10);
+        const long long made = count.made();
+        std::printf("allocations over 10 frames of 10000 timed-phase tweens: %lld (budget 0)\n", made);
         if (made != 0) ok = false;
     }
     {

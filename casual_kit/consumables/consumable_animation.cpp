@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "casual_kit/consumables/consumable.h"
-#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "utilities/audio/sfx_audio_clip.h"
 #include "utilities/audio/sfx_player.h"
@@ -89,11 +88,8 @@ void ConsumableAnimation::ShowBalanceChange(Consumable& consumable, float previo
     }
     // The number on display moves with the change (never past the target) and the count-up goes
     // on from there, ending when it was due to.
-    const float now = engine::Time::time();
-    const float end = countFromTime + countSpan;
     countFrom = std::clamp(bar->Amount() + (target - previousTarget), std::min(0.f, target), target);
-    countFromTime = now;
-    countSpan = end - now;
+    countPhase = engine::TimedPhase::Begin(countPhase.end() - engine::TimedPhase::Now());
     bar->SetAmount(countFrom);
 }
 
@@ -111,10 +107,9 @@ void ConsumableAnimation::DropPendingGain(int run) {
     std::erase_if(pendingGains, [&](const PendingGain& g) { return g.run == run; });
 }
 
-float ConsumableAnimation::CountUpValue(float target, float now) const {
+float ConsumableAnimation::CountUpValue(float target) const {
     // Whole numbers on the way (toward zero); only the end shows the exact balance.
-    float t = engine::Clamp01((now - countFromTime) / countSpan);
-    return std::trunc(engine::LerpUnclamped(countFrom, target, t));
+    return std::trunc(engine::LerpUnclamped(countFrom, target, countPhase.Clamped()));
 }
 
 void ConsumableAnimation::PlaySound(const ZUtilities::SFXAudioClip& clip) const {

@@ -16,6 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/timed_phase.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ZUtilities {
@@ -87,8 +88,8 @@ class ConsumableAnimation {
     void AddPendingGain(int run, float units);
     void HandPendingGainToCountUp(int run);
     void DropPendingGain(int run);
-    // The count-up's number at `now` between where it last started (or was moved) and `target`.
-    float CountUpValue(float target, float now) const;
+    // The count-up's number now, between where it last started (or was moved) and `target`.
+    float CountUpValue(float target) const;
 
     engine::Ref<engine::Component> player;
     engine::Ref<ZUtilities::SFXPlayer> sfxPlayer;
@@ -107,10 +108,9 @@ class ConsumableAnimation {
     engine::Color barTXTOriginalColor{0, 0, 0, 0};
     std::vector<PendingGain> pendingGains;
     float carriedGain = 0;
-    // The counting count-up: it runs from countFrom at countFromTime for countSpan seconds.
+    // The counting count-up: it runs from countFrom over countPhase.
     float countFrom = 0;
-    float countFromTime = 0;
-    float countSpan = 0;
+    engine::TimedPhase countPhase;
 };
 
 }  // namespace ZCasualGameKit

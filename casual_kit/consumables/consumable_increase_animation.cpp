@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "platform/core/transform.h"
 #include "platform/input/screen.h"
 #include "utilities/helpers/yielders.h"
@@ -237,12 +238,9 @@ engine::FrameRoutine ConsumableIncreaseAnimation::UnitAnimation(Unit unit, Setti
     if (playAudio) PlaySound(s.SingleUnitShowAC);
     if (first) PlaySound(s.GroupShowAC);
     if (float duration = s.ShowingSignleUnitDuration; duration > kTiny) {
-        float start = engine::Time::time();
-        while (engine::Time::time() < start + duration) {
-            float e = s.ShowEasingType.Ease((engine::Time::time() - start) / duration);
-            SetScale(unit, s.ShowingUnitsScale * e);  // unclamped: the elastic show overshoots
-            co_await engine::NextFrame{};
-        }
+        for (auto phase = engine::TimedPhase::Begin(duration); phase.Running(); co_await engine::NextFrame{})
+            SetScale(unit, s.ShowingUnitsScale *
+                               s.ShowEasingType.Ease(phase.Progress()));  // the elastic show overshoots
     }
     SetScale(unit, engine::Vec3(1, 1, 1));
 
@@ -253,13 +251,12 @@ engine::FrameRoutine ConsumableIncreaseAnimation::UnitAnimation(Unit unit, Setti
         if (first) PlaySound(s.GroupMoveAC);
         engine::Vec3 p0 = PositionOf(unit);
         if (float duration = s.HidingUnitsMovementDuration; duration > kTiny) {
-            float start = engine::Time::time();
-            while (engine::Time::time() < start + duration) {
+            for (auto phase = engine::TimedPhase::Begin(duration); phase.Running();
+                 co_await engine::NextFrame{}) {
                 // Unclamped, so the back easing first pulls the icon away from the bar.
-                float e = s.MoveEasingType.Ease((engine::Time::time() - start) / duration);
+                float e = s.MoveEasingType.Ease(phase.Progress());
                 SetPosition(unit, p0 + (*hidePosition - p0) * e);
                 SetScale(unit, s.ShowingUnitsScale + (s.ReachBarUnitsScale - s.ShowingUnitsScale) * e);
-                co_await engine::NextFrame{};
             }
         }
         SetPosition(unit, *hidePosition);
@@ -269,12 +266,8 @@ engine::FrameRoutine ConsumableIncreaseAnimation::UnitAnimation(Unit unit, Setti
     if (playAudio) PlaySound(s.SingleUnitHideAC);
     if (first) PlaySound(s.GroupHideAC);
     if (float duration = s.HidingSignleUnitDuration; duration > kTiny) {
-        float start = engine::Time::time();
-        while (engine::Time::time() < start + duration) {
-            float e = s.HideEasingType.Ease((engine::Time::time() - start) / duration);
-            SetScale(unit, engine::Vec3(1, 1, 1) * (1 - e));
-            co_await engine::NextFrame{};
-        }
+        for (auto phase = engine::TimedPhase::Begin(duration); phase.Running(); co_await engine::NextFrame{})
+            SetScale(unit, engine::Vec3(1, 1, 1) * (1 - s.HideEasingType.Ease(phase.Progress())));
     }
     SetScale(unit, engine::Vec3(0, 0, 0));
 }

@@ -2,7 +2,6 @@
 // and the count-up of the number to the new balance.
 #include "casual_kit/consumables/consumable.h"
 #include "casual_kit/consumables/consumable_increase_animation.h"
-#include "casual_kit/consumables/this_routine.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "utilities/helpers/yielders.h"
@@ -50,7 +49,7 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarPulseAnimation(Consumable* 
 
 engine::FrameRoutine ConsumableIncreaseAnimation::BarIncreaseAnimation(Consumable* consumable, float delay,
                                                                        float duration, int run) {
-    engine::RoutineHandle me = co_await ThisRoutine{};
+    engine::RoutineHandle me = co_await engine::ThisRoutine{};
     if (delay > 0.0001f) co_await ZUtilities::Yielders::GetWaitForSeconds(delay);
 
     if (engine::Component* host = player.get(); host && lastBarIncrementCoroutines.IsRunning())
@@ -61,19 +60,17 @@ engine::FrameRoutine ConsumableIncreaseAnimation::BarIncreaseAnimation(Consumabl
     lastBarIncrementCoroutines = me;
     engine::Ref<ConsumableBar> bar = consumable->Bar;
     countFrom = bar ? bar->Amount() : 0.f;
-    countFromTime = engine::Time::time();
-    countSpan = duration;
+    countPhase = engine::TimedPhase::Begin(duration);
     for (;;) {
         // The target is read every frame, so that whatever changed the balance meanwhile (a
         // deduction, a direct or hidden change) is where the count-up ends.
         const float targetValue = BarTarget(*consumable);
-        float now = engine::Time::time();
-        if (now >= countFromTime + countSpan) {
+        if (!countPhase.Running()) {
             if (ConsumableBar* b = bar.get()) b->SetAmount(targetValue);
             isBarCountAnimationPlaying = false;
             co_return;
         }
-        if (ConsumableBar* b = bar.get()) b->SetAmount(CountUpValue(targetValue, now));
+        if (ConsumableBar* b = bar.get()) b->SetAmount(CountUpValue(targetValue));
         co_await engine::NextFrame{};
     }
 }

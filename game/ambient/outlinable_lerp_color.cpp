@@ -5,6 +5,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 
 TINTTOWN_COMPONENT(OutlinableLerpColor);
 
@@ -46,12 +47,9 @@ void OutlinableLerpColor::SetColor(engine::Color c) {
 }
 
 engine::FrameRoutine OutlinableLerpColor::C_LerpingColor(engine::Color startColor, engine::Color endColor) {
-    const float startTime = engine::Time::time();
     const float duration = speed;
-    while (engine::Time::time() < startTime + duration) {
-        SetColor(engine::LerpColor(startColor, endColor, (engine::Time::time() - startTime) / duration));
-        co_await engine::NextFrame{};
-    }
+    for (auto phase = engine::TimedPhase::Begin(duration); phase.Running(); co_await engine::NextFrame{})
+        SetColor(engine::LerpColor(startColor, endColor, phase.Progress()));  // clamps
     SetColor(endColor);
     // A sweep of no length would start the next one inside this step, forever.
     if (!(duration > 0)) co_await engine::NextFrame{};

@@ -7,6 +7,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 
 TINTTOWN_COMPONENT(WaypointsNavigation);
 
@@ -66,10 +67,9 @@ engine::FrameRoutine WaypointsNavigation::MovingToNextWaypoint() {
     engine::Transform& self = transform();
     if (faceNextWaypoint) self.LookAt(target->position());
 
-    const float startTime = engine::Time::time();
     const engine::Vec3 startPosition = self.localPosition;
-    const float duration = glm::distance(startPosition, target->localPosition) / speed;
-    if (duration > 0) {
+    const auto phase = engine::TimedPhase::Begin(glm::distance(startPosition, target->localPosition) / speed);
+    if (phase.duration() > 0) {
         zeroLegsInRow = 0;
     } else if (++zeroLegsInRow > static_cast<int>(waypoints.size())) {
         // Every waypoint of the loop stands on the same spot: let the frame go on.
@@ -77,11 +77,9 @@ engine::FrameRoutine WaypointsNavigation::MovingToNextWaypoint() {
         co_await engine::NextFrame{};
     }
 
-    while (engine::Time::time() < startTime + duration) {
+    for (; phase.Running(); co_await engine::NextFrame{}) {
         if (!target) co_return;  // the waypoint was destroyed mid-leg
-        const float t = (engine::Time::time() - startTime) / duration;
-        self.localPosition = engine::Lerp(startPosition, target->localPosition, t);
-        co_await engine::NextFrame{};
+        self.localPosition = engine::Lerp(startPosition, target->localPosition, phase.Progress());  // clamps
     }
     if (!target) co_return;
     self.localPosition = target->localPosition;

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/slider.h"
@@ -91,15 +92,14 @@ void CityHouse::UpgradeHouse(int index, int nextUpgradeCost, bool instant) {
 
 engine::FrameRoutine CityHouse::ShowingHouseUpgrade(int index) {
     const engine::Vec3 startScale(1, 0, 1), endScale(1, 1, 1);
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + kUpgradeGrowSeconds) {
+    for (auto phase = engine::TimedPhase::Begin(kUpgradeGrowSeconds); phase.Running();
+         co_await engine::NextFrame{}) {
         engine::GameObject* model =
             index < static_cast<int>(houseUpgrades.size()) ? houseUpgrades[index].get() : nullptr;
         if (!model) co_return;
-        float e = ZUtilities::MotionEquations::EaseOutElastic(
-            (engine::Time::time() - start) / kUpgradeGrowSeconds, kUpgradeElasticity);
+        // Unclamped: the model overshoots and springs back in height.
+        float e = ZUtilities::MotionEquations::EaseOutElastic(phase.Progress(), kUpgradeElasticity);
         model->transform().localScale = startScale + (endScale - startScale) * e;
-        co_await engine::NextFrame{};
     }
     if (index < static_cast<int>(houseUpgrades.size()))
         if (engine::GameObject* model = houseUpgrades[index].get()) model->transform().localScale = endScale;
@@ -112,19 +112,15 @@ void CityHouse::ShowBuildingGround() {
 engine::FrameRoutine CityHouse::ShowingBuildingGround() {
     if (buildingGround) buildingGround->gameObject().SetActive(true);
     if (constructionGround) constructionGround->gameObject().SetActive(true);
-    float start = engine::Time::time();
-    while (engine::Time::time() < start + kGroundRiseSeconds) {
-        float t = std::clamp((engine::Time::time() - start) / kGroundRiseSeconds, 0.f, 1.f);
-        Place(buildingGround, kGroundStartPos + (kGroundEndPos - kGroundStartPos) * t);
-        co_await engine::NextFrame{};
-    }
+    for (auto phase = engine::TimedPhase::Begin(kGroundRiseSeconds); phase.Running();
+         co_await engine::NextFrame{})
+        Place(buildingGround, kGroundStartPos + (kGroundEndPos - kGroundStartPos) * phase.Clamped());
     Place(buildingGround, kGroundEndPos);
-    start = engine::Time::time();
-    while (engine::Time::time() < start + kSiteSinkSeconds) {
-        float t = std::clamp((engine::Time::time() - start) / kSiteSinkSeconds, 0.f, 1.f);
-        Place(constructionGround, kConstructionStartPos + (kConstructionEndPos - kConstructionStartPos) * t);
-        co_await engine::NextFrame{};
-    }
+    // The sinking begins in the frame the rise ends.
+    for (auto phase = engine::TimedPhase::Begin(kSiteSinkSeconds); phase.Running();
+         co_await engine::NextFrame{})
+        Place(constructionGround,
+              kConstructionStartPos + (kConstructionEndPos - kConstructionStartPos) * phase.Clamped());
     Place(constructionGround, kConstructionEndPos);
     if (constructionGround) constructionGround->gameObject().SetActive(false);
 }

@@ -17,6 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
 #include "platform/services/analytics_kit.h"
@@ -414,12 +415,10 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
 engine::FrameRoutine CityManager::SpawningHouse(engine::Ref<House> house) {
     if (CityHouse* spot = Spot(occupiedSpots - 1)) spot->ShowBuildingGround();
     const engine::Vec3 from(0, kHouseRiseStartY, 0), to(0, 0, 0);
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + kHouseRiseSeconds) {
+    for (auto phase = engine::TimedPhase::Begin(kHouseRiseSeconds); phase.Running();
+         co_await engine::NextFrame{}) {
         if (!house) co_return;
-        float t = std::clamp((engine::Time::time() - start) / kHouseRiseSeconds, 0.f, 1.f);
-        house->transform().localPosition = from + (to - from) * t;
-        co_await engine::NextFrame{};
+        house->transform().localPosition = from + (to - from) * phase.Clamped();
     }
     if (house) house->transform().localPosition = to;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "utilities/camera/z_camera_view.h"
 #include "utilities/helpers/yielders.h"
 
@@ -144,12 +145,10 @@ engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
     co_await ZUtilities::Yielders::GetWaitForSeconds(kPopInDelay);
 
     SetObjectActive(groupSkinner.get(), true);
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + kPopInDuration) {
-        float progress = (engine::Time::time() - start) / kPopInDuration;
-        t.localScale = engine::Lerp(engine::Vec3(0, 0, 0), engine::Vec3(1, 1, 1), progress);
-        co_await engine::NextFrame{};
-    }
+    for (auto phase = engine::TimedPhase::Begin(kPopInDuration); phase.Running();
+         co_await engine::NextFrame{})
+        t.localScale =
+            engine::Lerp(engine::Vec3(0, 0, 0), engine::Vec3(1, 1, 1), phase.Progress());  // clamps
     t.localScale = engine::Vec3(1, 1, 1);
 }
 

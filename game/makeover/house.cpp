@@ -4,7 +4,7 @@
 #include "game/makeover/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "platform/core/transform.h"
 #include "utilities/helpers/yielders.h"
 
@@ -111,12 +111,9 @@ engine::FrameRoutine House::C_RotateHouse(int targetIndex, std::function<void()>
         co_await ZUtilities::Yielders::GetWaitForSeconds(kWaitBeforeTurning);
 
     const engine::Quat startRotation = transform().rotation();
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + facadeTransitionDuration) {
-        float progress = (engine::Time::time() - start) / facadeTransitionDuration;
-        transform().SetRotation(engine::Slerp(startRotation, targetRotation, progress));
-        co_await engine::NextFrame{};
-    }
+    for (auto phase = engine::TimedPhase::Begin(facadeTransitionDuration); phase.Running();
+         co_await engine::NextFrame{})
+        transform().SetRotation(engine::Slerp(startRotation, targetRotation, phase.Progress()));  // clamps
     transform().SetRotation(targetRotation);
     co_await engine::NextFrame{};
     if (onRotationComplete) onRotationComplete();
@@ -131,13 +128,12 @@ engine::FrameRoutine House::C_SpawningStaticObjects() {
     }
     co_await ZUtilities::Yielders::GetWaitForSeconds(kStaticPopInDelay);
 
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + kStaticPopInDuration) {
-        float progress = (engine::Time::time() - start) / kStaticPopInDuration;
+    for (auto phase = engine::TimedPhase::Begin(kStaticPopInDuration); phase.Running();
+         co_await engine::NextFrame{}) {
+        const float progress = phase.Progress();  // Lerp clamps
         for (auto& ref : spawnedStaticObjectsByScale)
             if (engine::Transform* t = ref.get())
                 t->localScale = engine::Lerp(engine::Vec3(0, 0, 0), engine::Vec3(1, 1, 1), progress);
-        co_await engine::NextFrame{};
     }
     for (auto& ref : spawnedStaticObjectsByScale)
         if (engine::Transform* t = ref.get()) t->localScale = engine::Vec3(1, 1, 1);

@@ -162,7 +162,7 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     }
     std::shared_ptr<engine::ResourceRequest> request =
         loader->LoadAsync<engine::Prefab>(housesResourcesPath + "/" + houseName);
-    while (!request->isDone()) co_await engine::NextFrame{};
+    co_await *request;
 
     auto prefab = request->As<engine::Prefab>();
     if (!prefab || !prefab->root) {

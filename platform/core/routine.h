@@ -4,11 +4,15 @@
 //   co_await WaitForSeconds{s};        the first frame whose game time >= start + s, within the
 //                                      float's rounding of s (0: next frame)
 //   co_await WaitUntil{pred};          the first later frame where pred() is true
-//   co_await request;                  anything with isDone(): a resource load
+//   co_await request;                  anything with isDone(): a resource load (a request
+//                                      already done goes on at once, without a wait)
 //   co_await handle;                   another routine (RoutineHandle) to finish
 //   co_await SubRoutine();             starts it on the same owner and waits for its end
 //   co_await EndOfFrame{};             after this frame's render
 // A routine awaiting another goes on in the frame (and phase) in which that one ends.
+//   RoutineHandle me = co_await ThisRoutine{};   the running routine's own handle, no wait
+// Timed phases of an animation keep their clock in a TimedPhase (timed_phase.h); a component's
+// one routine for a purpose lives in a RoutineSlot (routine_slot.h).
 // The scheduler owns every started frame. Resuming never allocates; frames come from a pool.
 // Coroutines take parameters by value and coroutine lambdas capture nothing: references
 // dangle after the first suspension.
@@ -66,6 +70,7 @@ class FrameRoutine {
             } poll;  // polled waits: predicates, requests, other routines
         };
         promise_type() : untilTime(0) {}
+        RoutineHandle handle() const { return {slot, generation}; }
 
         FrameRoutine get_return_object() {
             return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -92,7 +97,6 @@ class FrameRoutine {
         h = {};
         return r;
     }
-    bool valid() const { return static_cast<bool>(h); }
 
     // Awaiting a routine object starts it on the awaiting routine's owner and waits for its end.
     bool await_ready() const noexcept { return false; }
@@ -105,8 +109,6 @@ class FrameRoutine {
 
 // Records the wait on the suspending routine's promise and queues it with the scheduler.
 namespace detail {
-uint64_t CurrentFrame();
-double CurrentTime();
 struct QueueEntry {
     uint32_t slot;
     uint32_t generation;
@@ -143,7 +145,7 @@ bool GoesOn(const FrameRoutine::promise_type& p);
 inline double DeadlineSlack(float seconds) {
     if (!std::isfinite(seconds)) return 0;
     const double halfDigit = (static_cast<double>(std::nextafter(seconds, INFINITY)) - seconds) * 0.5;
-    return halfDigit + 1e-9;
+    return halfDigit + Time::kDeadlineTolerance;
 }
 }  // namespace detail
 
@@ -165,7 +167,7 @@ struct WaitForSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
-        p.untilTime = detail::CurrentTime() + static_cast<double>(seconds) - detail::DeadlineSlack(seconds);
+        p.untilTime = Time::timeAsDouble() + static_cast<double>(seconds) - detail::DeadlineSlack(seconds);
         detail::QueueTimed(p);
     }
     void await_resume() const noexcept {}
@@ -197,7 +199,8 @@ concept PendingRequest = requires(const R& r) {
 template <PendingRequest R>
 struct RequestAwaiter {
     const R* request;
-    bool await_ready() const noexcept { return false; }
+    // Like polling isDone before each next-frame wait: a finished load costs no frame.
+    bool await_ready() const noexcept { return request->isDone(); }
     void await_suspend(FrameRoutine::Handle h) const noexcept {
         auto& p = h.promise();
         p.poll.subject = request;
@@ -228,5 +231,17 @@ struct RoutineAwaiter {
 inline RoutineAwaiter operator co_await(RoutineHandle h) {
     return {h};
 }
+
+// The running routine's own handle, without suspending: a routine that registers itself (to be
+// stopped by the one that replaces it) can do so also within the step that started it.
+struct ThisRoutine {
+    RoutineHandle self;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(FrameRoutine::Handle h) noexcept {
+        self = h.promise().handle();
+        return false;  // carry on at once
+    }
+    RoutineHandle await_resume() const noexcept { return self; }
+};
 
 }  // namespace engine

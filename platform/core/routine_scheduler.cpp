@@ -33,12 +33,6 @@ std::array<FreeNode*, kClasses>& FreeLists() {
 
 namespace detail {
 WaitQueues* activeQueues = nullptr;
-uint64_t CurrentFrame() {
-    return Time::frameCount();
-}
-double CurrentTime() {
-    return Time::timeAsDouble();
-}
 }  // namespace detail
 
 void* FrameRoutine::promise_type::operator new(std::size_t size) {
@@ -124,7 +118,7 @@ bool FrameRoutine::await_suspend(Handle waiter) {
 
 namespace detail {
 bool GoesOn(const FrameRoutine::promise_type& p) {
-    return RoutineHandle{p.slot, p.generation}.IsRunning();
+    return p.handle().IsRunning();
 }
 
 void WaitForRoutine(FrameRoutine::promise_type& p, RoutineHandle awaited) {
@@ -197,12 +191,6 @@ RoutineHandle RoutineScheduler::Start(Component* owner, FrameRoutine routine) {
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-    if (h.slot == 0 || h.slot >= slots.size()) return false;
-    const Slot& s = slots[h.slot];
-    return s.live && s.generation == h.generation && !s.stopRequested;
-}
-
 void RoutineScheduler::Stop(RoutineHandle h) {
     if (!IsRunning(h)) return;
     Slot& s = slots[h.slot];
@@ -264,7 +252,7 @@ void RoutineScheduler::Drain(std::vector<Entry>& queue, Ready ready) {
             if (ahead.frame) __builtin_prefetch(ahead.frame.address());
         }
         const Entry e = scratch[i];
-        if (!StillWaiting(e)) continue;
+        if (!Current({e.slot, e.generation})) continue;
         // Never an ancestor of the running step.
         if (slots[e.slot].running || !ready(e)) {
             queue.push_back(e);

@@ -30,7 +30,8 @@ class RoutineScheduler {
     // After render: resumes the routines that wait for the end of this frame.
     void ResumeEndOfFrame(uint64_t frame);
 
-    bool IsRunning(RoutineHandle h) const;
+    // The one staleness check: the slot still holds that start of it and was not stopped.
+    bool IsRunning(RoutineHandle h) const { return h.slot != 0 && h.slot < slots.size() && Current(h); }
     // The component a running routine belongs to (none once it is gone).
     Component* OwnerOf(uint32_t slot) const;
     size_t RunningCount() const { return liveCount; }
@@ -45,9 +46,10 @@ class RoutineScheduler {
         bool stopRequested = false;
         bool live = false;
     };
-    bool StillWaiting(const Entry& e) const {
-        const Slot& s = slots[e.slot];
-        return s.live && s.generation == e.generation && !s.stopRequested;
+    // For handles whose slot is known to exist (queued entries).
+    bool Current(RoutineHandle h) const {
+        const Slot& s = slots[h.slot];
+        return s.live && s.generation == h.generation && !s.stopRequested;
     }
     void Resume(uint32_t index);
     void Free(uint32_t index);

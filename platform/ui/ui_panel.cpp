@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas_group.h"
 
@@ -71,14 +71,13 @@ void UiPanel::ChangeOwnVisibility(bool visible, bool trivial) {
 
 FrameRoutine UiPanel::C_Animating(float target) {
     const float from = shown;
-    const double start = Time::timeAsDouble();
     // A reversal half way takes half the time.
-    const double duration = static_cast<double>(animationDuration) * std::fabs(target - from);
+    const auto phase =
+        PreciseTimedPhase::Begin(static_cast<double>(animationDuration) * std::fabs(target - from));
     CanvasGroup* group = Group();
     if (group) group->interactable = group->blocksRaycasts = target > 0.5f;
-    while (true) {
-        double p = duration > 0 ? (Time::timeAsDouble() - start) / duration : 1.0;
-        if (p >= 1) break;
+    // Ends once the double progress reaches 1, not on the float-clock test of the game's phases.
+    for (double p = phase.Progress(); p < 1; p = phase.Progress()) {
         shown = from + (target - from) * static_cast<float>(p);
         ApplyAmount(shown);
         co_await NextFrame{};

@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "utilities/camera/global_cam_man.h"
 #include "utilities/helpers/yielders.h"
 #include "utilities/motion/compact_couroutines.h"
@@ -185,13 +186,11 @@ void ZCamera::Shake(float power, float duration) {
 }
 
 engine::FrameRoutine ZCamera::Shaking(float power, float duration) {
-    const float start = engine::Time::time();
     power = std::fabs(power);
-    while (engine::Time::time() < start + duration) {
+    for (auto phase = engine::TimedPhase::Begin(duration); phase.Running(); co_await engine::NextFrame{}) {
         const engine::Vec3 offset(engine::Random::Range(-power, power), engine::Random::Range(-power, power),
                                   engine::Random::Range(-power, power));
         transform().SetPosition(normalPos + offset);
-        co_await engine::NextFrame{};
     }
     transform().SetPosition(normalPos);
 }
@@ -211,22 +210,20 @@ void ZCamera::ShowFlash(const FlashData& data, float alpha) {
 engine::FrameRoutine ZCamera::Flashing(FlashData data) {
     ShowFlash(data, 0.f);
     if (flasher) flasher->SetEnabled(true);
-    float start = engine::Time::time();
     if (data.ShowDuration > 0.f) {
-        while (engine::Time::time() < start + data.ShowDuration) {
-            const float a = data.Power * (engine::Time::time() - start) / data.ShowDuration;
+        for (auto phase = engine::TimedPhase::Begin(data.ShowDuration); phase.Running();
+             co_await engine::NextFrame{}) {
+            const float a = data.Power * phase.Progress();
             ShowFlash(data, std::max(0.f, std::min(a, data.Power)));
-            co_await engine::NextFrame{};
         }
     }
     ShowFlash(data, data.Power);
     if (data.VisibleDuration > 0.f) co_await Yielders::GetWaitForSeconds(data.VisibleDuration);
     if (data.HideDuration > 0.f) {
-        start = engine::Time::time();
-        while (engine::Time::time() < start + data.HideDuration) {
-            const float s = MotionEquations::EaseIn((engine::Time::time() - start) / data.HideDuration, 2);
+        for (auto phase = engine::TimedPhase::Begin(data.HideDuration); phase.Running();
+             co_await engine::NextFrame{}) {
+            const float s = MotionEquations::EaseIn(phase.Progress(), 2);
             ShowFlash(data, data.Power + (0.f - data.Power) * engine::Clamp01(s));
-            co_await engine::NextFrame{};
         }
     }
     ShowFlash(data, 0.f);

@@ -10,12 +10,12 @@
 #include "platform/core/connection.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
+#include "platform/core/routine_slot.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "utilities/camera/camera_framing_types.h"
 #include "utilities/camera/flash_data.h"
 #include "utilities/camera/z_camera_view.h"
-#include "utilities/helpers/routine_slot.h"
 
 namespace ZUtilities {
 
@@ -70,9 +70,9 @@ class ZCamera : public engine::Component {
 
     engine::Ref<engine::Camera> myCam;
     engine::Vec3 normalPos{0, 0, 0};
-    RoutineSlot coveringEnum;
-    RoutineSlot shakingEnum;
-    RoutineSlot flashingEnum;
+    engine::RoutineSlot coveringEnum;
+    engine::RoutineSlot shakingEnum;
+    engine::RoutineSlot flashingEnum;
 };
 
 }  // namespace ZUtilities

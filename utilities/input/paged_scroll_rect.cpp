@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "utilities/motion/motion_equations.h"
 
 namespace ZUtilities {
@@ -125,14 +126,13 @@ void PagedScrollRect::OnEndDrag(const engine::PointerEventData&) {
 }
 
 engine::FrameRoutine PagedScrollRect::MovingToCurrentPage() {
-    const float start = engine::Time::time();
-    const float end = start + changingPageDuration;
     const float from = ScrollValue();
     const float to = pageWidth * static_cast<float>(curPageIndex);
-    while (engine::Time::time() < end) {
-        const float k = MotionEquations::EaseOut((engine::Time::time() - start) / changingPageDuration, 2);
+    // No final step: the view stays at the last frame's value, a hair short of the page.
+    for (auto phase = engine::TimedPhase::Begin(changingPageDuration); phase.Running();
+         co_await engine::NextFrame{}) {
+        const float k = MotionEquations::EaseOut(phase.Progress(), 2);
         SetScrollValue(from + (to - from) * engine::Clamp01(k));
-        co_await engine::NextFrame{};
     }
 }
 

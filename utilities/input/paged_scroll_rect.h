@@ -8,9 +8,9 @@
 #include "platform/core/component.h"
 #include "platform/core/listener_event.h"
 #include "platform/core/registry.h"
+#include "platform/core/routine_slot.h"
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/scroll_rect.h"
-#include "utilities/helpers/routine_slot.h"
 
 namespace ZUtilities {
 
@@ -63,7 +63,7 @@ class PagedScrollRect : public engine::Component,
     engine::Ref<engine::ScrollRect> scrollRect;
     float pageWidth = 0.25f;
     int curPageIndex = 0;
-    RoutineSlot movingToCurPageEnum;
+    engine::RoutineSlot movingToCurPageEnum;
 };
 
 }  // namespace ZUtilities

@@ -1,6 +1,6 @@
 #include "utilities/motion/compact_couroutines.h"
 
-#include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "utilities/helpers/yielders.h"
 
 namespace ZUtilities {
@@ -19,11 +19,8 @@ engine::FrameRoutine CompactCouroutines::CompactCoroutine(float startAfter, floa
         if (onEnd) onEnd();
         co_return;
     }
-    const float start = engine::Time::time();
-    while (engine::Time::time() < start + duration) {
-        execute((engine::Time::time() - start) / duration);
-        co_await engine::NextFrame{};
-    }
+    for (auto phase = engine::TimedPhase::Begin(duration); phase.Running(); co_await engine::NextFrame{})
+        execute(phase.Progress());
     execute(1.f);
     if (onEnd) onEnd();
 }

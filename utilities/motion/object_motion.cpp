@@ -1,7 +1,7 @@
 #include "utilities/motion/object_motion.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/time.h"
+#include "platform/core/timed_phase.h"
 #include "utilities/helpers/yielders.h"
 
 namespace ZUtilities {
@@ -42,13 +42,9 @@ void ObjectMotion::Stop() {
 engine::FrameRoutine ObjectMotion::C_Cycles(float delay, bool inverted) {
     for (;;) {
         co_await Yielders::GetWaitForSeconds(delay);  // always a timed wait: at least one frame
-        const float start = engine::Time::time();
-        const float end = start + cycleDuration;
-        while (engine::Time::time() < end) {
-            float e = easingType.Ease((engine::Time::time() - start) / cycleDuration);
-            ApplyMotion(e, inverted);
-            co_await engine::NextFrame{};
-        }
+        for (auto phase = engine::TimedPhase::Begin(cycleDuration); phase.Running();
+             co_await engine::NextFrame{})
+            ApplyMotion(easingType.Ease(phase.Progress()), inverted);
         if (wrapMode == kWrapPingPong)
             inverted = !inverted;
         else if (wrapMode == kWrapLoop)

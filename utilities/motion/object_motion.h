@@ -6,7 +6,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
-#include "utilities/helpers/routine_slot.h"
+#include "platform/core/routine_slot.h"
 #include "utilities/motion/easing_type.h"
 #include "utilities/motion/float_range.h"
 
@@ -42,7 +42,7 @@ class ObjectMotion : public engine::Component {
     float cycleDuration = 0.5f;
     FloatRange firstCycleDelay;
     FloatRange newCyclesDelay;
-    RoutineSlot motionEnum;
+    engine::RoutineSlot motionEnum;
 
   private:
     engine::FrameRoutine C_Cycles(float delay, bool inverted);

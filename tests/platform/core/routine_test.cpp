@@ -182,6 +182,27 @@ TEST_F(RoutineTest, WaitUntilAndRequests) {
     EXPECT_EQ(reached, 1);
 }
 
+TEST_F(RoutineTest, ARequestAlreadyDoneCostsNoFrame) {
+    // Awaiting a request reads like polling isDone before each next-frame wait.
+    struct Request {
+        bool done = true;
+        bool isDone() const { return done; }
+    };
+    static Request req;
+    static uint64_t resumedIn = 0;
+    struct R {
+        static FrameRoutine Go() {
+            co_await req;
+            resumedIn = Time::frameCount();
+        }
+    };
+    engine.RunFrames(2);
+    resumedIn = 0;
+    RoutineHandle h = host->StartRoutine(R::Go());
+    EXPECT_EQ(resumedIn, Time::frameCount());  // within the start call
+    EXPECT_FALSE(h.IsRunning());
+}
+
 TEST_F(RoutineTest, InactiveObjectRefusesToStartRoutine) {
     go->SetActive(false);
     Probe p;

@@ -4,28 +4,30 @@
 #pragma once
 #include "platform/core/component.h"
 
-namespace ZUtilities {
+namespace engine {
 
 class RoutineSlot {
   public:
     RoutineSlot() = default;
     RoutineSlot(const RoutineSlot&) {}
+    // An assigned slot keeps its own routine: the routine belongs to this component.
     RoutineSlot& operator=(const RoutineSlot&) { return *this; }
 
     // Stops the running one, then starts `routine` on `owner` (its first step runs now).
-    void Start(engine::Component& owner, engine::FrameRoutine routine) {
+    void Start(Component& owner, FrameRoutine routine) {
         Stop(owner);
         handle = owner.StartRoutine(std::move(routine));
     }
-    void Stop(engine::Component& owner) {
-        if (handle) owner.StopRoutine(handle);
+    // Empty afterwards, also when the handle was not the owner's (StopRoutine says so).
+    void Stop(Component& owner) {
+        owner.StopRoutine(handle);
         handle.Reset();
     }
     bool IsRunning() const { return handle.IsRunning(); }
-    engine::RoutineHandle Handle() const { return handle; }
+    RoutineHandle Handle() const { return handle; }
 
   private:
-    engine::RoutineHandle handle;
+    RoutineHandle handle;
 };
 
-}  // namespace ZUtilities
+}  // namespace engine
