@@ -47,19 +47,19 @@ TEST(Validate, EachProblemIsOneLine) {
     std::ostringstream out;
     EXPECT_EQ(ValidateResources(root.path(), out), 1);
     std::vector<std::string> expected = {
-        "Blobs/Empty: an empty blob",
-        "Houses/H: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "Blobs/Empty.txt: an empty blob",
+        "Houses/H.json: /objects/0/components/0/fields/material: no asset of the field's kind at "
         "\"Materials/Missing\" "
         "(not found, tried .json)",
-        "Houses/H: /objects/0/components/1/fields/tint: bad color \"red\"",
-        "Houses/Twice: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "Houses/H.json: /objects/0/components/1/fields/tint: bad color \"red\"",
+        "Houses/Twice.json: /objects/0/components/0/fields/material: no asset of the field's kind at "
         "\"Materials/Broken\"",
-        "Materials/Broken: malformed JSON at line 2, column 13: syntax error while parsing object key - "
+        "Materials/Broken.json: malformed JSON at line 2, column 13: syntax error while parsing object key - "
         "unexpected "
         "end of input; expected string literal",
-        "Materials/Unknown: /type: unknown data asset type \"Nope\"",
-        "Misc/X: not a scene, template or data asset",
-        "Scenes/S: /objects/0/components/0/type: unknown component type \"Nope\"",
+        "Materials/Unknown.json: /type: unknown data asset type \"Nope\"",
+        "Misc/X.json: not a scene, template or data asset",
+        "Scenes/S.json: /objects/0/components/0/type: unknown component type \"Nope\"",
     };
     EXPECT_EQ(Lines(out.str()), expected);
 
