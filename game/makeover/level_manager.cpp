@@ -113,9 +113,11 @@ void LevelManager::SettleHouses() {
         engine::Log::Error(engine::ErrorPrefix(*this) + "the houses load from \"" + housesResourcesPath +
                            "\"");
     }
-    const int limit = housesCount >= 1 ? std::min(housesCount, kMostTemplatesCounted) : kMostTemplatesCounted;
-    const int found = CountTemplates(*loader, housesResourcesPath, limit);
-    if (found >= 1 && found != housesCount) {
+    // Only a count below 1 has no level-to-house mapping; a count above the templates keeps
+    // its mapping (saved choices are keyed by it), and the levels without a template say so.
+    if (housesCount >= 1) return;
+    const int found = CountTemplates(*loader, housesResourcesPath, kMostTemplatesCounted);
+    if (found >= 1) {
         housesCount = found;
         engine::Log::Error(engine::ErrorPrefix(*this) + "the levels take turns on the " +
                            engine::ToText(found) + " templates found, House_0 to House_" +

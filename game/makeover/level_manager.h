@@ -118,8 +118,8 @@ class LevelManager : public engine::Component {
     // The stored level; one that is missing while progress is stored, of the wrong kind or out
     // of range is reported and worked out from the stored houses (and stored again).
     int ReadLevel();
-    // Reports CheckHouses' problems and falls back to what can be played: the "Houses" folder,
-    // and as many levels as there are templates from House_0 on.
+    // Reports CheckHouses' problems and falls back to what can be played: the "Houses" folder
+    // for a refused one, and for a housesCount below 1 the number of templates found there.
     void SettleHouses();
     static int WorkOutLevel(const engine::PrefStore& store);
     void LoadHouse();
