@@ -1,5 +1,6 @@
 #include "game/makeover/customization.h"
 
+#include "platform/core/number_text.h"
 #include "platform/data/data_asset.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -22,3 +23,10 @@ void Customization::Reflect(engine::RecordBuilder<Customization>& r) {
 }
 
 TINTTOWN_DATA_ASSET(Customization);
+
+void Customization::CheckLoaded(engine::LoadContext& ctx) {
+    if (Price >= 0) return;
+    engine::LocationScope at(ctx, "Price");
+    ctx.Error("a price cannot be negative (" + engine::ToText(Price) + "); read as 0");
+    Price = 0;
+}

@@ -19,8 +19,10 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
+#include "platform/data/data_checks.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
+#include "platform/data/resource_path.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite.h"
 #include "platform/services/analytics_kit.h"
@@ -52,13 +54,79 @@ void LogEvent(std::string_view what) {
     engine::Log::Info(engine::Format("<color=yellow> LogEvent {0}</color>", {what}));
 }
 
+constexpr const char* kDefaultHousesPath = "Houses";
+constexpr int kMostTemplatesCounted = 100000;  // a bound on the look-ups, far above any game
+
+// How many templates folder/House_0, House_1, ... exist without a gap, up to limit.
+int CountTemplates(const engine::ResourceLoader& loader, const std::string& folder, int limit) {
+    int k = 0;
+    while (k < limit && loader.Exists(folder + "/House_" + engine::ToText(k), typeid(engine::Prefab))) ++k;
+    return k;
+}
+
+const bool houseChecksRegistered = [] {
+    engine::DataChecks::Register(typeid(LevelManager),
+                                 [](const engine::Component& c, const engine::ResourceLoader& loader,
+                                    std::vector<std::string>& problems) {
+                                     static_cast<const LevelManager&>(c).CheckHouses(loader, problems);
+                                 });
+    return true;
+}();
+
 }  // namespace
 
 void LevelManager::Awake() {
     Instance = this;
 }
 
+void LevelManager::CheckHouses(const engine::ResourceLoader& loader,
+                               std::vector<std::string>& problems) const {
+    const std::string prefix = engine::ErrorPrefix(*this);
+    std::string why;
+    if (engine::ResourcePath::Join(loader.canonicalRootDir(), housesResourcesPath, "", &why).empty()) {
+        problems.push_back(prefix + "housesResourcesPath " +
+                           engine::ResourcePath::Quote(housesResourcesPath) + " is refused: " + why);
+        return;  // no folder to count templates in
+    }
+    if (housesCount < 1) {
+        problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
+                           ", but it must be at least 1");
+        return;
+    }
+    const int limit = std::min(housesCount, kMostTemplatesCounted);
+    if (int found = CountTemplates(loader, housesResourcesPath, limit); found < housesCount)
+        problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
+                           ", but there is no template " + housesResourcesPath + "/House_" +
+                           engine::ToText(found));
+}
+
+void LevelManager::SettleHouses() {
+    const engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    if (!loader) return;
+    std::vector<std::string> problems;
+    CheckHouses(*loader, problems);
+    if (problems.empty()) return;
+    for (const std::string& line : problems) engine::Log::Error(line);
+    std::string why;
+    if (engine::ResourcePath::Join(loader->canonicalRootDir(), housesResourcesPath, "", &why).empty()) {
+        housesResourcesPath = kDefaultHousesPath;
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the houses load from \"" + housesResourcesPath +
+                           "\"");
+    }
+    // Only a count below 1 has no level-to-house mapping; a count above the templates keeps
+    // its mapping (saved choices are keyed by it), and the levels without a template say so.
+    if (housesCount >= 1) return;
+    const int found = CountTemplates(*loader, housesResourcesPath, kMostTemplatesCounted);
+    if (found >= 1) {
+        housesCount = found;
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the levels take turns on the " +
+                           engine::ToText(found) + " templates found, House_0 to House_" +
+                           engine::ToText(found - 1));
+    }
+}
+
 void LevelManager::Start() {
+    SettleHouses();
     currentLevelNumber = ReadLevel();
     SetLevelText();
 
