@@ -8,19 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "game/skinning/skin_settings.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/listener_event.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
-#include "platform/core/transform.h"
 
-class ObjectSkinner : public engine::Component {
+class ObjectSkinner final : public engine::Component, public SkinSettings {
   public:
-    // Raised after every applied skin.
-    engine::ListenerEvent<> OnSkinChanged;
-
     void Start() override;
 
     // Immediate: load the template now and place it. Otherwise start the loading routine, which
@@ -35,17 +31,9 @@ class ObjectSkinner : public engine::Component {
     static void Reflect(engine::TypeBuilder<ObjectSkinner>& t);
 
   private:
-    engine::FrameRoutine LoadingSkin(std::string skinName);
-    engine::Transform& Holder() const;
-    std::string Who() const;
+    friend class SkinLoading;
 
-    bool controlledByGroup = false;
-    std::string objectID;
-    std::string skinsPath;
-    std::string defaultSkin;
-    engine::Ref<engine::Transform> skinHolder;
+    engine::FrameRoutine LoadingSkin(std::string skinName);
+
     engine::Ref<engine::GameObject> curSkinGO;
-    bool autoLoadSavedSkin = false;
-    // Declared for scene data; the start-up load is always asynchronous.
-    bool autoLoadSavedSkinImmediately = false;
 };
