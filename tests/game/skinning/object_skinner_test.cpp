@@ -211,6 +211,11 @@ const char* NameOf(Kind k) {
     static const char* names[] = {"material", "texture", "model", "object", "group"};
     return names[static_cast<int>(k)];
 }
+const char* TypeNameOf(Kind k) {
+    static const char* names[] = {"MaterialSkinner", "TextureSkinner", "ModelSkinner", "ObjectSkinner",
+                                  "GroupObjectSkinner"};
+    return names[static_cast<int>(k)];
+}
 
 TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
     auto paint = std::make_shared<Material>("Paint", kWhite);
@@ -246,6 +251,9 @@ TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
             const int expectedErrors = kind == Kind::Group ? 1 : 2;
             EXPECT_EQ(log.ErrorCount(), expectedErrors) << what;
             EXPECT_TRUE(log.ContainsSubstring("refused the skin name")) << what;
+            EXPECT_TRUE(
+                log.ContainsSubstring(std::string(TypeNameOf(kind)) + " on 'door': refused the skin name"))
+                << "the line names the registered type: " << what;
             EXPECT_EQ(l.PendingCount(), 0u) << what;
             EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << what;
             EXPECT_EQ(raised, 0) << what;
