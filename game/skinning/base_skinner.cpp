@@ -9,7 +9,7 @@ void BaseSkinner::Reflect(engine::TypeBuilder<BaseSkinner>& t) {
 }
 
 void BaseSkinner::Start() {
-    if (LoadsStartSkin()) LoadSkin(SkinLoading::StartSkin(*this), false);
+    if (LoadsStartSkin()) LoadSkin(SkinLoading::StartSkin(*this), /*immediate=*/false);
 }
 
 void BaseSkinner::LoadSkin(std::string, bool) {}

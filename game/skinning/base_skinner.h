@@ -9,7 +9,8 @@
 // folder is refused with an error line before anything is loaded (SkinNames). The skinner holds
 // one current skin: a shared asset it only refers to (materials, textures), or a model instance
 // it created and owns (destroyed when replaced or cleared). Overlapping loads are not cancelled;
-// the last to finish decides. Routines stop if the object is deactivated or destroyed.
+// the last to finish decides. Routines stop if the object is deactivated or destroyed. The
+// settings (SkinSettings) and the loading steps (SkinLoading) are those of ObjectSkinner too.
 #pragma once
 #include <memory>
 #include <string>

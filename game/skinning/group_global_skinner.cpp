@@ -41,7 +41,8 @@ void GroupGlobalSkinner::Awake() {
 
 void GroupGlobalSkinner::SetSkinners() {
     skinners.clear();
-    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false))
+    for (engine::Renderer* r :
+         gameObject().GetComponentsInChildren<engine::Renderer>(/*includeInactive=*/false))
         skinners.emplace_back(r);
 }
 

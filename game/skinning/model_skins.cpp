@@ -20,7 +20,7 @@ bool ModelSkins::Place(const std::shared_ptr<engine::Asset>& model, engine::Tran
         return false;
     }
     Remove(current);
-    engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, false);
+    engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, /*worldPositionStays=*/false);
     instance->SetName(WithoutInstanceSuffix(instance->name()));
     current = instance;
     return true;

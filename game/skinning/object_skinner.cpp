@@ -11,7 +11,7 @@ void ObjectSkinner::Reflect(engine::TypeBuilder<ObjectSkinner>& t) {
 }
 
 void ObjectSkinner::Start() {
-    if (LoadsStartSkin()) LoadSkin(SkinLoading::StartSkin(*this), false);
+    if (LoadsStartSkin()) LoadSkin(SkinLoading::StartSkin(*this), /*immediate=*/false);
 }
 
 void ObjectSkinner::LoadSkin(std::string skinName, bool immediate) {

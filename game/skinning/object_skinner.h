@@ -3,7 +3,9 @@
 // and owns the instance, destroying it when replaced or cleared. Before the first frame, unless
 // controlled by a group, it may load its start skin: the name stored under `objectID` + "_SKIN",
 // or `defaultSkin`. Skin names that could step out of the folder are refused with an error
-// line before anything is loaded. Overlapping loads are not cancelled; the last one wins.
+// line before anything is loaded. Overlapping loads are not cancelled; the last one wins. It is
+// not a BaseSkinner and its operations are not virtual; it shares BaseSkinner's settings
+// (SkinSettings) and loading steps (SkinLoading) instead.
 #pragma once
 #include <memory>
 #include <string>
