@@ -10,7 +10,7 @@ void ModelSkinner::Reflect(engine::TypeBuilder<ModelSkinner>& t) {
 }
 
 void ModelSkinner::LoadSkin(std::string skinName, bool immediate) {
-    LoadSkinOfKind(skinName, immediate, typeid(engine::Prefab));
+    LoadSkinOfKind(std::move(skinName), immediate, typeid(engine::Prefab));
 }
 
 engine::FrameRoutine ModelSkinner::LoadingSkin(std::string skinName) {
