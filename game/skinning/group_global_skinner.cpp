@@ -104,7 +104,7 @@ engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Mat
     if (SkinLoading::IsShown(ShownSkin{FirstMaterial(skinners[0]), nullptr}, skinMaterial->name)) co_return;
     auto request = Request(materialsPath, skinMaterial->name, typeid(engine::Material));
     if (!request) co_return;
-    if (!request->isDone()) co_await *request;
+    co_await *request;  // a cached load goes on at once
     PutMaterial(request->As<engine::Material>());
 }
 
@@ -117,7 +117,7 @@ engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Tex
         co_return;
     auto request = Request(texturesPath, skinTexture->name, typeid(engine::Texture));
     if (!request) co_return;
-    if (!request->isDone()) co_await *request;
+    co_await *request;  // a cached load goes on at once
     PutTexture(request->As<engine::Texture>(), slot);
 }
 

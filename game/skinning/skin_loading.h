@@ -76,7 +76,7 @@ class SkinLoading {
         if (IsShown(shown, skinName)) co_return;
         auto request = Request(*skinner, SkinNames::PathOf(skinner->skinsPath, skinName), kind);
         if (!request) co_return;
-        if (!request->isDone()) co_await *request;
+        co_await *request;  // a cached load goes on at once
         skinner->ApplySkin(request->asset());
     }
 
