@@ -71,8 +71,8 @@ std::optional<std::string> TargetFolder(const fs::path& file, const std::string&
 }
 
 std::string AllowedList(const FolderRule& rule) {
-    std::string list(rule.folder);
-    for (std::string_view other : rule.mayInclude) list += ", " + std::string(other);
+    std::string list = std::string(rule.folder) + "/";
+    for (std::string_view other : rule.mayInclude) list += ", " + std::string(other) + "/";
     return list;
 }
 
