@@ -92,8 +92,8 @@ std::vector<std::string> CheckLine(const fs::path& file, int line, const std::st
         bool allowed = *target == rule->folder || std::find(rule->mayInclude.begin(), rule->mayInclude.end(),
                                                             *target) != rule->mayInclude.end();
         if (!allowed) {
-            problems.push_back(where + std::string(rule->folder) + "/ may not include " + name + " (" +
-                               *target + "/; " + std::string(rule->folder) + "/ may include " +
+            problems.push_back(where + std::string(rule->folder) + "/ may not include " + name + " (a " +
+                               *target + "/ header; " + std::string(rule->folder) + "/ may include only " +
                                AllowedList(*rule) + ")");
         }
     }
