@@ -90,7 +90,8 @@ void LevelManager::Update() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) {
         if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, true, false);
+            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, /*disableAnimation=*/true,
+                            /*hidden=*/false);
     }
 }
 
@@ -216,11 +217,11 @@ void LevelManager::OnHouseActivate() {
     }
     currentFacade = house->ActivateNextFacade();
     // The base turns with the house between facades.
-    if (houseBase) houseBase->SetParent(&house->transform(), true);
+    if (houseBase) houseBase->SetParent(&house->transform(), /*worldPositionStays=*/true);
 
     engine::PrefStore* store = engine::PrefStore::Current();
     if (store && store->GetInt(PlayerPrefKeys::TutorialShown, 0) == 0) {
-        Show(tutorialUIE.get(), true);
+        Show(tutorialUIE.get(), /*visible=*/true);
         hintPending = true;
         store->SetInt(PlayerPrefKeys::TutorialShown, 1);
     }
@@ -250,7 +251,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
                                           {obj->gameObject().name(), engine::ToText(int(choices.size())),
                                            engine::ToText(int(selectionIMGS.size()))}));
     SetText(customizationName.get(), obj->GetDisplayName());
-    if (!cityShown) Show(selectionUIEG.get(), true);
+    if (!cityShown) Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 void LevelManager::SelectCustomization(int customizationIndex) {
@@ -272,11 +273,11 @@ void LevelManager::SelectCustomization(int customizationIndex) {
                                                                             : engine::Ref<engine::Image>();
     SetFrameSprite(selectedFrame.get(), selectedFrameSprite);
 
-    selectedCustomization = obj->SelectCustomization(customizationIndex, false);
+    selectedCustomization = obj->SelectCustomization(customizationIndex, /*immediate=*/false);
     selectedCustomizationIndex = customizationIndex;
     SetText(selectionPriceText.get(),
             selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
-    Show(applyCustomizationBTN.get(), true);
+    Show(applyCustomizationBTN.get(), /*visible=*/true);
 }
 
 void LevelManager::PurchaseCustomization() {
@@ -289,7 +290,9 @@ void LevelManager::PurchaseCustomization() {
         engine::Log::Error("LevelManager: no ConsumablesManager to pay with");
         return;
     }
-    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
+    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price),
+                            /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
+        return;
 
     std::string parameter = engine::ToText(currentLevelNumber) + "_" +
                             engine::ToText(selectedObjectIndex + 1) + "_" +
@@ -304,7 +307,7 @@ void LevelManager::PurchaseCustomization() {
 
     selectedCustomizationIndex = -1;
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
-    Show(applyCustomizationBTN.get(), false);
+    Show(applyCustomizationBTN.get(), /*visible=*/false);
 
     obj->ApplySelectedCustomization();
     facade->SaveCustomization(selectedObjectIndex);
@@ -312,7 +315,7 @@ void LevelManager::PurchaseCustomization() {
 }
 
 void LevelManager::OnFacadeComplete(int facadeIndex) {
-    Show(selectionUIEG.get(), false);
+    Show(selectionUIEG.get(), /*visible=*/false);
     House* house = currentHouse.get();
     if (!house) return;
     if (house->IsLastFacade(facadeIndex)) {
@@ -330,12 +333,12 @@ void LevelManager::OnHouseComplete() {
     LogEvent("LevelComplete: " + engine::ToText(completed));
     currentLevelNumber = completed + 1;
     if (CityBTN) CityBTN->SetActive(false);
-    if (houseBase) houseBase->SetParent(houseHolder.get(), true);
+    if (houseBase) houseBase->SetParent(houseHolder.get(), /*worldPositionStays=*/true);
     // The reward is stored with the advanced level, in the same frame: a quit before its coin
     // animation must not keep the level and lose the coins. Only the animation waits.
     const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-        coins->AddUnits(kCoinsId, reward, nullptr, false, true);
+        coins->AddUnits(kCoinsId, reward, nullptr, /*disableAnimation=*/false, /*hidden=*/true);
     StartRoutine(C_OnHouseComplete(reward));
     if (engine::PrefStore* store = engine::PrefStore::Current())
         store->SetInt(PlayerPrefKeys::CurrentLevel, currentLevelNumber);
@@ -347,7 +350,8 @@ void LevelManager::OnHouseComplete() {
 
 engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     if (MainCameraController* cam = MainCameraController::Instance.get())
-        cam->StartRoutine(cam->SwitchingToPaintView(true, kCompleteFramingSeconds, false, 0.f, nullptr));
+        cam->StartRoutine(cam->SwitchingToPaintView(/*defaultView=*/true, kCompleteFramingSeconds,
+                                                    /*showLoading=*/false, 0.f, nullptr));
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToReward);
 
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
@@ -355,12 +359,12 @@ engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToCompleteScreen);
 
     if (houseRotator) houseRotator->SetEnabled(true);
-    Show(levelCompleteUIEG.get(), true);
+    Show(levelCompleteUIEG.get(), /*visible=*/true);
     Play(levelCompleteSFX, kLevelCompleteVolume);
 }
 
 void LevelManager::ContinueToCity() {
-    Show(levelCompleteUIEG.get(), false);
+    Show(levelCompleteUIEG.get(), /*visible=*/false);
     MainCameraController* cam = MainCameraController::Instance.get();
     if (!cam) {
         engine::Log::Error("LevelManager: no MainCameraController to go to the city");
@@ -371,7 +375,7 @@ void LevelManager::ContinueToCity() {
         LevelManager* level = self.get();
         if (!level) return;
         if (CityManager* city = CityManager::Instance.get())
-            city->SpawnHouseInCity(level->currentHouse.get(), false);
+            city->SpawnHouseInCity(level->currentHouse.get(), /*instant=*/false);
         level->SetLevelText();
         level->currentHouse.Reset();
         level->ResetHouseRotator();
@@ -386,7 +390,7 @@ void LevelManager::OnCityShow() {
 
 void LevelManager::OnPaintViewShow() {
     cityShown = false;
-    if (hintPending) Show(tutorialUIE.get(), true);
+    if (hintPending) Show(tutorialUIE.get(), /*visible=*/true);
     if (houseActivationPending) {
         OnHouseActivate();
     } else if (Facade* facade = pendingFacade.get()) {
@@ -409,7 +413,7 @@ void LevelManager::ShowSelectionUIEG() {
     if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
         !selectedObject)
         return;
-    Show(selectionUIEG.get(), true);
+    Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 House* LevelManager::GetCurrentHouse() const {
