@@ -113,7 +113,7 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
     if (displayOutOfUnitsUIEG) {
         engine::UiPanel* panel =
             c->OutOfUnitsUIEGOverride ? c->OutOfUnitsUIEGOverride.get() : defaultOutOfUnitsUIEG.get();
-        if (panel) panel->ChangeVisibility(true, false);
+        if (panel) panel->ChangeVisibility(/*visible=*/true, /*trivial=*/false);
     }
     return false;
 }

@@ -55,13 +55,13 @@ void Facade::LoadCustomizations() {
             v = -1;
         }
         if (v == -1) {
-            if (myHouse) myHouse->SetCurrFacade(myIndex, true);
+            if (myHouse) myHouse->SetCurrFacade(myIndex, /*loading=*/true);
             selectedObjectIndex = i;
             selectedObject = obj;
             break;
         }
         customizedObjects[i] = v;
-        obj->SelectCustomization(v, true);
+        obj->SelectCustomization(v, /*immediate=*/true);
         obj->ApplyCustomization(v);
     }
     if (myHouse && myHouse->IsLastFacade(myIndex) && !customizedObjects.empty() &&
@@ -97,7 +97,7 @@ void Facade::SelectNextCustomizableObject() {
         SelectObject(a + 1);
         return;
     }
-    if (myHouse && !myHouse->IsLastFacade(myIndex)) myHouse->SetCurrFacade(myIndex + 1, false);
+    if (myHouse && !myHouse->IsLastFacade(myIndex)) myHouse->SetCurrFacade(myIndex + 1, /*loading=*/false);
     if (LevelManager* level = LevelManager::Instance.get()) level->FacadeCompleted.Invoke(myIndex);
 }
 

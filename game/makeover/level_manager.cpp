@@ -154,7 +154,8 @@ void LevelManager::Update() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) {
         if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, true, false);
+            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, /*disableAnimation=*/true,
+                            /*hidden=*/false);
     }
 }
 
@@ -283,11 +284,11 @@ void LevelManager::OnHouseActivate() {
     }
     currentFacade = house->ActivateNextFacade();
     // The base turns with the house between facades.
-    if (houseBase) houseBase->SetParent(&house->transform(), true);
+    if (houseBase) houseBase->SetParent(&house->transform(), /*worldPositionStays=*/true);
 
     engine::PrefStore* store = engine::PrefStore::Current();
     if (store && store->GetInt(PlayerPrefKeys::TutorialShown, 0) == 0) {
-        Show(tutorialUIE.get(), true);
+        Show(tutorialUIE.get(), /*visible=*/true);
         hintPending = true;
         store->SetInt(PlayerPrefKeys::TutorialShown, 1);
     }
@@ -318,7 +319,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
             engine::Format("offers {0} customizations for {1} slots",
                            {engine::ToText(int(choices.size())), engine::ToText(int(selectionIMGS.size()))}));
     SetText(customizationName.get(), obj->GetDisplayName());
-    if (!cityShown) Show(selectionUIEG.get(), true);
+    if (!cityShown) Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 void LevelManager::SelectCustomization(int customizationIndex) {
@@ -341,11 +342,11 @@ void LevelManager::SelectCustomization(int customizationIndex) {
                                                                             : engine::Ref<engine::Image>();
     SetFrameSprite(selectedFrame.get(), selectedFrameSprite);
 
-    selectedCustomization = obj->SelectCustomization(customizationIndex, false);
+    selectedCustomization = obj->SelectCustomization(customizationIndex, /*immediate=*/false);
     selectedCustomizationIndex = customizationIndex;
     SetText(selectionPriceText.get(),
             selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
-    Show(applyCustomizationBTN.get(), true);
+    Show(applyCustomizationBTN.get(), /*visible=*/true);
 }
 
 void LevelManager::PurchaseCustomization() {
@@ -358,7 +359,9 @@ void LevelManager::PurchaseCustomization() {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay with");
         return;
     }
-    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
+    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price),
+                            /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
+        return;
 
     std::string parameter = engine::ToText(currentLevelNumber) + "_" +
                             engine::ToText(selectedObjectIndex + 1) + "_" +
@@ -374,7 +377,7 @@ void LevelManager::PurchaseCustomization() {
 
     selectedCustomizationIndex = -1;
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
-    Show(applyCustomizationBTN.get(), false);
+    Show(applyCustomizationBTN.get(), /*visible=*/false);
 
     obj->ApplySelectedCustomization();
     facade->SaveCustomization(selectedObjectIndex);
@@ -382,7 +385,7 @@ void LevelManager::PurchaseCustomization() {
 }
 
 void LevelManager::OnFacadeComplete(int facadeIndex) {
-    Show(selectionUIEG.get(), false);
+    Show(selectionUIEG.get(), /*visible=*/false);
     House* house = currentHouse.get();
     if (!house) return;
     if (house->IsLastFacade(facadeIndex)) {
@@ -400,12 +403,12 @@ void LevelManager::OnHouseComplete() {
     LogEvent("LevelComplete: " + engine::ToText(completed));
     currentLevelNumber = completed + 1;
     if (CityBTN) CityBTN->SetActive(false);
-    if (houseBase) houseBase->SetParent(houseHolder.get(), true);
+    if (houseBase) houseBase->SetParent(houseHolder.get(), /*worldPositionStays=*/true);
     // The reward is stored with the advanced level, in the same frame: a quit before its coin
     // animation must not keep the level and lose the coins. Only the animation waits.
     const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-        coins->AddUnits(kCoinsId, reward, nullptr, false, true);
+        coins->AddUnits(kCoinsId, reward, nullptr, /*disableAnimation=*/false, /*hidden=*/true);
     StartRoutine(C_OnHouseComplete(reward));
     if (engine::PrefStore* store = engine::PrefStore::Current())
         store->SetInt(PlayerPrefKeys::CurrentLevel, currentLevelNumber);
@@ -417,7 +420,8 @@ void LevelManager::OnHouseComplete() {
 
 engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     if (MainCameraController* cam = MainCameraController::Instance.get())
-        cam->StartRoutine(cam->SwitchingToPaintView(true, kCompleteFramingSeconds, false, 0.f, nullptr));
+        cam->StartRoutine(cam->SwitchingToPaintView(/*defaultView=*/true, kCompleteFramingSeconds,
+                                                    /*showLoading=*/false, 0.f, nullptr));
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToReward);
 
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
@@ -425,12 +429,12 @@ engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToCompleteScreen);
 
     if (houseRotator) houseRotator->SetEnabled(true);
-    Show(levelCompleteUIEG.get(), true);
+    Show(levelCompleteUIEG.get(), /*visible=*/true);
     Play(levelCompleteSFX, kLevelCompleteVolume);
 }
 
 void LevelManager::ContinueToCity() {
-    Show(levelCompleteUIEG.get(), false);
+    Show(levelCompleteUIEG.get(), /*visible=*/false);
     MainCameraController* cam = MainCameraController::Instance.get();
     if (!cam) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController to go to the city");
@@ -441,7 +445,7 @@ void LevelManager::ContinueToCity() {
         LevelManager* level = self.get();
         if (!level) return;
         if (CityManager* city = CityManager::Instance.get())
-            city->SpawnHouseInCity(level->currentHouse.get(), false);
+            city->SpawnHouseInCity(level->currentHouse.get(), /*instant=*/false);
         level->SetLevelText();
         level->currentHouse.Reset();
         level->ResetHouseRotator();
@@ -456,7 +460,7 @@ void LevelManager::OnCityShow() {
 
 void LevelManager::OnPaintViewShow() {
     cityShown = false;
-    if (hintPending) Show(tutorialUIE.get(), true);
+    if (hintPending) Show(tutorialUIE.get(), /*visible=*/true);
     if (houseActivationPending) {
         OnHouseActivate();
     } else if (Facade* facade = pendingFacade.get()) {
@@ -479,7 +483,7 @@ void LevelManager::ShowSelectionUIEG() {
     if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
         !selectedObject)
         return;
-    Show(selectionUIEG.get(), true);
+    Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 House* LevelManager::GetCurrentHouse() const {
