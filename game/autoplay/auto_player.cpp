@@ -57,6 +57,10 @@ CityHouse* SpotOf(const Button& b) {
 }
 
 // The first number of a label such as "12/150"; -1 when there is none.
+// An upgrade leaves this many times the dearest painted level in hand: houses alternate and
+// the player's picks vary, so the next one may cost more than any so far.
+constexpr float kReserveFactor = 1.5f;
+
 int LeadingNumber(const engine::Text* t) {
     if (!t) return -1;
     int v = -1;
@@ -126,7 +130,7 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
         if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit) continue;
         CityHouse* spot = SpotOf(*t.button);
         const int cost = spot ? LeadingNumber(spot->upgradeCost.get()) : -1;
-        if (cost < 0 || static_cast<float>(cost) > coins) continue;
+        if (cost < 0 || static_cast<float>(cost) + kReserveFactor * dearestLevel > coins) continue;
         upgradedThisVisit = true;
         Tap(*t.button);
         return true;
@@ -144,6 +148,12 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
 
 void AutoPlayer::Step() {
     if (finished()) return;
+    // Every drop of the balance away from the street is a purchase of the level under way.
+    if (auto& m = ZCasualGameKit::ConsumablesManager::Instance) {
+        const float coins = m->GetConsumableUnits(LevelManager::kCoinsId);
+        if (!inCity && lastCoins > coins) spentThisLevel += lastCoins - coins;
+        lastCoins = coins;
+    }
     if (!pending.empty()) {
         Send(pending.front());
         pending.pop_front();
@@ -173,6 +183,8 @@ void AutoPlayer::Step() {
     if (cont && !levelCompleteShown) {
         levelCompleteShown = true;
         ++completed;
+        dearestLevel = std::max(dearestLevel, spentThisLevel);
+        spentThisLevel = 0;
         auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
         float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
         int level = LevelManager::Instance ? LevelManager::Instance->GetCurrentLevelNumber() - 1 : completed;
