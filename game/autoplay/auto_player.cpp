@@ -37,7 +37,11 @@ engine::Vec2 Centre(const Button& b) {
 bool Pressable(const Button& b) {
     if (!b.IsInteractable()) return false;
     engine::Vec2 c = Centre(b);
-    if (c.x < 0) return false;
+    // Off the screen (most of a long street's spots) nothing is pressed, and nothing is asked of
+    // the hit test, whose cost grows with every spot's canvas.
+    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(engine::Screen::width()) ||
+        c.y > static_cast<float>(engine::Screen::height()))
+        return false;
     engine::Graphic* top = engine::EventSystem::RaycastTopmost(c);
     return top && IsInside(&top->gameObject(), &b.gameObject());
 }
@@ -127,7 +131,7 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
     const float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
     for (auto& t : targets) {
-        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit) continue;
+        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit || visitForCoins) continue;
         CityHouse* spot = SpotOf(*t.button);
         const int cost = spot ? LeadingNumber(spot->upgradeCost.get()) : -1;
         if (cost < 0 || static_cast<float>(cost) + kReserveFactor * dearestLevel > coins) continue;
@@ -136,11 +140,17 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
         return true;
     }
     if (!draggedThisVisit) {
-        // One swipe to the left along the street: the next lot comes into view.
+        // One swipe along the street, to the left and at the next visit back to the right: the
+        // next lot comes into view, then the houses before it again (whose vaults pay when the
+        // player runs short in the middle of a level).
         draggedThisVisit = true;
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
-        Drag(w * 0.7f, w * 0.3f, h * 0.55f, 20);
+        if (dragLeft)
+            Drag(w * 0.7f, w * 0.3f, h * 0.55f, 20);
+        else
+            Drag(w * 0.3f, w * 0.7f, h * 0.55f, 20);
+        dragLeft = !dragLeft;
         return true;
     }
     return false;
@@ -159,6 +169,9 @@ void AutoPlayer::Step() {
         pending.pop_front();
         return;
     }
+    // Between actions the screen is not looked at: a look visits every button of the scene,
+    // and a street of a hundred houses has hundreds.
+    if (engine::Time::timeAsDouble() < nextActionTime) return;
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) return;
 
@@ -178,7 +191,7 @@ void AutoPlayer::Step() {
         return nullptr;
     };
 
-    // The level-complete screen marks a completed level the moment it is seen.
+    // The level-complete screen marks a completed level at the first look that sees it.
     Target* cont = find("ContinueToCity");
     if (cont && !levelCompleteShown) {
         levelCompleteShown = true;
@@ -196,11 +209,13 @@ void AutoPlayer::Step() {
         return;
     }
     if (!cont) levelCompleteShown = false;
-    if (engine::Time::timeAsDouble() < nextActionTime) return;
 
     if (cont) return Tap(*cont->button);
     if (Target* close = find("Hide")) {
-        // The out-of-coins panel: close it and go for the cheapest slot next.
+        // The out-of-coins panel: close it and go for the cheapest slot next; refused even that,
+        // go and collect on the street.
+        broke = triedCheapest;
+        triedCheapest = false;
         needCheaper = true;
         return Tap(*close->button);
     }
@@ -208,7 +223,15 @@ void AutoPlayer::Step() {
         if (PlayCity(targets)) return;
         return Tap(*back->button);
     }
+    if (inCity) visitForCoins = false;
     inCity = false;
+    if (broke) {
+        if (Target* city = find("LoadCityView")) {
+            broke = false;
+            visitForCoins = true;
+            return Tap(*city->button);
+        }
+    }
     std::vector<Target*> slots;
     for (auto& t : targets)
         if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);
@@ -225,6 +248,7 @@ void AutoPlayer::Step() {
         });
         if (pick->argument == chosenSlot && buy) {
             needCheaper = false;  // already on the cheapest: try buying it once more
+            triedCheapest = true;
             return Tap(*buy->button);
         }
     } else {

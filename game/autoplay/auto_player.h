@@ -6,9 +6,11 @@
 // continues after a completed level. On the street it collects every vault that shows coins,
 // buys an upgrade when the coins left after it still pay for a level (half as much again as the
 // dearest level it has painted: the street is out of reach until a started level is done),
-// drags along the street once and goes back to painting with the return button. It never calls game
-// operations; what it reads are the labels on screen, the coin balance, and the report line printed for each
-// completed level (level, coins, seconds of game time).
+// swipes along the street once (the other way at the next visit) and goes back to painting
+// with the return button. Refused even the cheapest slot in the middle of a level, it goes to
+// the street for its vaults if it can. It never calls game operations; what it reads are the
+// labels on screen, the coin balance, and the report line printed for each completed level
+// (level, coins, seconds of game time).
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -86,4 +88,10 @@ class AutoPlayer {
     float lastCoins = -1;
     float spentThisLevel = 0;
     float dearestLevel = 0;
+    // Refused even the cheapest slot: the street's vaults pay for the rest of the level, when its
+    // button is there (a started run shows it until the first level is done).
+    bool triedCheapest = false;
+    bool broke = false;
+    bool visitForCoins = false;  // such a visit buys no upgrade
+    bool dragLeft = true;        // the street is swiped to and fro, one way per visit
 };
