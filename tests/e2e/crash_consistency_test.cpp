@@ -7,6 +7,7 @@
 // missing from the store.
 //   TINTTOWN_KILLS       number of kills (default 5; scripts/crash_soak.sh runs many more)
 //   TINTTOWN_KILL_SEED   seed of the kill moments and the players (default: a new one, printed)
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <regex>
@@ -184,9 +186,11 @@ class CrashConsistency {
             kept = n;
         } else if (!finished && n >= 1 && matches(n - 1)) {
             kept = n - 1;
+            ++framesLost;
         } else if (!finished && n >= 2 && changes[n - 2].kind == CoinChange::Purchase &&
                    changes[n - 1].kind == CoinChange::Reward && matches(n - 2)) {
             kept = n - 2;
+            ++framesLost;
         } else {
             ADD_FAILURE() << "the stored coins " << stored
                           << " are none of the balances the log allows (last " << running << ", " << n
@@ -220,6 +224,7 @@ class CrashConsistency {
     }
 
     int level() const { return lastLevel; }
+    int lostFrames() const { return framesLost; }
 
   private:
     std::shared_ptr<Customization> Choice(int id, int f, int o, int index) {
@@ -240,6 +245,36 @@ class CrashConsistency {
     int lastLevel = 1;
     std::map<std::string, std::string> lastChoices;
     Tally tally;
+    int framesLost = 0;  // kills that fell between a change and its commit
+};
+
+// Counts the lines a running program appends to its log, reading only what is new.
+struct LogFollower {
+    LogFollower(const fs::path& log, std::uintmax_t offset) : path(log), at(offset) {}
+    // True when something new was read.
+    bool Read() {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        char buf[8192];
+        const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(at));
+        ::close(fd);
+        if (n <= 0) return false;
+        at += static_cast<std::uintmax_t>(n);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] != '\n') {
+                partial += buf[i];
+                continue;
+            }
+            ++lines;
+            if (partial.rfind("[info] coins ", 0) == 0) ++coinLines;
+            partial.clear();
+        }
+        return true;
+    }
+    fs::path path;
+    std::uintmax_t at;
+    std::string partial;
+    size_t lines = 0, coinLines = 0;
 };
 
 std::uintmax_t SizeOf(const fs::path& file) {
@@ -275,22 +310,29 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
                   playerSeed.c_str(), "--data-dir", dir.path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The moment: once the run has logged a random number of lines (up to about three levels'
-        // worth), then a random few microseconds more. A bound on the wait only keeps a stuck run
-        // from holding up the test; nothing is checked against the clock.
-        const size_t lines = std::uniform_int_distribution<size_t>(0, 70)(rng);
+        // The moment, one of two kinds by turns: once the run has logged a random number of
+        // lines (up to about three levels' worth) and a random few milliseconds more; or the
+        // instant a random coin change shows in the log, to fall between a change and its
+        // commit. A bound on the wait only keeps a stuck run from holding up the test; nothing
+        // is checked against the clock.
+        const bool atACoinChange = round % 2 == 1;
+        const size_t wanted = atACoinChange ? std::uniform_int_distribution<size_t>(1, 15)(rng)
+                                            : std::uniform_int_distribution<size_t>(0, 70)(rng);
         const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng));
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        LogFollower follower(log, offset);
         int status = 0;
         bool exited = false;
-        while (LogLines(log, offset).size() < lines && std::chrono::steady_clock::now() < giveUp) {
+        while ((atACoinChange ? follower.coinLines : follower.lines) < wanted &&
+               std::chrono::steady_clock::now() < giveUp) {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 exited = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!follower.Read() && !atACoinChange)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        std::this_thread::sleep_for(extra);
+        if (!atACoinChange) std::this_thread::sleep_for(extra);
         if (!exited) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -315,4 +357,6 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
     const int before = check.level();
     check.CheckAfterRun(offset, true);
     EXPECT_EQ(check.level(), before + 1);
+    std::cout << kills << " kills (seed " << seed << "): " << check.level() - 1 << " levels, "
+              << check.lostFrames() << " kills between a coin change and its commit\n";
 }
