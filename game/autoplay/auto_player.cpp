@@ -12,6 +12,7 @@
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -175,8 +176,15 @@ void AutoPlayer::Step() {
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) return;
 
+    // Buttons are pressed through the UI, so only the canvases are searched for them, not the
+    // street's houses with all their parts.
+    std::vector<Button*> buttons;
+    static std::vector<engine::Canvas*> canvases;  // reused: a look happens every few frames
+    engine::Canvas::CollectActiveCanvases(canvases);
+    for (engine::Canvas* c : canvases)
+        for (Button* b : c->gameObject().GetComponentsInChildren<Button>()) buttons.push_back(b);
     std::vector<Target> targets;
-    for (Button* b : scene->FindObjectsOfType<Button>()) {
+    for (Button* b : buttons) {
         if (!Pressable(*b)) continue;
         const auto& calls = b->onClick.PersistentCalls();
         if (calls.empty()) continue;

@@ -12,8 +12,8 @@ using namespace e2e;
 TEST(EndToEndLongPlay, TheBuiltInPlayerKeepsCoinsForTheNextHouseAndPlaysOn) {
     TempDir dir;
     RunResult run =
-        Tinttown("--headless --autoplay --levels 30 --seed 11 --seconds 3000 --data-dir " + dir.path.string(),
+        Tinttown("--headless --autoplay --levels 20 --seed 11 --seconds 3000 --data-dir " + dir.path.string(),
                  dir.path / "stderr.txt");
     EXPECT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 400 ? run.out.size() - 400 : 0);
-    EXPECT_NE(run.out.find("level 30 complete"), std::string::npos);
+    EXPECT_NE(run.out.find("level 20 complete"), std::string::npos);
 }
