@@ -279,15 +279,21 @@ House* CityManager::CreateHouse(const std::string& name, int id, engine::Transfo
 
 int CityManager::CheckedOccupiedSpots(int stored) {
     const int total = SpotCount();
-    if (stored >= 0 && stored <= total) return stored;
     engine::PrefStore* store = Store();
+    // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
+    // kind, or too small) would have the next completed house written over it.
     int last = -1;
     for (int i = 0; store && i < total; ++i)
-        if (!store->GetString(PlayerPrefKeys::CityHouseKey(i)).empty()) last = i;
+        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
+    if (stored >= 0 && stored <= total && stored > last) return stored;
+    const std::string problem =
+        stored < 0 || stored > total
+            ? "cannot be right with " + engine::ToText(total) + " spots"
+            : "leaves the record " + PlayerPrefKeys::CityHouseKey(last) + " uncounted";
     engine::Log::Error(engine::ErrorPrefix(*this) +
-                       engine::Format("{0} = {1} cannot be right with {2} spots; lowered to {3}",
-                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored),
-                                       engine::ToText(total), engine::ToText(last + 1)}));
+                       engine::Format("{0} = {1} {2}; set to {3}",
+                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored), problem,
+                                       engine::ToText(last + 1)}));
     if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
     return last + 1;
 }
