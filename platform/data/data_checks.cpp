@@ -16,9 +16,11 @@ Table& Get() {
 
 void Walk(const GameObject& object, const ResourceLoader& loader, const Table& table,
           std::vector<std::string>& problems) {
-    for (const auto& c : object.Components())
-        if (auto it = table.checks.find(typeid(*c)); it != table.checks.end())
-            it->second(*c, loader, problems);
+    for (const auto& c : object.Components()) {
+        const Component& component = *c;
+        if (auto it = table.checks.find(typeid(component)); it != table.checks.end())
+            it->second(component, loader, problems);
+    }
     for (const auto& child : object.Children()) Walk(*child, loader, table, problems);
 }
 }  // namespace
