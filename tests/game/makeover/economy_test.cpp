@@ -127,16 +127,10 @@ TEST_F(ShippedEconomy, ChoicesDifferInValueForTheirPriceAndTheDearestIsNotAlways
     }
 }
 
-// Buying the dearest choice everywhere gains less over a level than the dearest choices of the
-// next level cost: kept up level after level, it takes the city's income.
-TEST_F(ShippedEconomy, TheDearestChoicesLevelAfterLevelNeedCityIncome) {
-    for (size_t k = 0; k < houses.size(); ++k) {
-        const HouseType& h = houses[k];
-        const HouseType& next = houses[(k + 1) % houses.size()];
-        EXPECT_GT(h.DearestValue(), h.DearestPrice()) << h.name << ": the dearest choices must still gain";
-        EXPECT_LT(h.DearestValue() - h.DearestPrice(), next.DearestPrice())
-            << h.name << " then " << next.name;
-    }
+// Buying the dearest choice on every object costs more than the house pays back: kept up level
+// after level, it takes the city's income.
+TEST_F(ShippedEconomy, TheDearestChoicesEverywhereNeedCityIncome) {
+    for (const auto& h : houses) EXPECT_LT(h.DearestValue(), h.DearestPrice()) << h.name;
 }
 
 // An upgrade raises the vault by kValuePerUpgrade per vault time; by the city's formula every
