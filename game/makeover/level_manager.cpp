@@ -65,11 +65,13 @@ int CountTemplates(const engine::ResourceLoader& loader, const std::string& fold
 }
 
 const bool houseChecksRegistered = [] {
-    engine::DataChecks::Register(typeid(LevelManager),
-                                 [](const engine::Component& c, const engine::ResourceLoader& loader,
-                                    std::vector<std::string>& problems) {
-                                     static_cast<const LevelManager&>(c).CheckHouses(loader, problems);
-                                 });
+    engine::DataChecks::Register(
+        typeid(LevelManager),
+        [](const engine::Component& c, engine::ResourceLoader& loader, std::vector<std::string>& problems) {
+            const auto& level = static_cast<const LevelManager&>(c);
+            level.CheckHouses(loader, problems);
+            level.CheckSlots(loader, problems);
+        });
     return true;
 }();
 
@@ -98,6 +100,35 @@ void LevelManager::CheckHouses(const engine::ResourceLoader& loader,
         problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
                            ", but there is no template " + housesResourcesPath + "/House_" +
                            engine::ToText(found));
+}
+
+// The one wording of a short object, for validate, for a loaded house and for the panel.
+static std::string SlotShortage(const CustomizableObject& obj, size_t slots) {
+    return engine::ErrorPrefix(obj) + engine::Format("offers {0} customizations for {1} slots",
+                                                     {engine::ToText(obj.CustomizationCount()),
+                                                      engine::ToText(static_cast<int>(slots))});
+}
+
+void LevelManager::CheckSlotsOf(const engine::GameObject& house, const std::string& filePrefix,
+                                std::vector<std::string>& problems) const {
+    const size_t slots = selectionIMGS.size();
+    for (const CustomizableObject* obj : house.GetComponentsInChildren<CustomizableObject>(true))
+        if (static_cast<size_t>(obj->CustomizationCount()) < slots)
+            problems.push_back(filePrefix + SlotShortage(*obj, slots));
+}
+
+void LevelManager::CheckSlots(engine::ResourceLoader& loader, std::vector<std::string>& problems) const {
+    std::string why;
+    if (selectionIMGS.empty() || housesCount < 1 ||
+        engine::ResourcePath::Join(loader.canonicalRootDir(), housesResourcesPath, "", &why).empty())
+        return;
+    const int found =
+        CountTemplates(loader, housesResourcesPath, std::min(housesCount, kMostTemplatesCounted));
+    for (int k = 0; k < found; ++k) {
+        const std::string path = housesResourcesPath + "/" + kHouseNamePrefix + engine::ToText(k);
+        if (auto prefab = loader.Load<engine::Prefab>(path); prefab && prefab->root)
+            CheckSlotsOf(*prefab->root, path + ".json: ", problems);
+    }
 }
 
 void LevelManager::SettleHouses() {
@@ -254,6 +285,10 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
         co_return;
     }
     currentHouse = house;
+    // Said at once for the whole house, not only when the player reaches the short object.
+    std::vector<std::string> shortObjects;
+    CheckSlotsOf(*created, request->path() + ".json: ", shortObjects);
+    for (const std::string& line : shortObjects) engine::Log::Error(line);
     house->Initialize(currentLevelNumber);
     house->SpawnWithAnimation();
 
@@ -313,11 +348,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
             img->color = c ? c->PaintColor : engine::kClear;
         }
     }
-    if (choices.size() < selectionIMGS.size())
-        engine::Log::Error(
-            engine::ErrorPrefix(*obj) +
-            engine::Format("offers {0} customizations for {1} slots",
-                           {engine::ToText(int(choices.size())), engine::ToText(int(selectionIMGS.size()))}));
+    if (choices.size() < selectionIMGS.size()) engine::Log::Error(SlotShortage(*obj, selectionIMGS.size()));
     SetText(customizationName.get(), obj->GetDisplayName());
     if (!cityShown) Show(selectionUIEG.get(), /*visible=*/true);
 }

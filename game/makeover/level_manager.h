@@ -80,6 +80,15 @@ class LevelManager : public engine::Component {
     // refused (outside the root), a housesCount below 1 or above the templates there. One line
     // per problem, appended; `validate` runs it on every LevelManager it reads.
     void CheckHouses(const engine::ResourceLoader& loader, std::vector<std::string>& problems) const;
+    // Every object of the played templates (House_0 to House_(housesCount - 1) that exist)
+    // offers at least as many customizations as the panel has slots; an object with fewer
+    // leaves slots that cannot be bought. Loads the templates; `validate` runs it beside
+    // CheckHouses, and the game checks each house it loads with CheckSlotsOf.
+    void CheckSlots(engine::ResourceLoader& loader, std::vector<std::string>& problems) const;
+    // The same rule on one house tree; each line starts with filePrefix (a file name and ": ",
+    // or empty).
+    void CheckSlotsOf(const engine::GameObject& house, const std::string& filePrefix,
+                      std::vector<std::string>& problems) const;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,10 @@
 
 TINTTOWN_COMPONENT(GroupObjectSkinner);
 
+namespace {
+const bool modelCheckRegistered = SkinLoading::RegisterModelCheck<GroupObjectSkinner>();
+}  // namespace
+
 void GroupObjectSkinner::Reflect(engine::TypeBuilder<GroupObjectSkinner>& t) {
     t.Event("OnSkinChanged", &GroupObjectSkinner::OnSkinChanged)
         .Field("objectSkinners", &GroupObjectSkinner::objectSkinners)

@@ -1,9 +1,14 @@
 #include "game/skinning/model_skinner.h"
 
 #include "game/skinning/model_skins.h"
+#include "game/skinning/skin_loading.h"
 #include "platform/data/prefab.h"
 
 TINTTOWN_COMPONENT(ModelSkinner);
+
+namespace {
+const bool modelCheckRegistered = SkinLoading::RegisterModelCheck<ModelSkinner>();
+}  // namespace
 
 void ModelSkinner::Reflect(engine::TypeBuilder<ModelSkinner>& t) {
     t.Base<BaseSkinner>();

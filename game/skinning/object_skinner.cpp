@@ -6,6 +6,10 @@
 
 TINTTOWN_COMPONENT(ObjectSkinner);
 
+namespace {
+const bool modelCheckRegistered = SkinLoading::RegisterModelCheck<ObjectSkinner>();
+}  // namespace
+
 void ObjectSkinner::Reflect(engine::TypeBuilder<ObjectSkinner>& t) {
     SkinSettings::Reflect(t, "curSkinGO", &ObjectSkinner::curSkinGO);
 }

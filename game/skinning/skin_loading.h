@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "game/skinning/skin_names.h"
 #include "platform/core/asset.h"
@@ -21,6 +22,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
+#include "platform/data/data_checks.h"
+#include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
 #include "platform/data/resource_request.h"
 
@@ -78,6 +81,33 @@ class SkinLoading {
         if (!request) co_return;
         co_await *request;  // a cached load goes on at once
         skinner->ApplySkin(request->asset());
+    }
+
+    // The data check of a model skinner: its defaultSkin (the start skin when nothing is saved)
+    // must name a model template under skinsPath. An empty defaultSkin names nothing. One line
+    // per problem, starting with engine::ErrorPrefix of the skinner.
+    template <class Skinner>
+    static void CheckDefaultModel(const Skinner& skinner, const engine::ResourceLoader& loader,
+                                  std::vector<std::string>& problems) {
+        if (skinner.defaultSkin.empty()) return;
+        const std::string who = engine::ErrorPrefix(skinner) + "defaultSkin \"" + skinner.defaultSkin + "\" ";
+        if (std::string why = SkinNames::Problem(skinner.defaultSkin); !why.empty()) {
+            problems.push_back(who + "is refused: " + why);
+            return;
+        }
+        const std::string path = SkinNames::PathOf(skinner.skinsPath, skinner.defaultSkin);
+        if (!loader.Exists(path, typeid(engine::Prefab)))
+            problems.push_back(who + "names no skin model: " + path + ".json is missing");
+    }
+    // Registers CheckDefaultModel as the data check of Skinner.
+    template <class Skinner>
+    static bool RegisterModelCheck() {
+        engine::DataChecks::Register(typeid(Skinner),
+                                     [](const engine::Component& c, engine::ResourceLoader& loader,
+                                        std::vector<std::string>& problems) {
+                                         CheckDefaultModel(static_cast<const Skinner&>(c), loader, problems);
+                                     });
+        return true;
     }
 
     // True, with the line "No need to load the skin again.", when `shown` is named skinName.

@@ -14,7 +14,7 @@ Table& Get() {
     return t;
 }
 
-void Walk(const GameObject& object, const ResourceLoader& loader, const Table& table,
+void Walk(const GameObject& object, ResourceLoader& loader, const Table& table,
           std::vector<std::string>& problems) {
     for (const auto& c : object.Components()) {
         const Component& component = *c;
@@ -31,7 +31,7 @@ void DataChecks::Register(std::type_index type, Check check) {
     t.checks[type] = std::move(check);
 }
 
-std::vector<std::string> DataChecks::Run(const GameObject& root, const ResourceLoader& loader) {
+std::vector<std::string> DataChecks::Run(const GameObject& root, ResourceLoader& loader) {
     std::vector<std::string> problems;
     Table& t = Get();
     std::lock_guard lock(t.mutex);
