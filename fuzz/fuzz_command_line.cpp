@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const Options& o = *r.options;
+    if (o.mode == Mode::Help) return 0;  // prints the usage and ends; the rest is never read
     constexpr double kMaxFrames = 24.0 * 3600 * 60;
     if (!(o.dt >= 1e-6 && o.dt <= 1)) std::abort();
     for (double s : {o.seconds, o.screenshotAt})
