@@ -11,6 +11,8 @@
 namespace fuzz {
 
 void QuietLog() {
+    // TINTTOWN_FUZZ_LOG=1 keeps the lines, to see what one input does.
+    if (const char* keep = std::getenv("TINTTOWN_FUZZ_LOG"); keep && *keep == '1') return;
     engine::Log::SetEchoToStderr(false);
 }
 
