@@ -26,13 +26,16 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTINTTOWN_BUILD_FUZZ=ON -DTINTTOWN_BUILD_TESTS=OFF -DTINTTOWN_BUILD_BENCH=OFF \
-  -DTINTTOWN_BUILD_DESKTOP=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+  -DTINTTOWN_BUILD_DESKTOP=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
 
-# Scratch files (store files, scene files) on a RAM disk when there is one: the store syncs every commit.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Scratch files (store files, scene files) on a RAM disk when there is one: the store syncs every
+# commit. Each target gets its own scratch dir, removed after its run.
+scratch_base="${TMPDIR:-/tmp}"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_base=/dev/shm; fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 summary=()
@@ -43,6 +46,7 @@ for t in "${targets[@]}"; do
   crashes="$root/fuzz/crashes/$t"
   mkdir -p "$corpus" "$crashes"
   work="$(mktemp -d)"
+  scratch="$(mktemp -d "$scratch_base/tinttown-fuzz-$t.XXXXXX")"
   dict=()
   if [ -f "$root/fuzz/dict/$t.dict" ]; then dict=(-dict="$root/fuzz/dict/$t.dict"); fi
   corpora=("$work/corpus" "$corpus")
@@ -54,16 +58,17 @@ for t in "${targets[@]}"; do
   set +e
   if [ "$jobs" -gt 1 ]; then
     # Each job writes its own fuzz-N.log into the working dir.
-    (cd "$work" && "$exe" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -timeout=10 \
+    (cd "$work" && TMPDIR="$scratch" "$exe" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "${dict[@]}" "${corpora[@]}" \
       >"$log" 2>&1)
     cat "$work"/fuzz-*.log >>"$log" 2>/dev/null
   else
-    "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    TMPDIR="$scratch" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$crashes/" "${dict[@]}" "${corpora[@]}" >"$log" 2>&1
   fi
   rc=$?
   set -e
+  rm -rf "$scratch"
   # The final stats: "#N DONE cov: ... exec/s: E ..." per job, or "stat::number_of_executed_units".
   execs="$(grep -h '^stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}')"
   rate="$(grep -h '^stat::average_exec_per_sec' "$log" | awk '{s += $2} END {print s + 0}')"
