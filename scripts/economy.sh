@@ -3,7 +3,7 @@
 # writes the curve of the economy into docs/ECONOMY.md between its table markers: per level the
 # coins spent on choices, the house reward, the city income collected on the visit after it, the
 # upgrades bought there, the balance when the next level starts and the game time. The numbers
-# come from the program's own log ("Consumable coins: -80, balance 420" per balance change, the
+# come from the program's own log ("coins -80 -> 420" per balance change, the
 # level events) and the player's report line per level.
 #   bash scripts/economy.sh            seed 1 (the table in docs/ECONOMY.md)
 #   SEED=3 bash scripts/economy.sh     another seed
@@ -40,8 +40,8 @@ awk -v houses="$houses" -v seed="$seed" -v vault="$vault" '
   }
   /LogEvent LevelStarted: / { n = $NF; sub(/<.*/, "", n); phase = "paint"; next }
   /LogEvent LevelComplete: / { phase = "reward"; next }
-  /Consumable coins: / {
-    change = $4; sub(/,$/, "", change); change += 0
+  /^\[info\] coins [-+][0-9.]+ -> [-0-9.]+$/ {
+    change = $3 + 0
     balance[n] = $NF
     if (phase == "paint") { if (change < 0) spent[n] -= change }
     else if (phase == "reward" && change > 0) { reward[n] += change; phase = "city" }

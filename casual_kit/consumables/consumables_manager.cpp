@@ -55,15 +55,7 @@ void ConsumablesManager::OnDisable() {
     for (auto& [id, c] : consumablesDict) c->Animator->increaseAnimation().SettleAfterHostStopped(*c);
 }
 
-namespace {
-// One information line per balance change, so that a run's log shows the curve of the economy
-// (scripts/economy.sh reads it): "Consumable coins: -80, balance 420".
-void LogChange(std::string_view consumableID, float change, float balance) {
-    engine::Log::Info(engine::Format(
-        "Consumable {0}: {1}{2}, balance {3}",
-        {consumableID, change >= 0 ? "+" : "", engine::ToText(change), engine::ToText(balance)}));
-}
-}  // namespace
+namespace {}  // namespace
 
 ConsumablesManager::Consumable* ConsumablesManager::Find(std::string_view consumableID) {
     auto it = consumablesDict.find(consumableID);
@@ -89,9 +81,7 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
         units -= balance - c->Data->MaximumAmount;
         balance = c->Data->MaximumAmount;
     }
-    const float before = c->Units();
     c->SetUnits(balance);
-    LogChange(consumableID, balance - before, balance);
     if (hidden) return;
     if (disableAnimation) {
         shown.ShowBalanceChange(*c, shownBefore);
@@ -119,7 +109,6 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
     float balance = c->Units() - units;
     if (balance >= 0) {
         c->SetUnits(balance);
-        LogChange(consumableID, -units, balance);
         if (!hidden) c->Animator->increaseAnimation().ShowBalanceChange(*c, shownBefore);
         return true;
     }

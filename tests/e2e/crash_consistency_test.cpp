@@ -206,16 +206,19 @@ class CrashConsistency {
         balance = stored;
 
         // What the ledger holds is what the saved state says was bought, upgraded and earned.
+        // A free choice moves no coins, so the ledger counts the priced ones.
         double prices = 0, values = 0;
+        int pricedChoices = 0;
         for (auto& [k, v] : choices) {
             int id = 0, f = 0, o = 0;
             ASSERT_EQ(std::sscanf(k.c_str(), "%d_%d_%d", &id, &f, &o), 3) << k;
             auto c = Choice(id, f, o, std::stoi(v));
             ASSERT_TRUE(c) << "the choice " << k << " = " << v << " names no customization";
             prices += c->Price;
+            if (c->Price > 0) ++pricedChoices;
             if (id < level) values += c->Value;
         }
-        EXPECT_EQ(tally.purchaseCount, static_cast<int>(choices.size())) << "purchases and stored choices";
+        EXPECT_EQ(tally.purchaseCount, pricedChoices) << "purchases and stored priced choices";
         EXPECT_NEAR(tally.purchases, prices, 0.01) << "the coins paid and the choices stored";
         EXPECT_EQ(tally.upgradeCount, upgradeCount);
         EXPECT_NEAR(tally.upgrades, upgradeCosts, 0.01) << "the coins paid and the upgrades stored";

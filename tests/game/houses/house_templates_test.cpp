@@ -83,7 +83,7 @@ TEST_P(HouseTemplate, OffersAChoiceForEverySlotOfThePanelOnEveryObject) {
             EXPECT_GE(o->CustomizationCount(), slots) << o->gameObject().name();
             for (const auto& c : o->GetCustomizations()) {
                 ASSERT_NE(c, nullptr) << o->gameObject().name();
-                EXPECT_GT(c->Price, 0) << c->name;
+                EXPECT_GE(c->Price, 0) << c->name;  // the plain choice of each object is free
             }
         }
 }
