@@ -6,42 +6,11 @@
 
 #include <functional>
 
-#include "e2e_support.h"
+#include "damaged_tree.h"
 
 using namespace e2e;
 
 namespace {
-
-struct Tree {
-    TempDir dir;
-    fs::path res = dir.path / "res";
-    Tree() { fs::copy(fs::path(TINTTOWN_FIXTURES_DIR) / "game/makeover", res, fs::copy_options::recursive); }
-    std::string Read(const std::string& rel) const {
-        std::ifstream in(res / rel, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    void Write(const std::string& rel, const std::string& text) const {
-        std::ofstream(res / rel, std::ios::binary | std::ios::trunc) << text;
-    }
-    void Replace(const std::string& rel, const std::string& from, const std::string& to) const {
-        std::string text = Read(rel);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " in " << rel;
-        Write(rel, text.replace(at, from.size(), to));
-    }
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-struct UnplayableCase {
-    const char* what;
-    std::function<void(Tree&)> damage;
-    const char* validateLine;  // a fragment of one line that validate prints
-    const char* runLine;       // a fragment of an error line of a short headless run
-};
 
 constexpr const char* kDoorChoices =
     R"({"asset": "Customizations/Red"}, {"asset": "Customizations/Blue"}, {"asset": "Customizations/Green"}], "groupSkinner": {"ref": "door_pieces)";
@@ -54,8 +23,8 @@ std::string Choice(const std::string& type, const std::string& named) {
            R"("PaintColor": [1, 0, 0, 1], "Value": 40, "Price": 150}})";
 }
 
-const std::vector<UnplayableCase>& Cases() {
-    static const std::vector<UnplayableCase> cases = {
+const std::vector<TreeDamage>& Cases() {
+    static const std::vector<TreeDamage> cases = {
         {"a facade without objects",
          [](Tree& t) { t.Replace("Houses/House_0.json", kFrontObjects, R"("customizableObjects": [])"); },
          "Houses/House_0.json: Facade on 'Front': no customizable objects",
@@ -109,20 +78,5 @@ const std::vector<UnplayableCase>& Cases() {
 }  // namespace
 
 TEST(EndToEndUnplayableHouses, ValidateRefusesEachAndTheGameSaysWhy) {
-    for (const UnplayableCase& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        Tree t;
-        c.damage(t);
-        RunResult v = Tinttown("validate --resources " + t.res.string());
-        EXPECT_EQ(v.exitCode, 1) << v.out;
-        EXPECT_NE(v.out.find(c.validateLine), std::string::npos) << v.out;
-
-        const fs::path err = t.dir.path / "err.txt";
-        RunResult r = Tinttown("--headless --autoplay --seconds 8 --seed 3 --resources " + t.res.string() +
-                                   " --data-dir " + (t.dir.path / "data").string(),
-                               err);
-        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << "exit " << r.exitCode;
-        const std::string log = ReadFile(err);
-        EXPECT_NE(log.find(c.runLine), std::string::npos) << log;
-    }
+    for (const TreeDamage& c : Cases()) ExpectRefusedAndReported(c, /*runSeconds=*/8);
 }
