@@ -1,5 +1,7 @@
 #include "game/makeover/facade_progress_strip.h"
 
+#include <algorithm>
+
 #include "game/camera/main_camera_controller.h"
 #include "game/makeover/customizable_object.h"
 #include "game/makeover/facade.h"
@@ -27,7 +29,12 @@ void FacadeProgressStrip::Start() {
         if (FacadeProgressStrip* s = self.get()) s->Refresh();
     };
     listeners.Add(level->HouseActivated.AddScopedListener(refresh));
-    listeners.Add(level->FacadeActivated.AddScopedListener([refresh](int) { refresh(); }));
+    listeners.Add(level->FacadeActivated.AddScopedListener([self](int facadeIndex) {
+        if (FacadeProgressStrip* s = self.get()) {
+            s->shownFacade = facadeIndex;
+            s->Refresh();
+        }
+    }));
     listeners.Add(level->FacadeCompleted.AddScopedListener([refresh](int) { refresh(); }));
     listeners.Add(level->CustomizationPurchased.AddScopedListener([refresh](int) { refresh(); }));
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
@@ -67,8 +74,15 @@ void FacadeProgressStrip::Refresh() {
         ShowStrip(false);
         return;
     }
-    // A complete house shows its last facade all ticked.
-    const int index = house->IsCustomized() ? house->FacadeCount() - 1 : house->GetCurrFacadeIndex();
+    // A new house starts from its current facade. While the house turns, the finished facade
+    // stays on the strip, all ticked, until the next one activates; a complete house shows its last.
+    if (house->id() != shownHouse) {
+        shownHouse = house->id();
+        shownFacade = -1;
+    }
+    int index = shownFacade >= 0 ? shownFacade : house->GetCurrFacadeIndex();
+    if (house->IsCustomized()) index = house->FacadeCount() - 1;
+    index = std::clamp(index, 0, house->FacadeCount() - 1);
     Facade* facade = house->GetFacade(index);
     CustomizableObject* waiting = level->GetCurrentSelectedObject();
     lastWaiting = waiting ? waiting->id() : engine::ObjectId{};

@@ -53,4 +53,6 @@ class FacadeProgressStrip : public engine::Component {
     std::vector<Tick> ticks;
     bool inCity = false;
     engine::ObjectId lastWaiting{};
+    engine::ObjectId shownHouse{};
+    int shownFacade = -1;  // the facade last activated on shownHouse; -1: its current one
 };

@@ -32,6 +32,11 @@ struct ShippedWorld : World {
         coinsManager()->SetConsumableUnits("coins", 100000, false);
         return true;
     }
+    // The shipped scene's buy button.
+    void Choose(int slot) {
+        TapSlot(slot);
+        Press("BuyButton");
+    }
     // Buys slot 0 of the waiting object; false when no object waits.
     bool BuyOne() {
         if (!Until([this] { return Painting(); })) return false;
@@ -102,7 +107,10 @@ TEST(PurchaseFeedbackFlow, TheLevelCompleteScreenShowsTheEarnedAmountWithConfett
     ShippedWorld w;
     ASSERT_TRUE(w.Start());
     House* house = w.house();
-    while (!house->IsCustomized()) ASSERT_TRUE(w.BuyOne());
+    for (int bought = 0; !house->IsCustomized(); ++bought) {
+        ASSERT_LT(bought, 64) << "the house never completes";
+        ASSERT_TRUE(w.BuyOne());
+    }
     const float value = house->GetHouseValue();
     ASSERT_GT(value, 0.f);
     EXPECT_EQ(w.TextOf("lc_earned"), "+" + engine::ToText(value));
