@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/city/city_manager.h"
-#include "platform/core/text.h"
+#include "platform/core/number_text.h"
 
 namespace {
 

@@ -412,6 +412,7 @@ void LevelManager::PurchaseCustomization() {
 
     obj->ApplySelectedCustomization();
     facade->SaveCustomization(selectedObjectIndex);
+    CustomizationPurchased.Invoke(selectedCustomization->Price);
     facade->SelectNextCustomizableObject();
 }
 
@@ -574,7 +575,8 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .Event("FacadeActivated", &LevelManager::FacadeActivated)
         .Event("FacadeCompleted", &LevelManager::FacadeCompleted)
         .Event("HouseActivated", &LevelManager::HouseActivated)
-        .Event("HouseCompleted", &LevelManager::HouseCompleted);
+        .Event("HouseCompleted", &LevelManager::HouseCompleted)
+        .Event("CustomizationPurchased", &LevelManager::CustomizationPurchased);
 }
 
 TINTTOWN_COMPONENT(LevelManager);

@@ -123,6 +123,9 @@ class LevelManager : public engine::Component {
     FacadeCompletedEvent FacadeCompleted;
     engine::ListenerEvent<> HouseActivated;
     engine::ListenerEvent<> HouseCompleted;
+    // Raised by a purchase with the price paid, once the coins are taken and the choice is saved
+    // and before the facade moves on: GetCurrentSelectedObject() is still the bought object.
+    engine::ListenerEvent<int> CustomizationPurchased;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.
