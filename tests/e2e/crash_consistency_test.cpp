@@ -5,7 +5,7 @@
 // stored choice stays as it was, and the coins agree with a ledger kept from the program's log
 // ("coins -120 -> 380", one line per change), of which at most the last, unfinished frame may be
 // missing from the store.
-//   TINTTOWN_KILLS       number of kills (default 5; scripts/crash_soak.sh runs many more)
+//   TINTTOWN_KILLS       number of kills (default 20; scripts/crash_soak.sh runs many more)
 //   TINTTOWN_KILL_SEED   seed of the kill moments and the players (default: a new one, printed)
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -289,7 +289,7 @@ std::uintmax_t SizeOf(const fs::path& file) {
 }  // namespace
 
 TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
-    const int kills = EnvInt("TINTTOWN_KILLS", 5);
+    const int kills = EnvInt("TINTTOWN_KILLS", 20);
     const unsigned seed = static_cast<unsigned>(EnvInt("TINTTOWN_KILL_SEED", 0)) ?: std::random_device{}();
     SCOPED_TRACE("TINTTOWN_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
