@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Soak run: builds the program with AddressSanitizer and UndefinedBehaviorSanitizer (the asan
-# preset) and lets the built-in player play a long headless game with leak detection on. Fails
-# on any sanitizer report or a run that does not finish its levels, and prints the peak resident
+# preset's flags, optimized: asan-soak) and lets the built-in player play a long headless game
+# with leak detection on. Fails on any sanitizer report or a run that does not finish its levels, and prints the peak resident
 # memory of a 50-level and a 200-level run, so that growth beyond the street's own shows.
 #   scripts/soak.sh                     # 200 levels
 #   TINTTOWN_SOAK_LEVELS=400 scripts/soak.sh
@@ -15,9 +15,11 @@ levels="${TINTTOWN_SOAK_LEVELS:-200}"
 jobs="${TINTTOWN_SOAK_JOBS:-4}"
 seed="${TINTTOWN_SOAK_SEED:-11}"
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs" --target tinttown
-asan_bin="$root/build-asan/app/tinttown"
+# The asan preset's flags in an optimized build: the Debug one plays 200 levels some 60 times
+# slower than a plain build, over an hour, for the same checks.
+cmake --preset asan-soak >/dev/null
+cmake --build --preset asan-soak -j "$jobs" --target tinttown
+asan_bin="$root/build-asan-soak/app/tinttown"
 plain_bin="$root/build/app/tinttown"
 
 work="$(mktemp -d /tmp/tinttown-soak-XXXXXX)"
