@@ -7,7 +7,6 @@ namespace content {
 namespace {
 
 constexpr Rgba kWhite{1, 1, 1, 1};
-constexpr Rgba kClear{1, 1, 1, 0};
 
 // An image drawn from a function of the pixel centre relative to the image centre.
 Image Centred(int w, int h, const std::function<Rgba(float x, float y)>& f) {
