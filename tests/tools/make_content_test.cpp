@@ -16,6 +16,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/render/texture.h"
+#include "tests/support/run_process.h"
 
 namespace fs = std::filesystem;
 
@@ -28,15 +29,9 @@ struct RunResult {
 
 RunResult MakeContent(const std::string& args, const fs::path& scratch) {
     const fs::path errFile = scratch / "stderr.txt";
-    const std::string cmd = std::string(TINTTOWN_MAKE_CONTENT) + " " + args + " 2>" + errFile.string();
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto run =
+        testsupport::RunProcess(std::string(TINTTOWN_MAKE_CONTENT) + " " + args + " 2>" + errFile.string());
+    RunResult r{run.exitCode, std::move(run.out), {}};
     std::ifstream e(errFile);
     r.err.assign(std::istreambuf_iterator<char>(e), {});
     return r;
