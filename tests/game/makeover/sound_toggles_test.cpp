@@ -61,10 +61,13 @@ TEST(SoundToggles, TheMusicSettingIsStoredAndReadBack) {
     ASSERT_TRUE(toggles && music);
     EXPECT_TRUE(toggles->IsMusicEnabled());  // missing: on
     EXPECT_FALSE(music->mute());
+    ASSERT_NE(music->clip(), nullptr);  // the generated loop, so turning music on is heard
+    EXPECT_TRUE(music->isPlaying());
 
     w.Press("MusicButton");
     EXPECT_FALSE(toggles->IsMusicEnabled());
     EXPECT_TRUE(music->mute());
+    EXPECT_FALSE(music->isPlaying());
     EXPECT_EQ(w.StoredInt(std::string(PlayerPrefKeys::MusicEnabled)), 0);
     EXPECT_FALSE(ZUtilities::SFXPlayer::Instance->IsMuted());  // the effects are another switch
 
