@@ -6,6 +6,7 @@
 
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/ui_sound_player.h"
 #include "tests/game/makeover/makeover_world.h"
 #include "utilities/audio/sfx_player.h"
 
@@ -50,6 +51,26 @@ TEST(SoundToggles, MuteSilencesTheEffectsForTheSessionOnly) {
     next.Frames(2);
     ASSERT_NE(ZUtilities::SFXPlayer::Instance.get(), nullptr);
     EXPECT_FALSE(ZUtilities::SFXPlayer::Instance->IsMuted());
+}
+
+TEST(SoundToggles, MuteAlsoSilencesTheUiSounds) {
+    World w(kResources);
+    ASSERT_TRUE(w.StartPainting());
+    auto* ui = engine::UiSoundPlayer::Instance();
+    const auto before = Keys(*w.store);
+    const int played = ui->playCount();
+
+    w.Press("MuteButton");
+    EXPECT_TRUE(ui->IsMuted());
+    EXPECT_EQ(Keys(*w.store), before);  // nothing stored
+    w.TapSlot(1);
+    w.Frame();
+    EXPECT_EQ(ui->playCount(), played) << "a tap while muted plays nothing";
+
+    w.Press("MuteButton");
+    EXPECT_FALSE(ui->IsMuted());
+    w.TapSlot(2);
+    EXPECT_EQ(ui->playCount(), played + 1);
 }
 
 TEST(SoundToggles, TheMusicSettingIsStoredAndReadBack) {
