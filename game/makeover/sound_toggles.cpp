@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_sound_player.h"
 #include "utilities/audio/sfx_player.h"
 
 void SoundToggles::Start() {
@@ -30,7 +31,9 @@ void SoundToggles::ToggleMute() {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no SFXPlayer to mute");
         return;
     }
-    sfx->Mute(!sfx->IsMuted());  // for this session: nothing is stored
+    const bool mute = !sfx->IsMuted();
+    sfx->Mute(mute);                                    // for this session: nothing is stored
+    engine::UiSoundPlayer::Instance()->SetMuted(mute);  // the taps, purchases and level complete
     ShowState();
 }
 

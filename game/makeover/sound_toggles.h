@@ -1,9 +1,9 @@
 // SoundToggles: the two sound buttons. Mute silences every sound effect through the sound
-// player for this session only (the player's mute state is never saved, so a restart plays
-// sound again). Music turns the background loop on and off and is saved under "MUSIC_ENABLED"
-// (1 on, 0 off; missing: on), read back before the first frame. The music source may have no
-// clip yet: its mute flag still follows the setting, and it plays once a clip is set.
-// Each button shows its state by its label's colour. Holds checked handles only.
+// player and the UI sound player for this session only (neither player's mute state is saved,
+// so a restart plays sound again). Music turns the background loop on and off and is saved
+// under "MUSIC_ENABLED" (1 on, 0 off; missing: on), read back before the first frame. The music
+// source may have no clip yet: its mute flag still follows the setting, and it plays once a
+// clip is set. Each button shows its state by its label's colour. Holds checked handles only.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"

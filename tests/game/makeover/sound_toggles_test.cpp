@@ -6,6 +6,7 @@
 
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/ui_sound_player.h"
 #include "tests/game/makeover/makeover_world.h"
 #include "utilities/audio/sfx_player.h"
 
@@ -52,6 +53,26 @@ TEST(SoundToggles, MuteSilencesTheEffectsForTheSessionOnly) {
     EXPECT_FALSE(ZUtilities::SFXPlayer::Instance->IsMuted());
 }
 
+TEST(SoundToggles, MuteAlsoSilencesTheUiSounds) {
+    World w(kResources);
+    ASSERT_TRUE(w.StartPainting());
+    auto* ui = engine::UiSoundPlayer::Instance();
+    const auto before = Keys(*w.store);
+    const int played = ui->playCount();
+
+    w.Press("MuteButton");
+    EXPECT_TRUE(ui->IsMuted());
+    EXPECT_EQ(Keys(*w.store), before);  // nothing stored
+    w.TapSlot(1);
+    w.Frame();
+    EXPECT_EQ(ui->playCount(), played) << "a tap while muted plays nothing";
+
+    w.Press("MuteButton");
+    EXPECT_FALSE(ui->IsMuted());
+    w.TapSlot(2);
+    EXPECT_EQ(ui->playCount(), played + 1);
+}
+
 TEST(SoundToggles, TheMusicSettingIsStoredAndReadBack) {
     World w(kResources);
     ASSERT_TRUE(w.LoadMain());
@@ -61,10 +82,13 @@ TEST(SoundToggles, TheMusicSettingIsStoredAndReadBack) {
     ASSERT_TRUE(toggles && music);
     EXPECT_TRUE(toggles->IsMusicEnabled());  // missing: on
     EXPECT_FALSE(music->mute());
+    ASSERT_NE(music->clip(), nullptr);  // the generated loop, so turning music on is heard
+    EXPECT_TRUE(music->isPlaying());
 
     w.Press("MusicButton");
     EXPECT_FALSE(toggles->IsMusicEnabled());
     EXPECT_TRUE(music->mute());
+    EXPECT_FALSE(music->isPlaying());
     EXPECT_EQ(w.StoredInt(std::string(PlayerPrefKeys::MusicEnabled)), 0);
     EXPECT_FALSE(ZUtilities::SFXPlayer::Instance->IsMuted());  // the effects are another switch
 
