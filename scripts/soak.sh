@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak run: builds the program with AddressSanitizer and UndefinedBehaviorSanitizer (the asan
 # preset's flags, optimized: asan-soak) and lets the built-in player play a long headless game
-# with leak detection on. Fails on any sanitizer report or a run that does not finish its levels, and prints the peak resident
-# memory of a 50-level and a 200-level run, so that growth beyond the street's own shows.
+# with leak detection on. Fails on any sanitizer report or a run that does not finish its
+# levels, and prints the peak resident memory of a 50-level and a 200-level run, so that growth
+# beyond the street's own shows.
 #   scripts/soak.sh                     # 200 levels
 #   TINTTOWN_SOAK_LEVELS=400 scripts/soak.sh
 #   TINTTOWN_SOAK_JOBS=4 scripts/soak.sh   # build jobs (default 4)
