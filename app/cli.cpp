@@ -23,6 +23,8 @@ bool ToInt(const std::string& s, long long& out) {
 namespace {
 constexpr double kMinStep = 1e-6;
 constexpr long long kMaxFrames = 24LL * 3600 * 60;
+// A window too small to show the panel, or larger than any display, is a typo.
+constexpr long long kMinWindowSide = 200, kMaxWindowSide = 8192;
 }  // namespace
 
 const char* Usage() {
@@ -35,6 +37,10 @@ const char* Usage() {
            "  tinttown --resources DIR       another resource root\n"
            "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
            "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
+           "  tinttown --overview            open on the street zoomed out (wheel or pinch in the city)\n"
+           "  tinttown --size WxH            the window's size in points (default 540x960; e.g. 540x1170 for "
+           "a\n"
+           "                                 taller phone, 1600x900 to see more of the street)\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
            "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
            "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
@@ -69,12 +75,24 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (a == "--city") {
             o.city = true;
+        } else if (a == "--overview") {
+            o.overview = true;
+            o.city = true;
         } else if (a == "--spot") {
             long long n = 0;
             if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000)
                 return fail("--spot needs a spot number from 0");
             o.spot = static_cast<int>(n);
             o.city = true;
+        } else if (a == "--size") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide)
+                return fail("--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) +
+                            " to " + std::to_string(kMaxWindowSide) + " points");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (a == "--levels" || a == "--seed") {
             long long n = 0;
             if (!value(v) || !ToInt(v, n) || n < (a == "--levels" ? 1 : 0) || n > UINT32_MAX)
@@ -134,6 +152,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
             return fail("--seconds or --at with this --dt would run more than " + std::to_string(kMaxFrames) +
                         " frames (a day at 60 a second)");
     if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
+    if (o.windowWidth > 0 && o.mode != Mode::Window) return fail("--size is for the window");
     return {o, {}};
 }
 

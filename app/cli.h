@@ -18,14 +18,17 @@ struct Options {
     double dt = 1.0 / 60.0;  // --dt D: the fixed step of headless runs
     uint32_t seed = 1;       // --seed N
     bool seedGiven = false;
-    std::string dataDir;             // --data-dir DIR
-    std::string resources;           // --resources DIR
-    std::string scene;               // --scene PATH (a resource path, e.g. Scenes/Showcase)
-    std::string screenshot;          // --screenshot FILE
-    double screenshotAt = -1;        // --at S
-    bool stats = false;              // --stats
-    bool city = false;               // --city: open on the street instead of the paint view
-    int spot = -1;                   // --spot N: the street at spot N (implies --city)
+    std::string dataDir;       // --data-dir DIR
+    std::string resources;     // --resources DIR
+    std::string scene;         // --scene PATH (a resource path, e.g. Scenes/Showcase)
+    std::string screenshot;    // --screenshot FILE
+    double screenshotAt = -1;  // --at S
+    bool stats = false;        // --stats
+    bool city = false;         // --city: open on the street instead of the paint view
+    int spot = -1;             // --spot N: the street at spot N (implies --city)
+    bool overview = false;     // --overview: the street zoomed out (implies --city)
+    int windowWidth = 0;       // --size WxH: the window in points (0: the portrait default)
+    int windowHeight = 0;
     std::vector<std::string> words;  // the prefs subcommand's words
 };
 

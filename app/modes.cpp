@@ -96,6 +96,10 @@ int RunWindow(const Options& o, const char* argv0) {
     d.screenshotPath = o.screenshot;
     d.screenshotAt = o.screenshotAt;
     d.stats = o.stats;
+    if (o.windowWidth > 0) {
+        d.width = o.windowWidth;
+        d.height = o.windowHeight;
+    }
     if (o.seconds >= 0) d.quitAfter = o.seconds;
     if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
     int code = desktop::RunDesktop(session.engine(), d);

@@ -7,6 +7,7 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_manager.h"
+#include "game/city/city_overview.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/prefab.h"
@@ -71,6 +72,8 @@ bool GameSession::LoadStartScene() {
             if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
                 if (CityDragController* drag = city->cityDragController.get())
                     drag->SelectHouse(options.spot);
+            if (options.overview)
+                for (CityOverview* o : eng->scene().FindObjectsOfType<CityOverview>()) o->SetZoom(1.f, true);
             if (MainCameraController* cam = MainCameraController::Instance.get())
                 cam->LoadCityView();
             else

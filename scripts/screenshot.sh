@@ -6,8 +6,9 @@
 #   scripts/screenshot.sh                      docs/showcase.png, docs/paint.png, a purchase with its
 #                                              feedback (docs/purchase.png) and the level-complete
 #                                              screen (docs/level_complete.png), both played by the
-#                                              built-in player, and the street (docs/street0-2.png,
-#                                              after four autoplayed levels)
+#                                              built-in player, the street (docs/street0-2.png) and
+#                                              the street from above (docs/city.png), after five
+#                                              autoplayed levels
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,9 +41,10 @@ else
   # the door, "-80" floats up), the level-complete screen is up from about 11.5 s to 12 s.
   shoot Scenes/Main docs/purchase.png 2.5 "" --autoplay
   shoot Scenes/Main docs/level_complete.png 11.8 "" --autoplay
-  # The street after four levels played by the built-in player (it buys upgrades on its visits).
+  # The street after five levels played by the built-in player (it buys upgrades on its visits).
   street="$(mktemp -d)"
-  build/app/tinttown --headless --autoplay --levels 4 --seed 2 --data-dir "$street" >/dev/null
+  build/app/tinttown --headless --autoplay --levels 5 --seed 2 --data-dir "$street" >/dev/null 2>&1
   for spot in 0 1 2; do shoot Scenes/Main "docs/street$spot.png" 2.5 "$street" --spot "$spot"; done
+  shoot Scenes/Main docs/city.png 2.5 "$street" --spot 1 --overview
   rm -rf "$street"
 fi

@@ -36,6 +36,11 @@ TEST(CommandLine, ModesAndOptions) {
     ASSERT_TRUE(s.options) << s.error;
     EXPECT_EQ(s.options->screenshot, "a.png");
     EXPECT_DOUBLE_EQ(s.options->screenshotAt, 2);
+
+    auto z = Parse({"--size", "1600x900", "--city"});
+    ASSERT_TRUE(z.options) << z.error;
+    EXPECT_EQ(z.options->windowWidth, 1600);
+    EXPECT_EQ(z.options->windowHeight, 900);
 }
 
 TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
@@ -57,6 +62,12 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         {{"--headless", "--levels", "2"}, "--levels goes with --autoplay"},
         {{"--screenshot", "x.png"}, "--screenshot FILE and --at S go together"},
         {{"--headless", "--screenshot", "x.png", "--at", "1"}, "--screenshot needs the window"},
+        {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "x960"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "540x-960"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "100x960"}, "each from 200 to 8192 points"},
+        {{"--size", "540x99999"}, "each from 200 to 8192 points"},
+        {{"--headless", "--size", "540x960"}, "--size is for the window"},
         {{"prefs"}, "prefs needs list"},
         {{"stray"}, "unexpected argument stray"},
         {{"--data-dir"}, "--data-dir needs a value"},

@@ -1,0 +1,50 @@
+// CityOverview: the street seen from above. While the city shows (its drag controller is
+// enabled), the mouse wheel or a two-finger pinch zooms the city camera's pose out toward
+// `overviewPose` and back; the pose eases to the zoom. Past `hideSpotUiAbove` the spots' vault
+// bars and buttons (every Canvas under `street`) are hidden, since they are sized for one lot
+// and would cover the houses around it. Both poses are siblings under the city holder, so the
+// overview scrolls with the street. Leaving the city zooms back in, so every visit (and the
+// new house rising on its lot) starts on the lot. Zoom is a view setting: it is not saved.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
+
+class CityDragController;
+
+class CityOverview : public engine::Component {
+  public:
+    void Start() override;
+    void Update() override;
+
+    // 0 is the lot's own view, 1 the overview; clamped. `instant` skips the easing.
+    void SetZoom(float zoom, bool instant);
+    float Zoom() const { return zoom; }
+    float TargetZoom() const { return targetZoom; }
+    bool SpotUiHidden() const { return uiHidden; }
+
+    engine::Ref<engine::Transform> cityPose;
+    engine::Ref<engine::Transform> overviewPose;
+    engine::Ref<engine::Transform> street;
+    engine::Ref<CityDragController> cityDrag;
+    float wheelStep = 0.25f;  // zoom per wheel notch
+    float pinchScale = 2.5f;  // zoom per screen height that two fingers close
+    float lerpSpeed = 8.f;
+    float hideSpotUiAbove = 0.3f;
+
+    static void Reflect(engine::TypeBuilder<CityOverview>& t);
+
+  private:
+    void Apply();
+    void ShowSpotUi(bool show);
+
+    bool baseKept = false;
+    engine::Vec3 basePosition{0, 0, 0};
+    engine::Quat baseRotation = engine::Identity();
+    float zoom = 0, targetZoom = 0;
+    float pinchDistance = -1;  // between the two fingers in the previous frame; -1 without a pinch
+    bool uiHidden = false;
+    bool wasShown = false;
+};
