@@ -5,9 +5,12 @@
 
 #include "casual_kit/consumables/consumable_animator.h"
 #include "casual_kit/consumables/purchase_feedback.h"
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
 #include "game/makeover/facade_progress_strip.h"
 #include "game/makeover/level_complete_reward.h"
 #include "platform/core/number_text.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "tests/game/makeover/makeover_world.h"
 
@@ -123,4 +126,38 @@ TEST(PurchaseFeedbackFlow, TheLevelCompleteScreenShowsTheEarnedAmountWithConfett
     w.Frame();
     EXPECT_TRUE(confetti->isPlaying());
     EXPECT_EQ(w.TextOf("lc_earned"), "+" + engine::ToText(value));
+}
+
+// After the level-complete screen the street is the next thing shown, and the house is still
+// rising on its lot when the camera gets there.
+TEST(PurchaseFeedbackFlow, ContinuingShowsTheStreetWithTheNewHouseRisingOnItsLot) {
+    ShippedWorld w;
+    ASSERT_TRUE(w.Start());
+    House* house = w.house();
+    for (int bought = 0; !house->IsCustomized(); ++bought) {
+        ASSERT_LT(bought, 64) << "the house never completes";
+        ASSERT_TRUE(w.BuyOne());
+    }
+    ASSERT_TRUE(w.Until([&] { return w.Visible("LevelComplete"); }, 5));
+    w.For(0.5);
+    w.Press("ContinueButton");
+    const engine::Transform& pose = w.Find("CityPose")->transform();
+    const engine::Transform& camera = w.Find("MainCamera")->transform();
+    ASSERT_TRUE(w.Until([&] { return camera.position() == pose.position(); }, 5)) << "the street never shows";
+
+    CityManager* city = CityManager::Instance.get();
+    ASSERT_NE(city, nullptr);
+    CityHouse* lot = city->Spot(0);
+    ASSERT_NE(lot, nullptr);
+    House* standing = nullptr;
+    for (House* h : w.e.scene().FindObjectsOfType<House>())
+        if (h->transform().parent() == &lot->transform()) standing = h;
+    ASSERT_NE(standing, nullptr) << "no house on the first lot";
+    EXPECT_LT(standing->transform().localPosition.y, -0.5f) << "already risen before the street showed";
+    w.For(CityManager::kHouseRiseSeconds + 0.5);
+    EXPECT_EQ(standing->transform().localPosition, engine::Vec3(0, 0, 0));
+    // The lot faces the camera: its house stands in the middle third of the screen.
+    const engine::Vec3 p = engine::Camera::main()->WorldToViewportPoint(standing->transform().position());
+    EXPECT_GT(p.x, 0.33f);
+    EXPECT_LT(p.x, 0.67f);
 }
