@@ -8,7 +8,7 @@
 
 namespace tinttown_app {
 
-enum class Mode { Window, Headless, Prefs, Validate, Help };
+enum class Mode { Window, Headless, Prefs, Validate, Simulate, Help };
 
 struct Options {
     Mode mode = Mode::Window;
@@ -27,7 +27,15 @@ struct Options {
     bool city = false;               // --city: open on the street instead of the paint view
     int spot = -1;                   // --spot N: the street at spot N (implies --city)
     std::vector<std::string> words;  // the prefs subcommand's words
+    std::string record;              // --record FILE: write the run's recording there
+    std::string replay;              // --replay FILE: play a recording instead of live input
+    bool unfinished = false;         // --unfinished: a recording without its end line replays too
+    std::string profile;             // simulate --profile NAME; empty: every profile
+    std::string csv;                 // simulate --csv FILE
 };
+
+// The player profiles of `tinttown simulate`, in the order it runs them.
+const std::vector<std::string>& SimulateProfiles();
 
 struct ParseResult {
     std::optional<Options> options;
