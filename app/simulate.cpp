@@ -43,10 +43,11 @@ struct Row {
 float IncomePerMinute() {
     CityManager* city = CityManager::Instance.get();
     if (!city || city->fullRechargeTimeInSeconds <= 0) return 0;
-    float perSecond = 0;
+    double perSecond = 0;  // summed in double: whole values give whole figures
     for (int i = 0; i < city->OccupiedSpots() && i < city->SpotCount(); ++i)
-        if (CityHouse* spot = city->Spot(i)) perSecond += spot->GetValue() / city->fullRechargeTimeInSeconds;
-    return perSecond * 60.f;
+        if (CityHouse* spot = city->Spot(i))
+            perSecond += double(spot->GetValue()) / city->fullRechargeTimeInSeconds;
+    return static_cast<float>(perSecond * 60.0);
 }
 
 class TempDataDir {
