@@ -133,7 +133,8 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
     // error the recording stays there (a crash leaves it too), so the failure can be replayed.
     const bool besideLog = o.record.empty();
-    const std::filesystem::path recordFile = besideLog ? session.dataDir() / "tinttown.replay" : o.record;
+    const std::filesystem::path recordFile =
+        besideLog ? session.dataDir() / "tinttown.replay" : std::filesystem::path(o.record);
     std::unique_ptr<Recorder> recorder;
     if (!replay) {
         bool failed = false;

@@ -145,3 +145,46 @@ TEST_F(Replay, DamagedTruncatedAndForeignRecordingsAreRefusedBeforeAnythingIsSav
         EXPECT_FALSE(fs::exists(data / "prefs.sqlite3")) << c.name;
     }
 }
+
+namespace {
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+}  // namespace
+
+TEST(ReplayWindow, AWindowRecordingReplaysHeadlessToTheSameState) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (Xvfb)";
+    TempDir dir;
+    const fs::path file = dir.path / "window.rec";
+    RunResult window = Tinttown("--autoplay --levels 1 --seed 4 --record " + file.string() + " --data-dir " +
+                                    (dir.path / "window").string(),
+                                dir.path / "stderr.txt");
+    ASSERT_EQ(window.exitCode, 0) << ReadFile(dir.path / "stderr.txt");
+    RunResult replay =
+        Tinttown("--headless --replay " + file.string() + " --data-dir " + (dir.path / "headless").string());
+    ASSERT_EQ(replay.exitCode, 0) << ReadFile(dir.path / "headless" / "tinttown.log");
+    const std::string prefs = Tinttown("prefs list --data-dir " + (dir.path / "window").string()).out;
+    EXPECT_NE(prefs.find("CURRENT_LEVEL\tint\t2"), std::string::npos) << prefs;
+    EXPECT_EQ(Tinttown("prefs list --data-dir " + (dir.path / "headless").string()).out, prefs);
+    EXPECT_EQ(ReadFile(dir.path / "headless" / "analytics.jsonl"),
+              ReadFile(dir.path / "window" / "analytics.jsonl"));
+}
+
+TEST(ReplayWindow, TheWindowKeepsItsRecordingBesideTheLogOnlyWhenItEndsOnAnError) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (Xvfb)";
+    TempDir dir;
+    const fs::path clean = dir.path / "clean", failed = dir.path / "failed";
+    ASSERT_EQ(Tinttown("--seconds 0.5 --data-dir " + clean.string()).exitCode, 0);
+    EXPECT_FALSE(fs::exists(clean / "tinttown.replay"));
+    // The screenshot cannot be written (its path is a directory): the run ends on an error.
+    RunResult run = Tinttown("--screenshot " + dir.path.string() + " --at 0.2 --data-dir " + failed.string());
+    EXPECT_EQ(run.exitCode, 1);
+    const fs::path left = failed / "tinttown.replay";
+    ASSERT_TRUE(fs::exists(left));
+    EXPECT_NE(ReadFile(failed / "tinttown.log").find("The run's recording is left at " + left.string()),
+              std::string::npos);
+    const fs::path again = dir.path / "again";
+    EXPECT_EQ(Tinttown("--headless --replay " + left.string() + " --data-dir " + again.string()).exitCode, 0)
+        << ReadFile(again / "tinttown.log");
+}
