@@ -153,7 +153,7 @@ bool HaveDisplay() {
 }
 }  // namespace
 
-TEST(ReplayWindow, AWindowRecordingReplaysHeadlessToTheSameState) {
+TEST(ReplayWindow, AWindowRecordingReplaysHeadlessAndInTheWindowToTheSameState) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs a display (Xvfb)";
     TempDir dir;
     const fs::path file = dir.path / "window.rec";
@@ -169,6 +169,11 @@ TEST(ReplayWindow, AWindowRecordingReplaysHeadlessToTheSameState) {
     EXPECT_EQ(Tinttown("prefs list --data-dir " + (dir.path / "headless").string()).out, prefs);
     EXPECT_EQ(ReadFile(dir.path / "headless" / "analytics.jsonl"),
               ReadFile(dir.path / "window" / "analytics.jsonl"));
+    // And in the window again, its live mouse set aside for the recorded input.
+    RunResult inWindow =
+        Tinttown("--replay " + file.string() + " --data-dir " + (dir.path / "again").string());
+    ASSERT_EQ(inWindow.exitCode, 0) << ReadFile(dir.path / "again" / "tinttown.log");
+    EXPECT_EQ(Tinttown("prefs list --data-dir " + (dir.path / "again").string()).out, prefs);
 }
 
 TEST(ReplayWindow, TheWindowKeepsItsRecordingBesideTheLogOnlyWhenItEndsOnAnError) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 
@@ -65,6 +67,42 @@ TEST(Simulate, TheCsvFileHoldsEveryRowWithItsProfile) {
     const std::string rows = Rows(table);
     const std::string lastRow = rows.substr(rows.rfind('\n', rows.size() - 2) + 1);
     while (std::getline(cells, cell, ',')) EXPECT_NE(lastRow.find(" " + cell), std::string::npos) << cell;
+}
+
+TEST(Simulate, EachProfilePlaysTheStreetItsOwnWay) {
+    TempDir dir;
+    const fs::path csv = dir.path / "all.csv";
+    Simulate("--levels 2 --seed 4 --csv " + csv.string());
+    // profile -> level -> the row's cells by column name
+    std::map<std::string, std::map<int, std::map<std::string, double>>> rows;
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> columns;
+    for (std::istringstream h(line); std::getline(h, line, ',');) columns.push_back(line);
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string profile, cell;
+        std::getline(cells, profile, ',');
+        std::map<std::string, double> row;
+        for (size_t i = 1; std::getline(cells, cell, ','); ++i) row[columns.at(i)] = std::stod(cell);
+        rows[profile][static_cast<int>(row["level"])] = row;
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    for (auto& [level, row] : rows["passer"]) {
+        EXPECT_EQ(row["collected"], 0) << level;
+        EXPECT_EQ(row["upgrades"], 0) << level;
+    }
+    EXPECT_EQ(rows["collector"][2]["upgrades"], 0);
+    EXPECT_GT(rows["upgrader"][2]["upgrades"], 0);
+    // Back after the night, the first house's vault is full: at least its value, the level-1 reward.
+    EXPECT_GE(rows["night"][2]["collected"], rows["night"][1]["reward"]);
+    EXPECT_LT(rows["collector"][2]["collected"], rows["collector"][1]["reward"]);
+    for (auto& [profile, levels] : rows)
+        for (auto& [level, r] : levels)
+            EXPECT_FLOAT_EQ(r["coins_after"],
+                            r["coins_before"] - r["spent"] + r["reward"] + r["collected"] - r["upgrades"])
+                << profile << " level " << level;
 }
 
 TEST(Simulate, WrongArgumentsAreRefusedWithTheReason) {
