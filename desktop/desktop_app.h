@@ -38,9 +38,10 @@ struct DesktopOptions {
     double maxStep = 0.1;            // the longest real-time step one frame takes
     double quitAfter = -1;           // > 0: quit after this many seconds of game time
     std::function<bool()> quitWhen;  // checked after every frame: true quits (the built-in player's end)
-    std::function<double(double)> stepFor;  // the step a frame runs, given the real one (a replay's)
-    std::string fontPath;                   // empty: DejaVu Sans from fonts-dejavu-core
-    bool audio = true;                      // false: the silent back end, no device opened
+    std::string fontPath;            // empty: DejaVu Sans from fonts-dejavu-core
+    bool audio = true;               // false: the silent back end, no device opened
+    // The step a frame runs, given the real one: a replay hands out its recorded steps.
+    std::function<double(double)> stepFor;
 };
 
 // True when SDL can reach a display; otherwise false with the reason in `why`.
