@@ -181,6 +181,7 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
                   << o.levels << " levels before the window closed\n";
         code = 1;
     }
+    if (replay) replay->CheckAllRead();  // the window itself quit after the last frame
     if (code == 0 && replay && replay->diverged()) code = 1;
     return endRecording(code);
 }

@@ -175,10 +175,23 @@ std::optional<double> Replayer::BeginFrame() {
 }
 
 void Replayer::Finish() {
-    if (!eng || finished || quitDone) return;
-    finished = true;
-    if (next >= rec.frames.size())
-        ApplyControls(rec.frames.empty() ? rec.beforeFirstFrame : rec.frames.back().after);
+    if (!eng) return;
+    if (!finished && !quitDone) {
+        finished = true;
+        if (next >= rec.frames.size())
+            ApplyControls(rec.frames.empty() ? rec.beforeFirstFrame : rec.frames.back().after);
+    }
+    CheckAllRead();
+}
+
+void Replayer::CheckAllRead() {
+    // Readings the game never asked for: it did less than the recorded run (a purchase short).
+    const size_t unread = (rec.clock.size() - clockAt) + (rec.utc.size() - utcAt);
+    if (unread > 0 && !divergence) {
+        engine::Log::Error("Replay: the game left " + std::to_string(unread) +
+                           " recorded clock readings unread; it took another way");
+        divergence = true;
+    }
 }
 
 }  // namespace tinttown_app

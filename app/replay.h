@@ -65,8 +65,10 @@ class Replayer {
     // and returns that frame's step; none once the recording is played out or has quit.
     std::optional<double> BeginFrame();
     bool done() const { return next >= rec.frames.size() || quitDone; }
-    // Plays what followed the last frame (the quit), when the frames are over.
+    // Plays what followed the last frame (the quit), when the frames are over, then CheckAllRead.
     void Finish();
+    // Every recorded clock reading was asked for; otherwise the run diverged (said once).
+    void CheckAllRead();
     // The game took another way than the recording (it read a clock at another frame, or more
     // often): said once in an error line, counted here.
     bool diverged() const { return divergence; }

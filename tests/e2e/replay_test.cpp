@@ -146,6 +146,27 @@ TEST_F(Replay, DamagedTruncatedAndForeignRecordingsAreRefusedBeforeAnythingIsSav
     }
 }
 
+TEST_F(Replay, AReplayThatTakesAnotherWaySaysSoAndFails) {
+    // The recorded presses of the mouse button taken out: nothing is bought, and the analytics
+    // clock readings of the purchases are never asked for.
+    std::istringstream in(ReadFile(File()));
+    std::string edited;
+    int removed = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("button-", 0) == 0) {
+            ++removed;
+            continue;
+        }
+        edited += line + "\n";
+    }
+    ASSERT_GT(removed, 0);
+    const fs::path file = dir->path / "edited.rec", again = dir->path / "edited";
+    std::ofstream(file, std::ios::binary) << edited;
+    RunResult replay = Tinttown("--headless --replay " + file.string() + " --data-dir " + again.string());
+    EXPECT_EQ(replay.exitCode, 1);
+    EXPECT_NE(ReadFile(again / "tinttown.log").find("it took another way"), std::string::npos);
+}
+
 namespace {
 bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
