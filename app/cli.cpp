@@ -43,9 +43,23 @@ const char* Usage() {
            "                                 taller phone, 1600x900 to see more of the street)\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
            "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
+           "  tinttown --record FILE         write the run's input, steps and clock readings to FILE\n"
+           "  tinttown --replay FILE [--unfinished]   play a recording again, headless or in a window\n"
+           "                                 (--unfinished: one left by a crash, without its end line)\n"
+           "  tinttown simulate --levels N [--profile NAME] [--seed N] [--csv FILE]\n"
+           "                                 the built-in player at full speed, one table per profile:\n"
+           "                                 passer (never collects or upgrades, walks through the city),\n"
+           "                                 collector (collects after every level), upgrader (collects\n"
+           "                                 and buys every upgrade it can), night (a collector who is\n"
+           "                                 away 8 hours after every level); all of them without --profile\n"
            "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
            "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
            "  tinttown --help                this text\n";
+}
+
+const std::vector<std::string>& SimulateProfiles() {
+    static const std::vector<std::string> names{"passer", "collector", "upgrader", "night"};
+    return names;
 }
 
 ParseResult Parse(const std::vector<std::string>& args) {
@@ -66,7 +80,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             if (modeGiven && o.mode != Mode::Headless)
                 return fail("--headless cannot be combined with " +
-                            std::string(o.mode == Mode::Prefs ? "prefs" : "validate"));
+                            std::string(o.mode == Mode::Prefs      ? "prefs"
+                                        : o.mode == Mode::Simulate ? "simulate"
+                                                                   : "validate"));
             o.mode = Mode::Headless;
             modeGiven = true;
         } else if (a == "--autoplay") {
@@ -114,7 +130,10 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.dt = d;
             else
                 o.screenshotAt = d;
-        } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot") {
+        } else if (a == "--unfinished") {
+            o.unfinished = true;
+        } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot" ||
+                   a == "--record" || a == "--replay" || a == "--profile" || a == "--csv") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--data-dir")
                 o.dataDir = v;
@@ -122,6 +141,14 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.resources = v;
             else if (a == "--scene")
                 o.scene = v;
+            else if (a == "--record")
+                o.record = v;
+            else if (a == "--replay")
+                o.replay = v;
+            else if (a == "--profile")
+                o.profile = v;
+            else if (a == "--csv")
+                o.csv = v;
             else
                 o.screenshot = v;
         } else if (!a.empty() && a[0] == '-' && !(o.mode == Mode::Prefs && o.words.size() >= 1)) {
@@ -131,6 +158,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (!modeGiven && a == "prefs") {
             o.mode = Mode::Prefs;
             modeGiven = true;
+        } else if (!modeGiven && a == "simulate") {
+            o.mode = Mode::Simulate;
+            modeGiven = true;
         } else if (!modeGiven && a == "validate") {
             o.mode = Mode::Validate;
             modeGiven = true;
@@ -139,9 +169,31 @@ ParseResult Parse(const std::vector<std::string>& args) {
         }
     }
     if (o.mode == Mode::Prefs && o.words.empty()) return fail("prefs needs list, get, set or delete");
+    if (o.mode == Mode::Simulate) {
+        // simulate plays with the built-in player on its own temporary data dirs.
+        if (o.levels < 1) return fail("simulate needs --levels N (at least 1)");
+        if (o.autoplay || !o.record.empty() || !o.replay.empty() || !o.dataDir.empty() || o.city ||
+            o.seconds >= 0 || !o.screenshot.empty())
+            return fail("simulate takes only --levels, --profile, --seed, --csv, --dt and --resources");
+        if (!o.profile.empty()) {
+            bool known = false;
+            for (const auto& n : SimulateProfiles()) known = known || n == o.profile;
+            if (!known)
+                return fail("simulate: no profile " + o.profile + " (passer, collector, upgrader or night)");
+        }
+        return {o, {}};
+    }
+    if (!o.profile.empty() || !o.csv.empty()) return fail("--profile and --csv go with simulate");
+    const bool playing = o.mode == Mode::Headless || o.mode == Mode::Window;
+    if ((!o.record.empty() || !o.replay.empty()) && !playing)
+        return fail("--record and --replay are for playing modes");
+    if (!o.replay.empty() && (o.autoplay || !o.record.empty() || o.seedGiven || o.city))
+        return fail(
+            "--replay plays the recorded run: --autoplay, --record, --seed and --city cannot be added");
+    if (o.unfinished && o.replay.empty()) return fail("--unfinished goes with --replay");
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
         return fail("--autoplay is for playing modes");
-    if (o.levels > 0 && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.levels > 0 && !o.autoplay) return fail("--levels goes with --autoplay or simulate");
     if (o.city && o.mode != Mode::Headless && o.mode != Mode::Window)
         return fail("--city is for playing modes");
     if (!o.screenshot.empty() != (o.screenshotAt >= 0))

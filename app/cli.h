@@ -8,7 +8,7 @@
 
 namespace tinttown_app {
 
-enum class Mode { Window, Headless, Prefs, Validate, Help };
+enum class Mode { Window, Headless, Prefs, Validate, Simulate, Help };
 
 struct Options {
     Mode mode = Mode::Window;
@@ -30,7 +30,15 @@ struct Options {
     int windowWidth = 0;       // --size WxH: the window in points (0: the portrait default)
     int windowHeight = 0;
     std::vector<std::string> words;  // the prefs subcommand's words
+    std::string record;              // --record FILE: write the run's recording there
+    std::string replay;              // --replay FILE: play a recording instead of live input
+    bool unfinished = false;         // --unfinished: a recording without its end line replays too
+    std::string profile;             // simulate --profile NAME; empty: every profile
+    std::string csv;                 // simulate --csv FILE
 };
+
+// The player profiles of `tinttown simulate`, in the order it runs them.
+const std::vector<std::string>& SimulateProfiles();
 
 struct ParseResult {
     std::optional<Options> options;

@@ -6,7 +6,11 @@
 
 #include "app/data_dir_lock.h"
 #include "app/paths.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "app/session.h"
+#include "app/simulate.h"
+#include "app/version.h"
 #include "game/autoplay/auto_player.h"
 #ifdef TINTTOWN_HAS_DESKTOP
 #include "desktop/desktop_app.h"
@@ -45,13 +49,55 @@ extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
 }
 
-int RunHeadless(const Options& o, const char* argv0) {
+// --record FILE: the recorder, attached before the scene loads; none when not asked for or the
+// file cannot be written (said on stderr, `failed` set).
+std::unique_ptr<Recorder> StartRecording(const std::filesystem::path& file, GameSession& session,
+                                         bool* failed) {
+    std::string why;
+    auto recorder = Recorder::Open(file, kGameVersion, session.seed(), &why);
+    if (!recorder) {
+        std::cerr << "tinttown: " << why << "\n";
+        if (failed) *failed = true;
+        return nullptr;
+    }
+    recorder->Attach(session.engine());
+    return recorder;
+}
+
+int ReportStop() {
+    const int signal = stopSignal;
+    engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                      " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+    return 128 + signal;
+}
+
+int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     stopSignal = 0;
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     GameSession session(o, argv0);
-    if (!session.LoadStartScene()) return 1;
     engine::Engine& eng = session.engine();
+    std::unique_ptr<Recorder> recorder;
+    if (!o.record.empty()) {
+        bool failed = false;
+        recorder = StartRecording(o.record, session, &failed);
+        if (failed) return 1;
+    }
+    if (replay) replay->Attach(eng);
+    if (!session.LoadStartScene()) return 1;
+    if (replay) {
+        // The recorded steps, input and clock readings, as fast as the frames run.
+        while (std::optional<double> step = replay->BeginFrame()) {
+            eng.RunFrame(*step);
+            if (stopSignal) break;
+        }
+        if (stopSignal) {
+            eng.Quit();
+            return ReportStop();
+        }
+        replay->Finish();
+        return replay->diverged() ? 1 : 0;
+    }
     auto bot = MakeAutoPlayer(o, eng);
     // With the built-in player and a level count the run ends when the levels are done; the
     // time limit then only guards against a game that cannot be finished.
@@ -63,11 +109,8 @@ int RunHeadless(const Options& o, const char* argv0) {
         if (stopSignal) break;
     }
     eng.Quit();
-    if (const int signal = stopSignal) {
-        engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-                          " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
-        return 128 + signal;
-    }
+    if (recorder) recorder->Finish();
+    if (stopSignal) return ReportStop();
     if (bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels in " << seconds << " s of game time\n";
@@ -77,7 +120,7 @@ int RunHeadless(const Options& o, const char* argv0) {
 }
 
 #ifdef TINTTOWN_HAS_DESKTOP
-int RunWindow(const Options& o, const char* argv0) {
+int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     std::string why;
     if (!desktop::DesktopAvailable(&why)) {
         std::cerr << "tinttown: no display to open a window (" << why << ").\n"
@@ -87,7 +130,31 @@ int RunWindow(const Options& o, const char* argv0) {
         return 1;
     }
     GameSession session(o, argv0);
-    if (!session.LoadStartScene()) return 1;
+    // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
+    // error the recording stays there (a crash leaves it too), so the failure can be replayed.
+    const bool besideLog = o.record.empty();
+    const std::filesystem::path recordFile =
+        besideLog ? session.dataDir() / "tinttown.replay" : std::filesystem::path(o.record);
+    std::unique_ptr<Recorder> recorder;
+    if (!replay) {
+        bool failed = false;
+        recorder = StartRecording(recordFile, session, &failed);
+        if (failed && !besideLog) return 1;
+    }
+    if (replay) replay->Attach(session.engine());
+    auto endRecording = [&](int code) {
+        if (!recorder) return code;
+        recorder->Finish();
+        recorder.reset();
+        std::error_code ec;
+        if (code == 0 && besideLog)
+            std::filesystem::remove(recordFile, ec);
+        else if (code != 0)
+            engine::Log::Error("The run's recording is left at " + recordFile.string() +
+                               ": replay it with tinttown --replay " + recordFile.string());
+        return code;
+    };
+    if (!session.LoadStartScene()) return endRecording(1);
     // In the window the built-in player clicks with real mouse events.
     auto bot = MakeAutoPlayer(o, session.engine(), [](AutoPlayer::Pointer action, float x, float y) {
         desktop::PushMouseEvent(static_cast<int>(action), x, y);
@@ -102,16 +169,28 @@ int RunWindow(const Options& o, const char* argv0) {
     }
     if (o.seconds >= 0) d.quitAfter = o.seconds;
     if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
-    int code = desktop::RunDesktop(session.engine(), d);
+    std::function<void()> perFrame;
+    double replayStep = d.fixedStep;
+    if (replay) {
+        // The recorded steps in place of the real ones; the window closes when they are played.
+        perFrame = [&] {
+            if (std::optional<double> step = replay->BeginFrame()) replayStep = *step;
+        };
+        d.stepFor = [&replayStep](double) { return replayStep; };
+        d.quitWhen = [replay] { return replay->done(); };
+    }
+    int code = desktop::RunDesktop(session.engine(), d, perFrame);
     if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels before the window closed\n";
-        return 1;
+        code = 1;
     }
-    return code;
+    if (replay) replay->CheckAllRead();  // the window itself quit after the last frame
+    if (code == 0 && replay && replay->diverged()) code = 1;
+    return endRecording(code);
 }
 #else
-int RunWindow(const Options&, const char*) {
+int RunWindow(const Options&, const char*, Replayer*) {
     std::cerr << "tinttown: this build has no window; run it headless: tinttown --headless --seconds 30\n";
     return 1;
 }
@@ -125,7 +204,20 @@ bool Locks(const Options& o) {
     return o.mode == Mode::Prefs && !o.words.empty() && o.words.front() != "list" && o.words.front() != "get";
 }
 
-int Run(const Options& o, const char* argv0) {
+int Run(const Options& given, const char* argv0) {
+    // A recording is checked whole before anything opens or saves: a refused one changes nothing.
+    Options o = given;
+    std::unique_ptr<Replayer> replay;
+    if (!o.replay.empty()) {
+        RecordingRead read = ReadRecording(o.replay, kGameVersion, o.unfinished);
+        if (!read.recording) {
+            std::cerr << "tinttown: cannot replay " << read.error << "\n";
+            return 1;
+        }
+        o.seed = read.recording->seed;
+        o.seedGiven = true;
+        replay = std::make_unique<Replayer>(std::move(*read.recording));
+    }
     std::unique_ptr<DataDirLock> lock;
     if (Locks(o)) {
         lock = std::make_unique<DataDirLock>(DataDir(o.dataDir));
@@ -141,12 +233,14 @@ int Run(const Options& o, const char* argv0) {
         case Mode::Prefs:
             return engine::RunPrefsCommand(DataDir(o.dataDir), o.words, std::cout, std::cerr);
         case Mode::Headless:
-            return RunHeadless(o, argv0);
+            return RunHeadless(o, argv0, replay.get());
+        case Mode::Simulate:
+            return RunSimulate(o, argv0, std::cout, std::cerr);
         case Mode::Validate:
             // The game starts from Scenes/Main: a tree without it would start the showcase.
             return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout, {kMainScene});
         case Mode::Window:
-            return RunWindow(o, argv0);
+            return RunWindow(o, argv0, replay.get());
     }
     return 2;
 }

@@ -24,13 +24,14 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
     engine::PrefStore::SetCurrent(prefs.get());
     analytics = engine::AnalyticsKit::OpenFile(data);
     engine::AnalyticsKit::SetCurrent(analytics.get());
-    engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
+    seedUsed = o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}());
+    engine::Random::Seed(seedUsed);
     resources = std::make_unique<engine::ResourceLoader>(ResourceRoot(o.resources, argv0));
     engine::ResourceLoader::SetCurrent(resources.get());
-    // Fixed-step runs (headless, the window's screenshot) hand loads over by frame count, not
-    // by the wall clock, so the same seed and steps play the same timeline.
-    if (o.mode == Mode::Headless || !o.screenshot.empty())
-        resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
+    // Loads hand over by frame count, not by the wall clock, so the same seed and steps play
+    // the same timeline: headless runs repeat, and every window run can be replayed from its
+    // recording.
+    resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
     commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });

@@ -32,6 +32,8 @@ class GameSession {
     engine::ResourceLoader& loader() { return *resources; }
     engine::PrefStore& store() { return *prefs; }
     const std::filesystem::path& dataDir() const { return data; }
+    // The random seed of the run: --seed, else a fresh one (a recording keeps it).
+    uint32_t seed() const { return seedUsed; }
 
   private:
     Options options;
@@ -42,6 +44,7 @@ class GameSession {
     std::unique_ptr<engine::Engine> eng;
     engine::Connection commitHook;  // the frame's preference transaction
     std::string scenePath;
+    uint32_t seedUsed = 0;
 };
 
 }  // namespace tinttown_app

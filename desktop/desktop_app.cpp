@@ -112,6 +112,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
         last = now;
         // Real time, capped so a stall (a breakpoint, a dragged window) is not one huge step.
         double step = screenshot || first ? fixed : std::min(real, cap);
+        if (options.stepFor) step = options.stepFor(step);
         first = false;
         const double cpu = runtime.Frame(step);
 

@@ -40,6 +40,8 @@ struct DesktopOptions {
     std::function<bool()> quitWhen;  // checked after every frame: true quits (the built-in player's end)
     std::string fontPath;            // empty: DejaVu Sans from fonts-dejavu-core
     bool audio = true;               // false: the silent back end, no device opened
+    // The step a frame runs, given the real one: a replay hands out its recorded steps.
+    std::function<double(double)> stepFor;
 };
 
 // True when SDL can reach a display; otherwise false with the reason in `why`.

@@ -121,6 +121,8 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
         draggedThisVisit = upgradedThisVisit = false;
         collectedThisVisit.clear();
     }
+    const Style style = settings.style;
+    if (style == Style::Passer) return false;  // straight back to painting
     for (auto& t : targets) {
         if (t.operation != "CollectHouseVault" || collectedThisVisit.count(t.button)) continue;
         CityHouse* spot = SpotOf(*t.button);
@@ -132,10 +134,14 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
     const float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
     for (auto& t : targets) {
-        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit || visitForCoins) continue;
+        if (style == Style::Collector) break;
+        const bool every = style == Style::Upgrader;
+        if (t.operation != "RequestToUpgradeHouse" || (upgradedThisVisit && !every) || visitForCoins)
+            continue;
         CityHouse* spot = SpotOf(*t.button);
         const int cost = spot ? LeadingNumber(spot->upgradeCost.get()) : -1;
-        if (cost < 0 || static_cast<float>(cost) + kReserveFactor * dearestLevel > coins) continue;
+        const float reserve = every ? 0.f : kReserveFactor * dearestLevel;
+        if (cost < 0 || static_cast<float>(cost) + reserve > coins) continue;
         upgradedThisVisit = true;
         Tap(*t.button);
         return true;
@@ -157,11 +163,30 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     return false;
 }
 
+void AutoPlayer::Account(float coins) {
+    if (!figuresStarted) {
+        figuresStarted = true;
+        figures.coinsBefore = coins;
+        return;
+    }
+    const float change = coins - lastCoins;
+    if (change < 0 && !inCity) {
+        figures.spent -= change;
+        if (refusedAt >= 0) figures.waitingForCoins += engine::Time::timeAsDouble() - refusedAt;
+        refusedAt = -1;
+    } else if (change < 0) {
+        figures.upgrades -= change;
+    } else if (change > 0) {
+        (inCity ? figures.collected : figures.rewarded) += change;
+    }
+}
+
 void AutoPlayer::Step() {
     if (finished()) return;
     // Every drop of the balance away from the street is a purchase of the level under way.
     if (auto& m = ZCasualGameKit::ConsumablesManager::Instance) {
         const float coins = m->GetConsumableUnits(LevelManager::kCoinsId);
+        Account(coins);
         if (!inCity && lastCoins > coins) spentThisLevel += lastCoins - coins;
         lastCoins = coins;
     }
@@ -212,6 +237,13 @@ void AutoPlayer::Step() {
         if (settings.report)
             settings.report("level " + engine::ToText(level) + " complete: coins " + engine::ToText(coins) +
                             ", " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+        figures.level = level;
+        figures.time = engine::Time::timeAsDouble();
+        figures.coinsAfter = coins;
+        refusedAt = -1;  // the level's last purchase has answered every refusal
+        if (settings.onLevel) settings.onLevel(figures);
+        figures = LevelFigures{};
+        figures.coinsBefore = coins;
         if (finished()) return;
         Wait();
         return;
@@ -225,6 +257,7 @@ void AutoPlayer::Step() {
         broke = triedCheapest;
         triedCheapest = false;
         needCheaper = true;
+        if (refusedAt < 0) refusedAt = engine::Time::timeAsDouble();
         return Tap(*close->button);
     }
     if (Target* back = find("LoadPaintView")) {
@@ -233,7 +266,7 @@ void AutoPlayer::Step() {
     }
     if (inCity) visitForCoins = false;
     inCity = false;
-    if (broke) {
+    if (broke && settings.style != Style::Passer) {
         if (Target* city = find("LoadCityView")) {
             broke = false;
             visitForCoins = true;

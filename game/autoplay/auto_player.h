@@ -11,6 +11,12 @@
 // the street for its vaults if it can. It never calls game operations; what it reads are the
 // labels on screen, the coin balance, and the report line printed for each completed level
 // (level, coins, seconds of game time).
+//
+// A style changes what it does on the street, for measuring the economy: Passer never collects
+// or upgrades and only walks through the street on its way to the next level (nor goes there
+// when short of coins), Collector collects every vault but buys no upgrade, Upgrader collects
+// and buys every upgrade its coins pay for, however little that leaves. Standard is the
+// player described above. Each completed level also hands its figures to onLevel.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -30,6 +36,20 @@ class AutoPlayer {
   public:
     // One part of a press, one per frame.
     enum class Pointer { Down, Move, Up };
+    enum class Style { Standard, Passer, Collector, Upgrader };
+
+    // From the previous level's completion (or the start) to this one's, in coins of the balance.
+    struct LevelFigures {
+        int level = 0;
+        double time = 0;             // game time at the completion
+        float coinsBefore = 0;       // at the previous completion, or the first look
+        float coinsAfter = 0;        // at this completion
+        float spent = 0;             // on choices
+        float rewarded = 0;          // gains while painting: the house reward
+        float collected = 0;         // gains on the street: vaults
+        float upgrades = 0;          // spent on the street
+        double waitingForCoins = 0;  // game seconds from a refused purchase to the next purchase
+    };
 
     struct Settings {
         int levels = -1;  // stop after this many completed levels; -1 plays on
@@ -40,6 +60,8 @@ class AutoPlayer {
         // How the pointer reaches the game: by default straight into the engine's input feed;
         // the window passes real mouse events through its own queue.
         std::function<void(Pointer action, float x, float y)> pointer;
+        Style style = Style::Standard;
+        std::function<void(const LevelFigures&)> onLevel;
     };
 
     explicit AutoPlayer(Settings settings);
@@ -95,7 +117,12 @@ class AutoPlayer {
     // button is there (a started run shows it until the first level is done).
     bool triedCheapest = false;
     bool broke = false;
-    bool visitForCoins = false;   // such a visit buys no upgrade
-    bool dragLeft = true;         // the street is swiped to and fro, one way per visit
+    bool visitForCoins = false;  // such a visit buys no upgrade
+    bool dragLeft = true;        // the street is swiped to and fro, one way per visit
+    // The figures of the level under way (see LevelFigures).
+    void Account(float coins);
+    LevelFigures figures;
+    bool figuresStarted = false;
+    double refusedAt = -1;        // game time of the refusal not yet followed by a purchase
     engine::Connection stepHook;  // last: leaves the engine first
 };

@@ -119,6 +119,7 @@ void Engine::RunFor(double seconds, double step) {
 }
 
 void Engine::Pause(bool paused) {
+    pausedNow = paused;
     activeScene->SendPause(paused);
     RunHooks(FramePhase::Pause);
     RunHooks(FramePhase::Commit);

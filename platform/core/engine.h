@@ -53,6 +53,8 @@ class Engine {
 
     // App focus lost (true) or back (false): pause hooks, then the commit hooks.
     void Pause(bool paused);
+    // The last Pause call's argument (false before any): what a pause hook was called for.
+    bool paused() const { return pausedNow; }
     // Quit hooks, then the commit hooks.
     void Quit();
 
@@ -88,6 +90,7 @@ class Engine {
     std::vector<std::pair<std::string, Connection>> services;
     std::shared_ptr<Engine*> cell;  // what connections reach the engine through
     Engine* previous = nullptr;
+    bool pausedNow = false;
 };
 
 }  // namespace engine

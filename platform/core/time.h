@@ -13,6 +13,8 @@ class Time {
     static float deltaTime() { return static_cast<float>(delta); }
     static float unscaledTime() { return static_cast<float>(realTime); }
     static float unscaledDeltaTime() { return static_cast<float>(realDelta); }
+    // The step the frame loop was given, exactly (what a recording keeps).
+    static double unscaledDeltaTimeAsDouble() { return realDelta; }
     static float timeScale() { return scale; }
     static void SetTimeScale(float s) { scale = s < 0 ? 0 : s; }
     static uint64_t frameCount() { return frames; }

@@ -93,6 +93,7 @@ void Input::BeginFrame() {
 
     std::vector<InputEvent> pending;
     pending.swap(queue);
+    if (latchFilter) latchFilter(pending);
     std::vector<InputEvent> deferred;
     for (const InputEvent& e : pending) {
         using K = InputEvent::Kind;
@@ -214,6 +215,7 @@ void Input::Reset() {
     mouseTouchId = -1;
     touchList.clear();
     queue.clear();
+    latchFilter = nullptr;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // Static state, main thread only. EnsureInstalled hooks the latch into the current Engine once;
 // every new Engine starts it clean.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -47,6 +48,11 @@ class Input {
 
     // Latches the queued events into this frame's state. The engine's input phase calls it.
     static void BeginFrame();
+    // Sees (and may replace) the events each frame latches, before they apply: the recorder
+    // writes them down, a replay puts the recorded ones in place of the live ones. One at a
+    // time; an empty function removes it, and every new Engine starts without one.
+    using LatchFilter = std::function<void(std::vector<InputEvent>& events)>;
+    static void SetLatchFilter(LatchFilter filter) { latchFilter = std::move(filter); }
     // The name the engine holds the latch under (Engine::RemoveService).
     static constexpr const char* kServiceName = "Input";
     // Adds BeginFrame to the current engine's input phase unless that engine has it already.
@@ -66,6 +72,7 @@ class Input {
     static inline int mouseTouchId = -1;  // the touch driving the primary button, -1 none
     static inline std::vector<Touch> touchList;
     static inline std::vector<InputEvent> queue;
+    static inline LatchFilter latchFilter;
 };
 
 }  // namespace engine

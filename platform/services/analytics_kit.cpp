@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 AnalyticsKit* current = nullptr;
+AnalyticsKit::Clock clockSource;
 
 // True when the file ends in the middle of a line (a crash while writing the last event).
 bool EndsMidLine(std::FILE* file) {
@@ -88,8 +89,12 @@ void AnalyticsKit::Append(const Event& event, bool levelEvent) {
     writeFailed = !ok;
 }
 
+void AnalyticsKit::SetClock(Clock clock) {
+    clockSource = std::move(clock);
+}
+
 std::string AnalyticsKit::TimeStamp() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = clockSource ? static_cast<std::time_t>(clockSource()) : std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char text[32];

@@ -7,8 +7,10 @@
 // which is all the in-memory mode does. Echoing events to the log is the caller's job.
 // The kit owns its file; Current() is a non-owning pointer set by the engine. Main thread only.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,10 @@ class AnalyticsKit {
 
     // "YYYY-MM-DDTHH:MM:SSZ" for the current time.
     static std::string TimeStamp();
+    // Where TimeStamp reads the time, in seconds since 1970 UTC: a recording notes each reading
+    // and a replay hands the recorded ones back. Empty: the system clock.
+    using Clock = std::function<int64_t()>;
+    static void SetClock(Clock clock);
 
   private:
     AnalyticsKit(std::FILE* file, std::filesystem::path path);

@@ -79,3 +79,39 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
 }
+
+TEST(CommandLine, RecordReplayAndSimulateArguments) {
+    auto s = Parse({"simulate", "--levels", "5", "--profile", "night", "--seed", "3", "--csv", "out.csv"});
+    ASSERT_TRUE(s.options) << s.error;
+    EXPECT_EQ(s.options->mode, Mode::Simulate);
+    EXPECT_EQ(s.options->levels, 5);
+    EXPECT_EQ(s.options->profile, "night");
+    EXPECT_EQ(s.options->csv, "out.csv");
+    auto r = Parse({"--headless", "--replay", "run.rec", "--unfinished"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->replay, "run.rec");
+    EXPECT_TRUE(r.options->unfinished);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"simulate"}, "simulate needs --levels N"},
+        {{"simulate", "--levels", "2", "--profile", "miser"}, "simulate: no profile miser"},
+        {{"simulate", "--levels", "2", "--data-dir", "D"}, "simulate takes only --levels, --profile"},
+        {{"simulate", "--levels", "2", "--autoplay"}, "simulate takes only"},
+        {{"simulate", "--headless", "--levels", "2"}, "--headless cannot be combined with simulate"},
+        {{"simulate", "--levels", "2", "--csv"}, "--csv needs a value"},
+        {{"--headless", "--profile", "passer"}, "--profile and --csv go with simulate"},
+        {{"--headless", "--replay", "r", "--autoplay"}, "--replay plays the recorded run"},
+        {{"--headless", "--replay", "r", "--seed", "3"}, "--replay plays the recorded run"},
+        {{"--headless", "--unfinished"}, "--unfinished goes with --replay"},
+        {{"validate", "--record", "r"}, "--record and --replay are for playing modes"},
+    };
+    for (const Case& c : cases) {
+        auto p = Parse(c.args);
+        EXPECT_FALSE(p.options) << c.reason;
+        EXPECT_NE(p.error.find(c.reason), std::string::npos) << p.error;
+    }
+}

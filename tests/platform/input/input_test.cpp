@@ -161,6 +161,28 @@ TEST_F(InputFrames, EachNewEngineLatchesInput) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "latched once per frame, not twice";
 }
 
+TEST_F(InputFrames, TheLatchFilterSeesEachFramesEventsAndMayReplaceThem) {
+    std::vector<std::vector<InputEvent::Kind>> seen;
+    Input::SetLatchFilter([&seen](std::vector<InputEvent>& events) {
+        std::vector<InputEvent::Kind> kinds;
+        for (const auto& e : events) kinds.push_back(e.kind);
+        seen.push_back(kinds);
+        // Live key presses give way to a recorded press of the primary button.
+        events.clear();
+        if (seen.size() == 2) events.push_back(InputEvent{InputEvent::Kind::ButtonDown, Vec2(0), 0});
+    });
+    InputFeed::TapKey(KeyCode::Space);
+    EXPECT_EQ(KeyAfterFrame(KeyCode::Space), "---");
+    EXPECT_EQ(ButtonAfterFrame(), "DH-");
+    using K = InputEvent::Kind;
+    EXPECT_EQ(seen, (std::vector<std::vector<K>>{{K::KeyDown, K::KeyUp}, {}}));
+    Engine next;  // a new engine starts without the filter
+    InputFeed::TapKey(KeyCode::Space);
+    next.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(ScreenTest, SizeDpiAndSafeArea) {
     InputFeed::Reset();
     EXPECT_EQ(Screen::width(), 1080);
