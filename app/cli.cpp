@@ -36,6 +36,8 @@ const char* Usage() {
            "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
            "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
+           "  tinttown --inspect NAME        open the window with the inspector shown and object NAME\n"
+           "                                 selected (F1 shows and hides it in any window)\n"
            "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
            "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
            "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
@@ -96,7 +98,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.dt = d;
             else
                 o.screenshotAt = d;
-        } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot" ||
+                   a == "--inspect") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--data-dir")
                 o.dataDir = v;
@@ -104,6 +107,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.resources = v;
             else if (a == "--scene")
                 o.scene = v;
+            else if (a == "--inspect")
+                o.inspect = v;
             else
                 o.screenshot = v;
         } else if (!a.empty() && a[0] == '-' && !(o.mode == Mode::Prefs && o.words.size() >= 1)) {
@@ -134,6 +139,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
             return fail("--seconds or --at with this --dt would run more than " + std::to_string(kMaxFrames) +
                         " frames (a day at 60 a second)");
     if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
+    if (!o.inspect.empty() && o.mode != Mode::Window) return fail("--inspect needs the window");
     return {o, {}};
 }
 

@@ -7,6 +7,7 @@
 #include "app/data_dir_lock.h"
 #include "app/paths.h"
 #include "app/session.h"
+#include "casual_kit/consumables/consumables_manager.h"
 #include "game/autoplay/auto_player.h"
 #ifdef TINTTOWN_HAS_DESKTOP
 #include "desktop/desktop_app.h"
@@ -96,6 +97,12 @@ int RunWindow(const Options& o, const char* argv0) {
     d.screenshotPath = o.screenshot;
     d.screenshotAt = o.screenshotAt;
     d.stats = o.stats;
+    d.inspectorShown = !o.inspect.empty();
+    d.inspectorSelect = o.inspect;
+    d.inspectorCoins = [] {
+        auto* consumables = ZCasualGameKit::ConsumablesManager::Instance.get();
+        return consumables ? engine::ToText(consumables->GetConsumableUnits("coins")) : std::string("none");
+    };
     if (o.seconds >= 0) d.quitAfter = o.seconds;
     if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
     int code = desktop::RunDesktop(session.engine(), d);

@@ -40,6 +40,9 @@ struct DesktopOptions {
     std::function<bool()> quitWhen;  // checked after every frame: true quits (the built-in player's end)
     std::string fontPath;            // empty: DejaVu Sans from fonts-dejavu-core
     bool audio = true;               // false: the silent back end, no device opened
+    bool inspectorShown = false;     // the F1 inspector open from the first frame
+    std::string inspectorSelect;     // the object it selects once one of that name exists
+    std::function<std::string()> inspectorCoins;  // the coin balance it shows (empty: none)
 };
 
 // True when SDL can reach a display; otherwise false with the reason in `why`.

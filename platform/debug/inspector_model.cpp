@@ -138,6 +138,13 @@ void InspectorModel::Select(ObjectId object) {
     selection = Ref<GameObject>::FromId(object);
 }
 
+bool InspectorModel::SelectByName(std::string_view name) {
+    GameObject* go = eng.scene().Find(name);
+    if (!go) return false;
+    selection = go;
+    return true;
+}
+
 GameObject* InspectorModel::selected() const {
     return selection.get();
 }

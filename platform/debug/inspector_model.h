@@ -53,6 +53,8 @@ class InspectorModel {
     // Every object of the scene, inactive ones too, depth first in child order.
     std::vector<ObjectRow> Tree() const;
     void Select(ObjectId object);
+    // Selects the first object of that name, depth first; false (selection kept) when none.
+    bool SelectByName(std::string_view name);
     GameObject* selected() const;
     bool SetActive(ObjectId object, bool active);
 

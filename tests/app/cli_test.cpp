@@ -57,6 +57,8 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         {{"--headless", "--levels", "2"}, "--levels goes with --autoplay"},
         {{"--screenshot", "x.png"}, "--screenshot FILE and --at S go together"},
         {{"--headless", "--screenshot", "x.png", "--at", "1"}, "--screenshot needs the window"},
+        {{"--headless", "--inspect", "LevelFlow"}, "--inspect needs the window"},
+        {{"--inspect"}, "--inspect needs a value"},
         {{"prefs"}, "prefs needs list"},
         {{"stray"}, "unexpected argument stray"},
         {{"--data-dir"}, "--data-dir needs a value"},

@@ -88,6 +88,12 @@ TEST_F(InspectorModelTest, ListsTheTreeDepthFirstWithInactiveObjects) {
     EXPECT_EQ(comps[1].fields[8].kind, FieldKind::Reference);
     EXPECT_FALSE(comps[1].fields[8].editable);
 
+    EXPECT_FALSE(model.SelectByName("Nobody"));
+    EXPECT_EQ(model.selected(), child);  // kept
+    EXPECT_TRUE(model.SelectByName("Root"));
+    EXPECT_EQ(model.selected(), root);
+    model.Select(child->id());
+
     engine.scene().DestroyImmediate(child);
     EXPECT_EQ(model.selected(), nullptr);  // the selection never dangles
     EXPECT_TRUE(model.SelectedComponents().empty());
