@@ -139,7 +139,9 @@ void InspectorOverlay::View::Components() {
     std::string why;
     for (const auto& comp : model.SelectedComponents()) {
         ImGui::PushID(int(comp.id.index));
-        if (ImGui::TreeNodeEx("component", ImGuiTreeNodeFlags_DefaultOpen, "%s", comp.type.c_str())) {
+        // Every object has a Transform: it stays folded so the components that differ show first.
+        const ImGuiTreeNodeFlags flags = comp.type == "Transform" ? 0 : ImGuiTreeNodeFlags_DefaultOpen;
+        if (ImGui::TreeNodeEx("component", flags, "%s", comp.type.c_str())) {
             if (comp.fields.empty()) ImGui::TextDisabled("no registered fields");
             for (const auto& f : comp.fields) {
                 const char* label = f.name.c_str();
@@ -293,19 +295,28 @@ void InspectorOverlay::Draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(390, 620), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::min(420.f, screen.x - 16), std::max(200.f, screen.y - 16)),
+                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.88f);
     if (ImGui::Begin("Inspector (F1)")) {
+        ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);  // room for the field names
         view->Header();
         if (!view->lastError.empty()) {
             ImGui::PushTextWrapPos(0.f);
             ImGui::TextColored(kErrorColor, "%s", view->lastError.c_str());
             ImGui::PopTextWrapPos();
         }
-        if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) view->SceneTree();
+        if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
+            // A scrolling box of its own, so a long tree leaves room for the selection below.
+            ImGui::BeginChild("tree", ImVec2(0, 200), /*border=*/true);
+            view->SceneTree();
+            ImGui::EndChild();
+        }
         if (ImGui::CollapsingHeader("Selected object", ImGuiTreeNodeFlags_DefaultOpen)) view->Components();
         if (ImGui::CollapsingHeader("Preferences", ImGuiTreeNodeFlags_DefaultOpen)) view->Store();
+        ImGui::PopItemWidth();
     }
     ImGui::End();
     ImGui::Render();
