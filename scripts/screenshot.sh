@@ -6,8 +6,9 @@
 #   scripts/screenshot.sh                      docs/showcase.png, docs/paint.png, a purchase with its
 #                                              feedback (docs/purchase.png) and the level-complete
 #                                              screen (docs/level_complete.png), both played by the
-#                                              built-in player, and the street (docs/street0-2.png,
-#                                              after four autoplayed levels)
+#                                              built-in player, the street (docs/street0-2.png,
+#                                              after four autoplayed levels) and the F1 inspector
+#                                              over level 1 (docs/inspector.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,4 +46,6 @@ else
   build/app/tinttown --headless --autoplay --levels 4 --seed 2 --data-dir "$street" >/dev/null
   for spot in 0 1 2; do shoot Scenes/Main "docs/street$spot.png" 2.5 "$street" --spot "$spot"; done
   rm -rf "$street"
+  # The inspector open on the level flow, its fields listed below the scene tree.
+  shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
 fi
