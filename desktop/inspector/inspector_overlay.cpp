@@ -259,9 +259,11 @@ bool InspectorOverlay::HandleEvent(const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && view) visible = !visible;
         return view != nullptr;
     }
-    if (!visible || !view) return false;
+    if (!view) return false;
     ImGui::SetCurrentContext(view->context);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    // Releases reach ImGui while it is hidden too, so no key stays held in it for the next showing.
+    if (visible || e.type == SDL_KEYUP) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!visible) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
         case SDL_MOUSEMOTION:

@@ -87,6 +87,9 @@ TEST_F(InspectorModelTest, ListsTheTreeDepthFirstWithInactiveObjects) {
     EXPECT_EQ(comps[1].fields[7].choices, (std::vector<std::string>{"Calm", "Busy", "Wild"}));
     EXPECT_EQ(comps[1].fields[8].kind, FieldKind::Reference);
     EXPECT_FALSE(comps[1].fields[8].editable);
+    EXPECT_EQ(comps[1].fields[8].value, "none");
+    gauge->target = root;
+    EXPECT_EQ(Shown(*child, "Gauge", "target"), "'Root'");
 
     EXPECT_FALSE(model.SelectByName("Nobody"));
     EXPECT_EQ(model.selected(), child);  // kept
