@@ -186,6 +186,13 @@ bool InspectorModel::SetField(ObjectId component, std::string_view field, std::s
                                " and cannot be set from text");
     std::string problem;
     std::optional<Json> json = EditJson(f->kind, text, &problem);
+    // Scene data may number an enum freely; a person typing one gets held to the names it has.
+    if (json && json->is_number_integer() && !f->choices.empty() &&
+        (json->get<long long>() < 0 || json->get<long long>() >= static_cast<long long>(f->choices.size()))) {
+        problem = "no value " + std::string(Trim(text)) + " (0 to " +
+                  ToText(static_cast<int>(f->choices.size()) - 1) + ")";
+        json.reset();
+    }
     EditContext ctx;
     if (json && !f->read(*c, *json, ctx))
         problem = ctx.problem.empty() ? "the value does not fit" : ctx.problem;

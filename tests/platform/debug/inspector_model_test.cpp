@@ -156,6 +156,7 @@ TEST_F(InspectorModelTest, ABadValueIsRefusedWithAReasonAndTheFieldKept) {
         {"offset", "1, x, 3", "cannot set offset to \"1, x, 3\": \"x\" is not a number"},
         {"tint", "#GG0000", "cannot set tint to \"#GG0000\": bad color \"#GG0000\""},
         {"mood", "Sleepy", "cannot set mood to \"Sleepy\": unknown value \"Sleepy\""},
+        {"mood", "3", "cannot set mood to \"3\": no value 3 (0 to 2)"},
         {"target", "Root", "\"target\" holds a ref and cannot be set from text"},
         {"nothing", "1", "no field \"nothing\""},
     };
