@@ -42,6 +42,8 @@ const char* Usage() {
            "a\n"
            "                                 taller phone, 1600x900 to see more of the street)\n"
            "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
+           "  tinttown --inspect NAME        open the window with the inspector shown and object NAME\n"
+           "                                 selected (F1 shows and hides it in any window)\n"
            "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
            "  tinttown --record FILE         write the run's input, steps and clock readings to FILE\n"
            "  tinttown --replay FILE [--unfinished]   play a recording again, headless or in a window\n"
@@ -133,7 +135,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
         } else if (a == "--unfinished") {
             o.unfinished = true;
         } else if (a == "--data-dir" || a == "--resources" || a == "--scene" || a == "--screenshot" ||
-                   a == "--record" || a == "--replay" || a == "--profile" || a == "--csv") {
+                   a == "--record" || a == "--replay" || a == "--profile" || a == "--csv" ||
+                   a == "--inspect") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--data-dir")
                 o.dataDir = v;
@@ -149,6 +152,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
                 o.profile = v;
             else if (a == "--csv")
                 o.csv = v;
+            else if (a == "--inspect")
+                o.inspect = v;
             else
                 o.screenshot = v;
         } else if (!a.empty() && a[0] == '-' && !(o.mode == Mode::Prefs && o.words.size() >= 1)) {
@@ -205,6 +210,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
                         " frames (a day at 60 a second)");
     if (!o.screenshot.empty() && o.mode != Mode::Window) return fail("--screenshot needs the window");
     if (o.windowWidth > 0 && o.mode != Mode::Window) return fail("--size is for the window");
+    if (!o.inspect.empty() && o.mode != Mode::Window) return fail("--inspect needs the window");
     return {o, {}};
 }
 

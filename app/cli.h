@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;    // --screenshot FILE
     double screenshotAt = -1;  // --at S
     bool stats = false;        // --stats
+    std::string inspect;       // --inspect NAME: the F1 overlay open, NAME selected
     bool city = false;         // --city: open on the street instead of the paint view
     int spot = -1;             // --spot N: the street at spot N (implies --city)
     bool overview = false;     // --overview: the street zoomed out (implies --city)

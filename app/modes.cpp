@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "app/simulate.h"
 #include "app/version.h"
+#include "casual_kit/consumables/consumables_manager.h"
 #include "game/autoplay/auto_player.h"
 #ifdef TINTTOWN_HAS_DESKTOP
 #include "desktop/desktop_app.h"
@@ -167,6 +168,12 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         d.width = o.windowWidth;
         d.height = o.windowHeight;
     }
+    d.inspectorShown = !o.inspect.empty();
+    d.inspectorSelect = o.inspect;
+    d.inspectorCoins = [] {
+        auto* consumables = ZCasualGameKit::ConsumablesManager::Instance.get();
+        return consumables ? engine::ToText(consumables->GetConsumableUnits("coins")) : std::string("none");
+    };
     if (o.seconds >= 0) d.quitAfter = o.seconds;
     if (bot && o.levels > 0) d.quitWhen = [&bot] { return bot->finished(); };
     std::function<void()> perFrame;

@@ -42,6 +42,9 @@ struct DesktopOptions {
     bool audio = true;               // false: the silent back end, no device opened
     // The step a frame runs, given the real one: a replay hands out its recorded steps.
     std::function<double(double)> stepFor;
+    bool inspectorShown = false;                  // the F1 inspector open from the first frame
+    std::string inspectorSelect;                  // the object it selects once one of that name exists
+    std::function<std::string()> inspectorCoins;  // the coin balance it shows (empty: none)
 };
 
 // True when SDL can reach a display; otherwise false with the reason in `why`.

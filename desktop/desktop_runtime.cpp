@@ -4,6 +4,7 @@
 
 #include "desktop/audio/openal_backend.h"
 #include "desktop/gl/gl_renderer.h"
+#include "desktop/inspector/inspector_overlay.h"
 #include "desktop/png_writer.h"
 #include "desktop/text/font_set.h"
 #include "platform/audio/audio_backend.h"
@@ -47,6 +48,15 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
         return false;
     }
     engine::Log::Info("Window open: " + gl->Describe());
+    overlay = std::make_unique<InspectorOverlay>();
+    std::string overlayWhy;
+    if (overlay->Init(win.handle(), engine, options.inspectorCoins, &overlayWhy)) {
+        overlay->SetShown(options.inspectorShown);
+        overlay->SelectWhenFound(options.inspectorSelect);
+    } else {
+        engine::Log::Info("No inspector: " + overlayWhy);
+        overlay.reset();
+    }
 
     if (options.audio) {
         audio = std::make_unique<OpenAlBackend>();
@@ -95,6 +105,8 @@ void DesktopRuntime::Shutdown() {
     if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
     audio.reset();
     uiVoice = 0;
+    if (overlay) overlay->Shutdown();  // while its GL context is still there
+    overlay.reset();
     if (gl) gl->Shutdown();
     gl.reset();
     win.Close();
@@ -122,6 +134,7 @@ void DesktopRuntime::SetPaused(bool p) {
 
 void DesktopRuntime::HandleEvent(const SDL_Event& e) {
     if (!eng) return;
+    if (overlay && overlay->HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             if (!quit) {
@@ -183,6 +196,7 @@ bool DesktopRuntime::ProcessEvents() {
 void DesktopRuntime::OnRender() {
     if (!gl || !eng) return;
     engine::RenderSystem::RenderNow(eng->scene());
+    if (overlay) overlay->Draw();
     // Time is the frame's own time here, so a capture "at S" takes exactly the first frame at S.
     // A game that stopped its clock (time scale 0) would never get there: ten seconds of real
     // frames later the capture is taken anyway.

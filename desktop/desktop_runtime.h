@@ -9,7 +9,8 @@
 // Window events: a size change updates Screen (so cameras and canvases follow) and the
 // viewport; focus loss or minimizing calls engine.Pause(true) once, focus or restoring
 // Pause(false); closing calls engine.Quit() (its commit hooks save the store). F11 toggles
-// full screen. The engine is not owned and must outlive Shutdown.
+// full screen, F1 the inspector overlay, which keeps the mouse and keyboard events it uses from
+// the game. The engine is not owned and must outlive Shutdown.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ namespace desktop {
 
 class FontSet;
 class GlRenderer;
+class InspectorOverlay;
 class OpenAlBackend;
 
 class DesktopRuntime {
@@ -67,6 +69,8 @@ class DesktopRuntime {
     OpenAlBackend* audioBackend() { return audio.get(); }
     GlRenderer& renderer() { return *gl; }
     FrameStats& stats() { return frameStats; }
+    // The F1 overlay; none when ImGui could not start (the game runs without it).
+    InspectorOverlay* inspector() { return overlay.get(); }
     ViewMetrics view() const;
     // Re-reads the window size and hands it to Screen and the renderer.
     void ApplyWindowSize();
@@ -82,6 +86,7 @@ class DesktopRuntime {
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<GlRenderer> gl;
     std::unique_ptr<OpenAlBackend> audio;
+    std::unique_ptr<InspectorOverlay> overlay;
     uint32_t uiVoice = 0;  // plays the UI sound player's one-shots
     FrameStats frameStats;
     engine::Connection renderHook, audioHook;  // dropped in Shutdown: the engine's hooks go with us

@@ -8,7 +8,8 @@
 #                                              screen (docs/level_complete.png), both played by the
 #                                              built-in player, the street (docs/street0-2.png) and
 #                                              the street from above (docs/city.png), after five
-#                                              autoplayed levels
+#                                              autoplayed levels, and the F1 inspector over level 1
+#                                              (docs/inspector.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,4 +48,6 @@ else
   for spot in 0 1 2; do shoot Scenes/Main "docs/street$spot.png" 2.5 "$street" --spot "$spot"; done
   shoot Scenes/Main docs/city.png 2.5 "$street" --spot 1 --overview
   rm -rf "$street"
+  # The inspector open on the level flow, its fields listed below the scene tree.
+  shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
 fi

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
-  libsdl2-dev libepoxy-dev libstb-dev libopenal-dev libsndfile1-dev
+  libsdl2-dev libepoxy-dev libstb-dev libopenal-dev libsndfile1-dev libimgui-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

@@ -20,6 +20,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/field_text.h"
 #include "platform/core/value.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ struct FieldInfo {
     std::function<bool(Component& object, const Json& json, LoadContext& ctx)> read;
     // Points references into a copied tree at the copies (Instantiate).
     std::function<void(Component& object, const IdRemap& remap)> remap;
+    // For tools that show a running scene: the kind of value, its current value as one line
+    // of text, and the names an enum takes.
+    FieldKind kind = FieldKind::Other;
+    std::function<std::string(const Component& object)> show;
+    std::vector<std::string> choices;
 };
 
 struct OperationInfo {
@@ -102,6 +108,9 @@ FieldInfo MakeField(std::string name, M T::*member) {
     f.remap = [member](Component& o, const IdRemap& r) {
         FieldCodec<M>::Remap(static_cast<T&>(o).*member, r);
     };
+    f.kind = FieldText<M>::kind;
+    f.show = [member](const Component& o) { return FieldText<M>::Show(static_cast<const T&>(o).*member); };
+    if constexpr (requires { FieldText<M>::Choices(); }) f.choices = FieldText<M>::Choices();
     return f;
 }
 

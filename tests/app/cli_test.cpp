@@ -68,6 +68,8 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         {{"--size", "100x960"}, "each from 200 to 8192 points"},
         {{"--size", "540x99999"}, "each from 200 to 8192 points"},
         {{"--headless", "--size", "540x960"}, "--size is for the window"},
+        {{"--headless", "--inspect", "LevelFlow"}, "--inspect needs the window"},
+        {{"--inspect"}, "--inspect needs a value"},
         {{"prefs"}, "prefs needs list"},
         {{"stray"}, "unexpected argument stray"},
         {{"--data-dir"}, "--data-dir needs a value"},

@@ -1,7 +1,7 @@
 // The layering of the source tree, checked on every #include line: arrows only point down
 // (game -> kits -> platform, casual_kit may use utilities), and the back-end headers (SDL, OpenGL,
-// OpenAL, Emscripten) stay in the back ends and app/, so every other test links without a display.
-// The table below is the only place the allowed dependencies are written down.
+// OpenAL, Emscripten, Dear ImGui) stay in the back ends and app/, so every other test links without a
+// display. The table below is the only place the allowed dependencies are written down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +40,9 @@ const std::vector<FolderRule>& Rules() {
 }
 
 // Include names that start with one of these are back-end headers.
-constexpr std::string_view kBackEndPrefixes[] = {"SDL",  "GL/",    "GLES2/", "GLES3/",     "EGL/",
-                                                 "KHR/", "epoxy/", "AL/",    "emscripten", "webgl/"};
+constexpr std::string_view kBackEndPrefixes[] = {"SDL",        "GL/",    "GLES2/", "GLES3/",
+                                                 "EGL/",       "KHR/",   "epoxy/", "AL/",
+                                                 "emscripten", "webgl/", "imgui",  "backends/imgui"};
 
 const FolderRule* RuleFor(std::string_view folder) {
     for (const FolderRule& rule : Rules()) {
@@ -177,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"app/main.cpp", "#include <epoxy/gl.h>", false},
                     LineCase{"platform/render/mesh.cpp", "#include <epoxy/gl.h>", true},
                     LineCase{"game/a.cpp", "#include <AL/al.h>", true},
+                    LineCase{"desktop/inspector/overlay.cpp", "#include <imgui.h>", false},
+                    LineCase{"platform/debug/inspector_model.cpp", "#include <imgui.h>", true},
+                    LineCase{"game/a.cpp", "#include <backends/imgui_impl_sdl.h>", true},
                     LineCase{"utilities/a.cpp", "#include \"SDL.h\"", true},
                     LineCase{"platform/data/image.cpp", "#include <stb/stb_image.h>", false},
                     LineCase{"tools/make_content.cpp", "#include \"game/makeover/house.h\"", false}));
