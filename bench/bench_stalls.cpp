@@ -35,11 +35,13 @@ struct Longest {
     bool reached = false;
 };
 
-// Runs frames while `more` holds (at most `limit`), keeping the longest on the wall clock.
+// Runs frames while `more` holds (for at most `limitMs` of wall clock: the worker reads in real
+// time, however fast the frames go), keeping the longest on the wall clock.
 template <class More>
-Longest LongestFrame(engine::Engine& eng, int limit, More more) {
+Longest LongestFrame(engine::Engine& eng, double limitMs, More more) {
     Longest l;
-    for (int i = 0; i < limit && more(); ++i) {
+    const double end = bench::WallMs() + limitMs;
+    while (bench::WallMs() < end && more()) {
         const double w0 = bench::WallMs(), c0 = bench::ThreadCpuMs();
         eng.RunFrame();
         const double w = bench::WallMs() - w0, c = bench::ThreadCpuMs() - c0;
@@ -59,7 +61,7 @@ Longest HouseLoad() {
     MainScene game(0, true);
     if (!game.loaded()) return {};
     game.engine().RunFrame();
-    Longest l = LongestFrame(game.engine(), 60 * 30, [] { return !Painting(); });
+    Longest l = LongestFrame(game.engine(), 10000, [] { return !Painting(); });
     l.reached = Painting();
     return l;
 }
@@ -67,7 +69,10 @@ Longest HouseLoad() {
 // Every choice of the selected object previewed once, its assets loaded afresh.
 Longest ChoiceLoads() {
     MainScene game(0, true);
-    if (!game.RunUntilPainting()) return {};
+    if (!game.loaded()) return {};
+    LongestFrame(game.engine(), 10000, [] { return !Painting(); });
+    if (!Painting()) return {};
+    game.engine().RunFor(3.0);
     CustomizableObject* object = LevelManager::Instance->GetCurrentSelectedObject();
     Longest worst;
     worst.reached = object && object->CustomizationCount() > 1;
