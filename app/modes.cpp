@@ -139,7 +139,8 @@ int Run(const Options& o, const char* argv0) {
         case Mode::Headless:
             return RunHeadless(o, argv0);
         case Mode::Validate:
-            return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout);
+            // The game starts from Scenes/Main: a tree without it would start the showcase.
+            return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout, {kMainScene});
         case Mode::Window:
             return RunWindow(o, argv0);
     }

@@ -9,6 +9,7 @@
 #include "game/city/city_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/data/prefab.h"
 #include "platform/data/scene_loader.h"
 
 namespace tinttown_app {
@@ -49,11 +50,16 @@ bool GameSession::LoadStartScene() {
     if (!options.scene.empty())
         candidates = {options.scene};
     else
-        candidates = {"Scenes/Main", "Scenes/Showcase"};
+        candidates = {kMainScene, "Scenes/Showcase"};
     for (auto& c : candidates) {
-        std::error_code ec;
-        bool present = std::filesystem::exists(resources->root() / (c + ".json"), ec);
-        if (!present && options.scene.empty()) continue;
+        bool present = resources->Exists(c, typeid(engine::Prefab));
+        if (!present && options.scene.empty()) {
+            if (c == kMainScene)
+                engine::Log::Error(std::string(kMainScene) + ".json is missing under " +
+                                   resources->root().string() +
+                                   ": the game cannot start; trying Scenes/Showcase");
+            continue;
+        }
         auto result = engine::SceneLoader::Load(c, eng->scene(), *resources);
         if (!result.loaded) {
             engine::Log::Error("Cannot load the scene " + c);

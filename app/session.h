@@ -14,6 +14,9 @@
 
 namespace tinttown_app {
 
+// The game's own scene; without it (and no --scene) the engine's showcase starts, said so.
+inline constexpr const char* kMainScene = "Scenes/Main";
+
 class GameSession {
   public:
     GameSession(const Options& options, const char* argv0);

@@ -29,5 +29,9 @@ function(tinttown_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TINTTOWN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TINTTOWN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # Tests read the generated textures and sounds from resources/.
+  if(TARGET tinttown_content)
+    add_dependencies(${name} tinttown_content)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${TINTTOWN_TEST_PROPERTIES})
 endfunction()

@@ -64,7 +64,8 @@ SDL_Event Button(const PointerTarget& t, bool down) {
 bool PushMouseTap(float x, float y) {
     auto t = ToWindow(x, y);
     if (!t) return false;
-    SDL_Event motion = Motion(*t, false), press = Button(*t, true), release = Button(*t, false);
+    SDL_Event motion = Motion(*t, /*held=*/false), press = Button(*t, /*down=*/true),
+              release = Button(*t, /*down=*/false);
     return SDL_PushEvent(&motion) > 0 && SDL_PushEvent(&press) > 0 && SDL_PushEvent(&release) > 0;
 }
 

@@ -111,17 +111,17 @@ bool SdlInput::Handle(const SDL_Event& e, const ViewMetrics& view) {
             return true;
         }
         case SDL_FINGERDOWN: {
-            int id = FingerId(e.tfinger.fingerId, true);
+            int id = FingerId(e.tfinger.fingerId, /*create=*/true);
             InputFeed::BeginTouch(id, TouchToPixels(e.tfinger.x, e.tfinger.y, view));
             return true;
         }
         case SDL_FINGERMOTION: {
-            int id = FingerId(e.tfinger.fingerId, false);
+            int id = FingerId(e.tfinger.fingerId, /*create=*/false);
             if (id >= 0) InputFeed::MoveTouch(id, TouchToPixels(e.tfinger.x, e.tfinger.y, view));
             return true;
         }
         case SDL_FINGERUP: {
-            int id = FingerId(e.tfinger.fingerId, false);
+            int id = FingerId(e.tfinger.fingerId, /*create=*/false);
             if (id < 0) return true;
             InputFeed::MoveTouch(id, TouchToPixels(e.tfinger.x, e.tfinger.y, view));
             InputFeed::EndTouch(id);

@@ -3,8 +3,11 @@
 # game time, saves the window's frame as PNG and quits. Without a display it runs under a
 # virtual X server (xvfb-run) with Mesa's software OpenGL. Each picture starts from a fresh,
 # temporary data dir, so a first-run level is shown and no saves are touched.
-#   scripts/screenshot.sh                      docs/showcase.png, docs/paint.png and the street
-#                                              (docs/street0-2.png, after four autoplayed levels)
+#   scripts/screenshot.sh                      docs/showcase.png, docs/paint.png, a purchase with its
+#                                              feedback (docs/purchase.png) and the level-complete
+#                                              screen (docs/level_complete.png), both played by the
+#                                              built-in player, and the street (docs/street0-2.png,
+#                                              after four autoplayed levels)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +36,10 @@ if [ $# -ge 3 ]; then
 else
   shoot Scenes/Showcase docs/showcase.png 2
   shoot Scenes/Main docs/paint.png 6
+  # The built-in player on the fixed step: its first purchase lands at about 2.3 s (coins fly to
+  # the door, "-80" floats up), the level-complete screen is up from about 11.5 s to 12 s.
+  shoot Scenes/Main docs/purchase.png 2.5 "" --autoplay
+  shoot Scenes/Main docs/level_complete.png 11.8 "" --autoplay
   # The street after four levels played by the built-in player (it buys upgrades on its visits).
   street="$(mktemp -d)"
   build/app/tinttown --headless --autoplay --levels 4 --seed 2 --data-dir "$street" >/dev/null

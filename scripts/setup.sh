@@ -8,6 +8,8 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  strace
+  clang-format clang-tidy-16
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Window tests need a display: without
-# one, a virtual X server (Xvfb) is started for the run.
+# Installs what is missing, checks the formatting, builds, runs every test, then clang-tidy. Window
+# tests need a display: without one, a virtual X server (Xvfb) is started for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+# The cheapest check first: a badly formatted file fails before the build.
+if command -v clang-format >/dev/null 2>&1; then
+  bash scripts/check_format.sh
+fi
 bash scripts/build.sh
 preset="${TINTTOWN_PRESET:-default}"
 xvfb_pid=""
@@ -23,3 +28,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 ctest --preset "$preset" -j "$jobs" --timeout 600
+# clang-tidy runs when the setup script could install it (as root); the tests' result stands first.
+if command -v clang-tidy-16 >/dev/null 2>&1 || command -v clang-tidy >/dev/null 2>&1; then
+  tidy_dir=build
+  [ "$preset" = default ] || tidy_dir="build-$preset"
+  bash scripts/tidy.sh "$tidy_dir"
+fi

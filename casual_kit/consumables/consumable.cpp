@@ -62,7 +62,14 @@ void Consumable::SetUnits(float units) const {
             "A consumable balance could not be stored: no preference store or no consumable data");
         return;
     }
+    // One line per change, the amount signed and the new balance: "coins +25 -> 125". Every
+    // change passes here, so the log alone accounts for a balance (kill tests keep a ledger of it).
+    const float before = Units();
     store->SetFloat(StoreKey(), units);
+    if (units == before) return;
+    const float change = units - before;
+    engine::Log::Info(engine::Format("{0} {1}{2} -> {3}", {Data->ID, change >= 0 ? "+" : "",
+                                                           engine::ToText(change), engine::ToText(units)}));
 }
 
 void Consumable::Reflect(engine::RecordBuilder<Consumable>& r) {

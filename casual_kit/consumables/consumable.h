@@ -39,7 +39,8 @@ struct Consumable {
 
     // The balance: the stored float, or Data's StartingValue when nothing is stored (0 without data).
     float Units() const;
-    // Stores the balance at once. Without a store or data it is reported and nothing is written.
+    // Stores the balance at once and logs the change as "<ID> +<change> -> <balance>" (no line
+    // when the balance stays). Without a store or data it is reported and nothing is written.
     void SetUnits(float units) const;
     // "CONSUMABLE_{0}_UNITS" with the ID; built once per ID.
     const std::string& StoreKey() const;

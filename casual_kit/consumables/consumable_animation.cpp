@@ -57,7 +57,7 @@ void ConsumableAnimation::StopBarAnimationAndResetIt() {
 
 void ConsumableAnimation::SettleAfterHostStopped(Consumable& consumable) {
     std::vector<Unit> units = GetAndClearHeldVisualUnits();
-    consumable.AnimationUnitsPool.ReleaseUnits(units, true);
+    consumable.AnimationUnitsPool.ReleaseUnits(units, /*reparent=*/true);
     // Without a burst no pulse has taken the label's colour: the bar has nothing to put back
     // (resetting it would paint the label with the blank original colour).
     StopBarAnimationAndResetIt();

@@ -109,7 +109,7 @@ void ConsumableIncreaseAnimation::Play(const ConsumableIncreaseAnimationData& da
     if (!host || !host->hasOwner() || !host->gameObject().activeInHierarchy()) {
         engine::Log::Error(
             "The consumable animation has no active host to run on; the gain is shown at once");
-        consumable->AnimationUnitsPool.ReleaseUnits(alreadyHeldVisualUnits, true);
+        consumable->AnimationUnitsPool.ReleaseUnits(alreadyHeldVisualUnits, /*reparent=*/true);
         if (ConsumableBar* bar = consumable->Bar.get()) bar->SetAmount(consumable->Units());
         return;
     }
@@ -121,14 +121,15 @@ void ConsumableIncreaseAnimation::Play(const ConsumableIncreaseAnimationData& da
 std::vector<ConsumableAnimation::Unit> ConsumableIncreaseAnimation::GatherUnits(Consumable& consumable, int n,
                                                                                 std::vector<Unit> taken) {
     auto& pool = consumable.AnimationUnitsPool;
-    if (taken.empty()) return pool.RequestUnits(n, nullptr, true);
+    if (taken.empty()) return pool.RequestUnits(n, nullptr, /*activateUnit=*/true);
     size_t want = static_cast<size_t>(std::max(n, 0));
     if (taken.size() > want) {
         std::vector<Unit> surplus(taken.begin() + static_cast<std::ptrdiff_t>(want), taken.end());
         taken.resize(want);
-        pool.ReleaseUnits(surplus, true);
+        pool.ReleaseUnits(surplus, /*reparent=*/true);
     } else if (taken.size() < want) {
-        std::vector<Unit> more = pool.RequestUnits(n - static_cast<int>(taken.size()), nullptr, true);
+        std::vector<Unit> more =
+            pool.RequestUnits(n - static_cast<int>(taken.size()), nullptr, /*activateUnit=*/true);
         taken.insert(taken.end(), more.begin(), more.end());
     }
     return taken;
@@ -147,7 +148,7 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
     heldVisualUnits.insert(heldVisualUnits.end(), units.begin(), units.end());
     if (!units.empty() && !canvasRT && units.front()) canvasRT = RootRect(*units.front());
 
-    float radius = GetShowingUnitsRadius(s, false);
+    float radius = GetShowingUnitsRadius(s, /*forceRefresh=*/false);
     engine::Vec3 centre = SpawnCentre(s);
     for (const Unit& unit : units) {
         SetScale(unit, engine::Vec3(0, 0, 0));
@@ -223,7 +224,7 @@ engine::FrameRoutine ConsumableIncreaseAnimation::Playing(Settings data, Consuma
     while (engine::Time::time() < finishTime) co_await engine::NextFrame{};
 
     for (const Unit& unit : units) RemoveFirst(heldVisualUnits, unit);
-    consumable->AnimationUnitsPool.ReleaseUnits(units, true);
+    consumable->AnimationUnitsPool.ReleaseUnits(units, /*reparent=*/true);
     if (runNumber == animationsPlayed) isUnitAnimationPlaying = false;
 }
 

@@ -20,7 +20,7 @@ void ConsumablesDemo::AddCoins() {
         engine::Log::Error(engine::ErrorPrefix(*this) +
                            "has no coin start point; the coins appear at the canvas centre");
     }
-    manager->AddUnits("coins", coinsToAdd, &coinIncreaseAnim, false, false);
+    manager->AddUnits("coins", coinsToAdd, &coinIncreaseAnim, /*disableAnimation=*/false, /*hidden=*/false);
 }
 
 void ConsumablesDemo::Reflect(engine::TypeBuilder<ConsumablesDemo>& t) {

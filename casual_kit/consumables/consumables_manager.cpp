@@ -55,6 +55,8 @@ void ConsumablesManager::OnDisable() {
     for (auto& [id, c] : consumablesDict) c->Animator->increaseAnimation().SettleAfterHostStopped(*c);
 }
 
+namespace {}  // namespace
+
 ConsumablesManager::Consumable* ConsumablesManager::Find(std::string_view consumableID) {
     auto it = consumablesDict.find(consumableID);
     return it == consumablesDict.end() ? nullptr : it->second;
@@ -113,7 +115,7 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
     if (displayOutOfUnitsUIEG) {
         engine::UiPanel* panel =
             c->OutOfUnitsUIEGOverride ? c->OutOfUnitsUIEGOverride.get() : defaultOutOfUnitsUIEG.get();
-        if (panel) panel->ChangeVisibility(true, false);
+        if (panel) panel->ChangeVisibility(/*visible=*/true, /*trivial=*/false);
     }
     return false;
 }

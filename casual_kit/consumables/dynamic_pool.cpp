@@ -3,13 +3,13 @@
 namespace ZCasualGameKit::pooldetail {
 
 void MoveUnder(engine::GameObject& object, engine::Transform* parent) {
-    object.transform().SetParent(parent, false);
+    object.transform().SetParent(parent, /*worldPositionStays=*/false);
 }
 
 engine::GameObject* CopyUnder(const engine::GameObject& original, engine::Transform* parent) {
     engine::Scene* scene = original.scene() ? original.scene() : engine::Scene::Current();
     if (!scene) return nullptr;
-    return scene->Instantiate(original, parent, false);
+    return scene->Instantiate(original, parent, /*worldPositionStays=*/false);
 }
 
 void LogAlreadyInitialized() {

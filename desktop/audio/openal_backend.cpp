@@ -177,7 +177,7 @@ void OpenAlBackend::Play(engine::VoiceId voice, const std::shared_ptr<engine::Au
     v.clip = clip;
     alSourcef(v.source, AL_PITCH, std::max(std::abs(settings.pitch), kHeldPitch));
     alSourcePlay(v.source);
-    ApplyTo(v.source, settings, 1.f, true);
+    ApplyTo(v.source, settings, 1.f, /*isMain=*/true);
 }
 
 void OpenAlBackend::PlayOneShot(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip,
@@ -192,7 +192,7 @@ void OpenAlBackend::PlayOneShot(engine::VoiceId voice, const std::shared_ptr<eng
     alSourcei(s, AL_LOOPING, AL_FALSE);
     alSourcef(s, AL_PITCH, std::max(std::abs(it->second.settings.pitch), kHeldPitch));
     alSourcePlay(s);
-    ApplyTo(s, it->second.settings, volumeScale, false);
+    ApplyTo(s, it->second.settings, volumeScale, /*isMain=*/false);
     it->second.oneShots.push_back({s, clip, volumeScale});
 }
 
@@ -208,8 +208,8 @@ void OpenAlBackend::Apply(engine::VoiceId voice, const engine::VoiceSettings& se
     auto it = voices.find(voice);
     if (it == voices.end()) return;
     it->second.settings = settings;
-    ApplyTo(it->second.source, settings, 1.f, true);
-    for (auto& o : it->second.oneShots) ApplyTo(o.source, settings, o.scale, false);
+    ApplyTo(it->second.source, settings, 1.f, /*isMain=*/true);
+    for (auto& o : it->second.oneShots) ApplyTo(o.source, settings, o.scale, /*isMain=*/false);
 }
 
 bool OpenAlBackend::IsPlaying(engine::VoiceId voice) const {

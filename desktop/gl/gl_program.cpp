@@ -31,7 +31,7 @@ GLuint Compile(GLenum stage, const char* source, const std::string& label, std::
     if (ok != GL_TRUE) {
         if (why)
             *why = label + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                   " shader: " + InfoLog(s, false);
+                   " shader: " + InfoLog(s, /*isProgram=*/false);
         glDeleteShader(s);
         return 0;
     }
@@ -69,7 +69,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     GLint ok = GL_FALSE;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        if (why) *why = std::string(name) + " program: " + InfoLog(p, true);
+        if (why) *why = std::string(name) + " program: " + InfoLog(p, /*isProgram=*/true);
         glDeleteProgram(p);
         return false;
     }

@@ -32,7 +32,7 @@ GlResources::~GlResources() {
 
 void GlResources::Init() {
     const uint8_t w[4] = {255, 255, 255, 255};
-    white = MakeTexture(1, 1, w, false);
+    white = MakeTexture(1, 1, w, /*mipmaps=*/false);
     // A soft round spot: particles are drawn as discs, not squares.
     const int n = 64;
     std::vector<uint8_t> spot(size_t(n) * n * 4, 255);
@@ -43,7 +43,7 @@ void GlResources::Init() {
             float a = d >= 1 ? 0.f : (d < 0.6f ? 1.f : 1.f - (d - 0.6f) / 0.4f);
             spot[(size_t(y) * n + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255));
         }
-    disc = MakeTexture(n, n, spot.data(), true);
+    disc = MakeTexture(n, n, spot.data(), /*mipmaps=*/true);
 
     glGenSamplers(3, samplers);
     const GLint wraps[3] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
@@ -126,7 +126,7 @@ const GlMesh* GlResources::MeshFor(const std::shared_ptr<const engine::Mesh>& me
 
 void GlResources::Upload(GlTexture& t, const engine::Texture& texture) {
     if (t.id) glDeleteTextures(1, &t.id);
-    t.id = MakeTexture(texture.width(), texture.height(), texture.pixels().data(), true);
+    t.id = MakeTexture(texture.width(), texture.height(), texture.pixels().data(), /*mipmaps=*/true);
     t.revision = texture.revision();
 }
 

@@ -17,7 +17,8 @@ void OutlinableLerpColor::Reflect(engine::TypeBuilder<OutlinableLerpColor>& t) {
 
 void OutlinableLerpColor::OnEnable() {
     if (!initialized) {
-        for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false))
+        for (engine::Renderer* r :
+             gameObject().GetComponentsInChildren<engine::Renderer>(/*includeInactive=*/false))
             renderers.emplace_back(r);
         initialized = true;
         if (!(speed > 0))

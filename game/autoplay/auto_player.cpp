@@ -12,6 +12,7 @@
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -37,7 +38,11 @@ engine::Vec2 Centre(const Button& b) {
 bool Pressable(const Button& b) {
     if (!b.IsInteractable()) return false;
     engine::Vec2 c = Centre(b);
-    if (c.x < 0) return false;
+    // Off the screen (most of a long street's spots) nothing is pressed, and nothing is asked of
+    // the hit test, whose cost grows with every spot's canvas.
+    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(engine::Screen::width()) ||
+        c.y > static_cast<float>(engine::Screen::height()))
+        return false;
     engine::Graphic* top = engine::EventSystem::RaycastTopmost(c);
     return top && IsInside(&top->gameObject(), &b.gameObject());
 }
@@ -57,6 +62,10 @@ CityHouse* SpotOf(const Button& b) {
 }
 
 // The first number of a label such as "12/150"; -1 when there is none.
+// An upgrade leaves this many times the dearest painted level in hand: houses alternate and
+// the player's picks vary, so the next one may cost more than any so far.
+constexpr float kReserveFactor = 1.5f;
+
 int LeadingNumber(const engine::Text* t) {
     if (!t) return -1;
     int v = -1;
@@ -123,20 +132,26 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
     const float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
     for (auto& t : targets) {
-        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit) continue;
+        if (t.operation != "RequestToUpgradeHouse" || upgradedThisVisit || visitForCoins) continue;
         CityHouse* spot = SpotOf(*t.button);
         const int cost = spot ? LeadingNumber(spot->upgradeCost.get()) : -1;
-        if (cost < 0 || static_cast<float>(cost) > coins) continue;
+        if (cost < 0 || static_cast<float>(cost) + kReserveFactor * dearestLevel > coins) continue;
         upgradedThisVisit = true;
         Tap(*t.button);
         return true;
     }
     if (!draggedThisVisit) {
-        // One swipe to the left along the street: the next lot comes into view.
+        // One swipe along the street, to the left and at the next visit back to the right: the
+        // next lot comes into view, then the houses before it again (whose vaults pay when the
+        // player runs short in the middle of a level).
         draggedThisVisit = true;
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
-        Drag(w * 0.7f, w * 0.3f, h * 0.55f, 20);
+        if (dragLeft)
+            Drag(w * 0.7f, w * 0.3f, h * 0.55f, 20);
+        else
+            Drag(w * 0.3f, w * 0.7f, h * 0.55f, 20);
+        dragLeft = !dragLeft;
         return true;
     }
     return false;
@@ -144,16 +159,32 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
 
 void AutoPlayer::Step() {
     if (finished()) return;
+    // Every drop of the balance away from the street is a purchase of the level under way.
+    if (auto& m = ZCasualGameKit::ConsumablesManager::Instance) {
+        const float coins = m->GetConsumableUnits(LevelManager::kCoinsId);
+        if (!inCity && lastCoins > coins) spentThisLevel += lastCoins - coins;
+        lastCoins = coins;
+    }
     if (!pending.empty()) {
         Send(pending.front());
         pending.pop_front();
         return;
     }
+    // Between actions the screen is not looked at: a look visits every button of the scene,
+    // and a street of a hundred houses has hundreds.
+    if (engine::Time::timeAsDouble() < nextActionTime) return;
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) return;
 
+    // Buttons are pressed through the UI, so only the canvases are searched for them, not the
+    // street's houses with all their parts.
+    std::vector<Button*> buttons;
+    static std::vector<engine::Canvas*> canvases;  // reused: a look happens every few frames
+    engine::Canvas::CollectActiveCanvases(canvases);
+    for (engine::Canvas* c : canvases)
+        for (Button* b : c->gameObject().GetComponentsInChildren<Button>()) buttons.push_back(b);
     std::vector<Target> targets;
-    for (Button* b : scene->FindObjectsOfType<Button>()) {
+    for (Button* b : buttons) {
         if (!Pressable(*b)) continue;
         const auto& calls = b->onClick.PersistentCalls();
         if (calls.empty()) continue;
@@ -168,11 +199,13 @@ void AutoPlayer::Step() {
         return nullptr;
     };
 
-    // The level-complete screen marks a completed level the moment it is seen.
+    // The level-complete screen marks a completed level at the first look that sees it.
     Target* cont = find("ContinueToCity");
     if (cont && !levelCompleteShown) {
         levelCompleteShown = true;
         ++completed;
+        dearestLevel = std::max(dearestLevel, spentThisLevel);
+        spentThisLevel = 0;
         auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
         float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
         int level = LevelManager::Instance ? LevelManager::Instance->GetCurrentLevelNumber() - 1 : completed;
@@ -184,11 +217,13 @@ void AutoPlayer::Step() {
         return;
     }
     if (!cont) levelCompleteShown = false;
-    if (engine::Time::timeAsDouble() < nextActionTime) return;
 
     if (cont) return Tap(*cont->button);
     if (Target* close = find("Hide")) {
-        // The out-of-coins panel: close it and go for the cheapest slot next.
+        // The out-of-coins panel: close it and go for the cheapest slot next; refused even that,
+        // go and collect on the street.
+        broke = triedCheapest;
+        triedCheapest = false;
         needCheaper = true;
         return Tap(*close->button);
     }
@@ -196,7 +231,15 @@ void AutoPlayer::Step() {
         if (PlayCity(targets)) return;
         return Tap(*back->button);
     }
+    if (inCity) visitForCoins = false;
     inCity = false;
+    if (broke) {
+        if (Target* city = find("LoadCityView")) {
+            broke = false;
+            visitForCoins = true;
+            return Tap(*city->button);
+        }
+    }
     std::vector<Target*> slots;
     for (auto& t : targets)
         if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);
@@ -213,6 +256,7 @@ void AutoPlayer::Step() {
         });
         if (pick->argument == chosenSlot && buy) {
             needCheaper = false;  // already on the cheapest: try buying it once more
+            triedCheapest = true;
             return Tap(*buy->button);
         }
     } else {

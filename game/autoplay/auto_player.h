@@ -4,8 +4,11 @@
 // waits a short random time (seeded, so a run repeats). It picks a slot, buys, closes the
 // out-of-coins panel and then picks the cheapest slot by reading the price labels, and
 // continues after a completed level. On the street it collects every vault that shows coins,
-// buys an upgrade when the coins cover its label, drags along the street once and goes back
-// to painting with the return button. It never calls game operations; what it reads are the
+// buys an upgrade when the coins left after it still pay for a level (half as much again as the
+// dearest level it has painted: the street is out of reach until a started level is done),
+// swipes along the street once (the other way at the next visit) and goes back to painting
+// with the return button. Refused even the cheapest slot in the middle of a level, it goes to
+// the street for its vaults if it can. It never calls game operations; what it reads are the
 // labels on screen, the coin balance, and the report line printed for each completed level
 // (level, coins, seconds of game time).
 #pragma once
@@ -83,5 +86,16 @@ class AutoPlayer {
     bool upgradedThisVisit = false;
     std::set<const engine::Button*> collectedThisVisit;
     int visits = 0;
+    // What painting costs, from the coin balance: spent in the level under way, and the most
+    // any painted level took, which an upgrade leaves in hand.
+    float lastCoins = -1;
+    float spentThisLevel = 0;
+    float dearestLevel = 0;
+    // Refused even the cheapest slot: the street's vaults pay for the rest of the level, when its
+    // button is there (a started run shows it until the first level is done).
+    bool triedCheapest = false;
+    bool broke = false;
+    bool visitForCoins = false;   // such a visit buys no upgrade
+    bool dragLeft = true;         // the street is swiped to and fro, one way per visit
     engine::Connection stepHook;  // last: leaves the engine first
 };

@@ -76,11 +76,11 @@ engine::FrameRoutine MainCameraController::SwitchingToCityView(float delayBefore
                                                                Callback onViewChanged) {
     // A delay of 0 still waits for the next frame.
     co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
-    ShowLoading(true);
+    ShowLoading(/*visible=*/true);
     co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
     JumpTo(cityCameraTransform, "city");
     cityShown = true;
-    ShowLoading(false);
+    ShowLoading(/*visible=*/false);
     OnCityShow.Invoke();
     if (onViewChanged) onViewChanged();
 }
@@ -90,11 +90,11 @@ engine::FrameRoutine MainCameraController::SwitchingToPaintView(bool defaultView
                                                                 Callback onViewChanged) {
     co_await ZUtilities::Yielders::GetWaitForSeconds(delayBeforeSwitching);
     if (showLoading) {
-        ShowLoading(true);
+        ShowLoading(/*visible=*/true);
         co_await ZUtilities::Yielders::GetWaitForSeconds(kLoadingPanelSeconds);
         JumpTo(paintCameraTransform, "paint");
         cityShown = false;
-        ShowLoading(false);
+        ShowLoading(/*visible=*/false);
     }
     if (ZUtilities::ZCameraView* view = ChooseView(defaultView))
         ZUtilities::GlobalCamMan::ChangeView(view, 0.f, zCamDuration, nullptr);
@@ -110,7 +110,8 @@ void MainCameraController::LoadCityView() {
 }
 
 void MainCameraController::LoadPaintView() {
-    StartRoutine(SwitchingToPaintView(false, kPaintViewFramingSeconds, true, 0.f, nullptr));
+    StartRoutine(SwitchingToPaintView(/*defaultView=*/false, kPaintViewFramingSeconds, /*showLoading=*/true,
+                                      0.f, nullptr));
 }
 
 void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitching,
@@ -125,13 +126,13 @@ void MainCameraController::SwitchToCityView(bool instant, float delayBeforeSwitc
 
 void MainCameraController::SwitchToPaintView(float zCamDuration, bool showLoading, float delayBeforeSwitching,
                                              Callback onViewChanged) {
-    StartRoutine(SwitchingToPaintView(false, zCamDuration, showLoading, delayBeforeSwitching,
+    StartRoutine(SwitchingToPaintView(/*defaultView=*/false, zCamDuration, showLoading, delayBeforeSwitching,
                                       std::move(onViewChanged)));
 }
 
 void MainCameraController::SwitchToDefaultPaintView(float zCamDuration, bool showLoading,
                                                     float delayBeforeSwitching, Callback onViewChanged) {
-    StartRoutine(SwitchingToPaintView(true, zCamDuration, showLoading, delayBeforeSwitching,
+    StartRoutine(SwitchingToPaintView(/*defaultView=*/true, zCamDuration, showLoading, delayBeforeSwitching,
                                       std::move(onViewChanged)));
 }
 

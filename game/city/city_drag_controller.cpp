@@ -31,7 +31,7 @@ void CityDragController::ConnectInput() {
         engine::Log::Error(engine::ErrorPrefix(*this) + "needs cityHolder and dragMove");
         return;
     }
-    dragMove->ChangeControlableState(true);
+    dragMove->ChangeControlableState(/*on=*/true);
     engine::Ref<CityDragController> self(this);
     dragMove->OnValueChange.Subscribe([self](engine::Vec3 value) {
         if (self) self->MoveCity(value);

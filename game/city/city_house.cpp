@@ -47,7 +47,7 @@ float CityHouse::Remap(float v, float from1, float to1, float from2, float to2) 
 }
 
 void CityHouse::Awake() {
-    SetActive(uiVisualsGO, false);
+    SetActive(uiVisualsGO, /*on=*/false);
 }
 
 void CityHouse::InitializeHouse(int houseIndex, float houseValue,
@@ -61,13 +61,13 @@ void CityHouse::InitializeHouse(int houseIndex, float houseValue,
         Place(constructionGround, kConstructionEndPos);
         Place(buildingGround, kGroundEndPos);
     }
-    SetActive(uiVisualsGO, true);
+    SetActive(uiVisualsGO, /*on=*/true);
     // A spot reset after its last house's final upgrade offers upgrades again for the next one.
-    SetActive(upgradeBTN, true);
+    SetActive(upgradeBTN, /*on=*/true);
     upgradeIndex = houseUpgradeIndex;
     value = houseValue;
     SetCostText(nextUpgradeCost);
-    for (int i = 0; i <= upgradeIndex; ++i) UpgradeHouse(i, nextUpgradeCost, true);
+    for (int i = 0; i <= upgradeIndex; ++i) UpgradeHouse(i, nextUpgradeCost, /*instant=*/true);
 }
 
 void CityHouse::UpgradeHouse(int index, int nextUpgradeCost, bool instant) {
@@ -85,7 +85,7 @@ void CityHouse::UpgradeHouse(int index, int nextUpgradeCost, bool instant) {
         }
     }
     if (!houseUpgrades.empty() && index + 1 >= static_cast<int>(houseUpgrades.size()))
-        SetActive(upgradeBTN, false);
+        SetActive(upgradeBTN, /*on=*/false);
     else
         SetCostText(nextUpgradeCost);
 }
@@ -166,7 +166,7 @@ void CityHouse::ResetHouse() {
     StopAllRoutines();
     upgradeIndex = -1;
     value = 0;
-    SetActive(uiVisualsGO, false);
+    SetActive(uiVisualsGO, /*on=*/false);
     if (buildingGround) buildingGround->gameObject().SetActive(false);
     if (constructionGround) constructionGround->gameObject().SetActive(true);
     Place(constructionGround, kConstructionStartPos);

@@ -279,15 +279,21 @@ House* CityManager::CreateHouse(const std::string& name, int id, engine::Transfo
 
 int CityManager::CheckedOccupiedSpots(int stored) {
     const int total = SpotCount();
-    if (stored >= 0 && stored <= total) return stored;
     engine::PrefStore* store = Store();
+    // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
+    // kind, or too small) would have the next completed house written over it.
     int last = -1;
     for (int i = 0; store && i < total; ++i)
-        if (!store->GetString(PlayerPrefKeys::CityHouseKey(i)).empty()) last = i;
+        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
+    if (stored >= 0 && stored <= total && stored > last) return stored;
+    const std::string problem =
+        stored < 0 || stored > total
+            ? "cannot be right with " + engine::ToText(total) + " spots"
+            : "leaves the record " + PlayerPrefKeys::CityHouseKey(last) + " uncounted";
     engine::Log::Error(engine::ErrorPrefix(*this) +
-                       engine::Format("{0} = {1} cannot be right with {2} spots; lowered to {3}",
-                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored),
-                                       engine::ToText(total), engine::ToText(last + 1)}));
+                       engine::Format("{0} = {1} {2}; set to {3}",
+                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored), problem,
+                                       engine::ToText(last + 1)}));
     if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
     return last + 1;
 }
@@ -327,7 +333,7 @@ void CityManager::LoadHouses() {
         house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
         if (spot) {
             spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u,
-                                  GetUpgradeCost(i, u + 1), true);
+                                  GetUpgradeCost(i, u + 1), /*loading=*/true);
             spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
         }
     }
@@ -379,7 +385,7 @@ void CityManager::SaveHouseToCity(House* house) {
     if (CityHouse* spot = Spot(k)) {
         static const std::vector<engine::Ref<engine::GameObject>> kNoUpgrades;
         spot->InitializeHouse(k, copy ? copy->GetHouseValue() : 0.f, copy ? copy->GetUpgrades() : kNoUpgrades,
-                              -1, GetUpgradeCost(k, 0), false);
+                              -1, GetUpgradeCost(k, 0), /*loading=*/false);
         spot->UpdateProgressBar(0);
     }
     housesInTown.emplace_back(copy);
@@ -403,7 +409,7 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
     awaitingPlacement = false;
     if (CityDragController* drag = cityDragController.get()) drag->SelectHouse(j);
     if (House* copy = currentHouse.get()) {
-        copy->transform().SetParent(&spot->transform(), true);
+        copy->transform().SetParent(&spot->transform(), /*worldPositionStays=*/true);
         if (instant)
             copy->transform().localPosition = engine::Vec3(0, 0, 0);
         else
@@ -436,7 +442,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
     PlayRandom(claimHouseVaultSFX, kCollectVolume);
     const float coins = std::floor(vault);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
-        manager->AddUnits(kCoinsId, coins, nullptr, false, false);
+        manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
     WriteSpotRecord(houseIndex, 0.f);
@@ -453,7 +459,9 @@ void CityManager::UpgradeHouse(int houseIndex) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay the upgrade with");
         return;
     }
-    if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)), true, false)) return;
+    if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)),
+                              /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
+        return;
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
@@ -462,7 +470,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     CityHouse* spot = Spot(h);
     if (spot) {
         spot->SetHouseVaule(house->GetHouseValue());
-        spot->UpgradeHouse(u + 1, GetUpgradeCost(h, u + 2), false);
+        spot->UpgradeHouse(u + 1, GetUpgradeCost(h, u + 2), /*instant=*/false);
     }
     housesUpgrades[h] = u + 1;
     WriteSpotRecord(h, housesVault[h]);

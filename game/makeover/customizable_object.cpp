@@ -105,7 +105,7 @@ void CustomizableObject::SetObjectActive(GroupBaseSkinner* skinner, bool active)
 
 engine::FrameRoutine CustomizableObject::C_ChangingSkinWithAnimation() {
     if (groupBSkinner) {
-        SetObjectActive(groupBSkinner.get(), true);
+        SetObjectActive(groupBSkinner.get(), /*active=*/true);
         groupBSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
     } else if (groupSkinner) {
         groupSkinner->LoadSkin(currentCustomization, backIndex);
@@ -118,25 +118,25 @@ engine::FrameRoutine CustomizableObject::C_ChangingSkinWithAnimation() {
     if (groupSkinner) groupSkinner->LoadSkin(currentCustomization, faceIndex);
     if (groupBSkinner) {
         co_await engine::NextFrame{};
-        SetObjectActive(groupBSkinner.get(), false);
+        SetObjectActive(groupBSkinner.get(), /*active=*/false);
     }
 }
 
 engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
     if (groupBSkinner) {
-        SetObjectActive(groupSkinner.get(), false);
-        SetObjectActive(groupBSkinner.get(), true);
+        SetObjectActive(groupSkinner.get(), /*active=*/false);
+        SetObjectActive(groupBSkinner.get(), /*active=*/true);
         if (currentCustomization) groupBSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
         SetTrigger(kAnimateTrigger);
         co_await engine::NextFrame{};
         co_await ZUtilities::Yielders::GetWaitForSeconds(CurrentClipSeconds());
 
-        SetObjectActive(groupSkinner.get(), true);
+        SetObjectActive(groupSkinner.get(), /*active=*/true);
         SetTrigger(kIdleTrigger);
         if (currentCustomization && groupSkinner)
             groupSkinner->LoadSkin(currentCustomization, kFixedSkinIndex);
         co_await engine::NextFrame{};
-        SetObjectActive(groupBSkinner.get(), false);
+        SetObjectActive(groupBSkinner.get(), /*active=*/false);
         co_return;
     }
 
@@ -144,7 +144,7 @@ engine::FrameRoutine CustomizableObject::C_SpawningCustomizableObject() {
     t.localScale = engine::Vec3(0, 0, 0);
     co_await ZUtilities::Yielders::GetWaitForSeconds(kPopInDelay);
 
-    SetObjectActive(groupSkinner.get(), true);
+    SetObjectActive(groupSkinner.get(), /*active=*/true);
     for (auto phase = engine::TimedPhase::Begin(kPopInDuration); phase.Running();
          co_await engine::NextFrame{})
         t.localScale =

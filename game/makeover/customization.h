@@ -42,4 +42,6 @@ class Customization : public engine::Asset {
     int Price = 0;
 
     static void Reflect(engine::RecordBuilder<Customization>& r);
+    // A negative price would pay the player for buying: reported and read as free.
+    void CheckLoaded(engine::LoadContext& ctx);
 };

@@ -7,12 +7,33 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
+#include "platform/data/data_checks.h"
 #include "platform/services/pref_store.h"
 #include "utilities/camera/global_cam_man.h"
 
 namespace {
 constexpr float kObjectFramingSeconds = 1.5f;
+
+const bool facadeChecksRegistered = [] {
+    engine::DataChecks::Register(typeid(Facade), [](const engine::Component& c, engine::ResourceLoader&,
+                                                    std::vector<std::string>& problems) {
+        static_cast<const Facade&>(c).CheckObjects(problems);
+    });
+    return true;
+}();
 }  // namespace
+
+void Facade::CheckObjects(std::vector<std::string>& problems) const {
+    if (customizableObjects.empty()) {
+        problems.push_back(engine::ErrorPrefix(*this) +
+                           "no customizable objects; a facade needs at least one to be played");
+        return;
+    }
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (!customizableObjects[i])
+            problems.push_back(engine::ErrorPrefix(*this) + "customizableObjects[" + engine::ToText(i) +
+                               "] is none");
+}
 
 CustomizableObject* Facade::GetObject(int index) const {
     if (index < 0 || index >= ObjectCount()) return nullptr;
@@ -28,6 +49,9 @@ std::string Facade::KeyOf(int objectIndex) const {
 }
 
 void Facade::Initialize(int facadeIndex, House* house) {
+    std::vector<std::string> problems;
+    CheckObjects(problems);
+    for (const std::string& line : problems) engine::Log::Error(line);
     myIndex = facadeIndex;
     myHouse = house;
     // Started afresh so that a second initialization cannot leave more entries than objects.
@@ -55,13 +79,13 @@ void Facade::LoadCustomizations() {
             v = -1;
         }
         if (v == -1) {
-            if (myHouse) myHouse->SetCurrFacade(myIndex, true);
+            if (myHouse) myHouse->SetCurrFacade(myIndex, /*loading=*/true);
             selectedObjectIndex = i;
             selectedObject = obj;
             break;
         }
         customizedObjects[i] = v;
-        obj->SelectCustomization(v, true);
+        obj->SelectCustomization(v, /*immediate=*/true);
         obj->ApplyCustomization(v);
     }
     if (myHouse && myHouse->IsLastFacade(myIndex) && !customizedObjects.empty() &&
@@ -97,7 +121,7 @@ void Facade::SelectNextCustomizableObject() {
         SelectObject(a + 1);
         return;
     }
-    if (myHouse && !myHouse->IsLastFacade(myIndex)) myHouse->SetCurrFacade(myIndex + 1, false);
+    if (myHouse && !myHouse->IsLastFacade(myIndex)) myHouse->SetCurrFacade(myIndex + 1, /*loading=*/false);
     if (LevelManager* level = LevelManager::Instance.get()) level->FacadeCompleted.Invoke(myIndex);
 }
 

@@ -8,6 +8,7 @@
 // negative one other than -1) is reported and treated as "not customized", so the facade
 // resumes at that object instead of reading past the list.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/makeover/customizable_object.h"
@@ -46,6 +47,10 @@ class Facade : public engine::Component {
     const std::vector<int>& GetCustomizedObjects() const { return customizedObjects; }
     int ObjectCount() const { return static_cast<int>(customizableObjects.size()); }
     CustomizableObject* GetObject(int index) const;
+    // What makes the facade unplayable: no objects (nothing to select, so the level would wait
+    // for a purchase that cannot come) or an entry that is none. One line per problem, each
+    // starting with engine::ErrorPrefix; validate and Initialize report the same lines.
+    void CheckObjects(std::vector<std::string>& problems) const;
 
     static void Reflect(engine::TypeBuilder<Facade>& t);
 

@@ -102,7 +102,8 @@ engine::FrameRoutine House::C_RotateHouse(int targetIndex, std::function<void()>
     }
 
     if (MainCameraController* cam = MainCameraController::Instance.get())
-        cam->StartRoutine(cam->SwitchingToPaintView(true, kWholeHouseFramingSeconds, false, 0.f, nullptr));
+        cam->StartRoutine(cam->SwitchingToPaintView(/*defaultView=*/true, kWholeHouseFramingSeconds,
+                                                    /*showLoading=*/false, 0.f, nullptr));
 
     Facade* target = GetFacade(targetIndex);
     const engine::Quat targetRotation =

@@ -19,8 +19,10 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
+#include "platform/data/data_checks.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
+#include "platform/data/resource_path.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite.h"
 #include "platform/services/analytics_kit.h"
@@ -52,13 +54,110 @@ void LogEvent(std::string_view what) {
     engine::Log::Info(engine::Format("<color=yellow> LogEvent {0}</color>", {what}));
 }
 
+constexpr const char* kDefaultHousesPath = "Houses";
+constexpr int kMostTemplatesCounted = 100000;  // a bound on the look-ups, far above any game
+
+// How many templates folder/House_0, House_1, ... exist without a gap, up to limit.
+int CountTemplates(const engine::ResourceLoader& loader, const std::string& folder, int limit) {
+    int k = 0;
+    while (k < limit && loader.Exists(folder + "/House_" + engine::ToText(k), typeid(engine::Prefab))) ++k;
+    return k;
+}
+
+const bool houseChecksRegistered = [] {
+    engine::DataChecks::Register(
+        typeid(LevelManager),
+        [](const engine::Component& c, engine::ResourceLoader& loader, std::vector<std::string>& problems) {
+            const auto& level = static_cast<const LevelManager&>(c);
+            level.CheckHouses(loader, problems);
+            level.CheckSlots(loader, problems);
+        });
+    return true;
+}();
+
 }  // namespace
 
 void LevelManager::Awake() {
     Instance = this;
 }
 
+void LevelManager::CheckHouses(const engine::ResourceLoader& loader,
+                               std::vector<std::string>& problems) const {
+    const std::string prefix = engine::ErrorPrefix(*this);
+    std::string why;
+    if (engine::ResourcePath::Join(loader.canonicalRootDir(), housesResourcesPath, "", &why).empty()) {
+        problems.push_back(prefix + "housesResourcesPath " +
+                           engine::ResourcePath::Quote(housesResourcesPath) + " is refused: " + why);
+        return;  // no folder to count templates in
+    }
+    if (housesCount < 1) {
+        problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
+                           ", but it must be at least 1");
+        return;
+    }
+    const int limit = std::min(housesCount, kMostTemplatesCounted);
+    if (int found = CountTemplates(loader, housesResourcesPath, limit); found < housesCount)
+        problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
+                           ", but there is no template " + housesResourcesPath + "/House_" +
+                           engine::ToText(found));
+}
+
+// The one wording of a short object, for validate, for a loaded house and for the panel.
+static std::string SlotShortage(const CustomizableObject& obj, size_t slots) {
+    return engine::ErrorPrefix(obj) + engine::Format("offers {0} customizations for {1} slots",
+                                                     {engine::ToText(obj.CustomizationCount()),
+                                                      engine::ToText(static_cast<int>(slots))});
+}
+
+void LevelManager::CheckSlotsOf(const engine::GameObject& house, const std::string& filePrefix,
+                                std::vector<std::string>& problems) const {
+    const size_t slots = selectionIMGS.size();
+    for (const CustomizableObject* obj : house.GetComponentsInChildren<CustomizableObject>(true))
+        if (static_cast<size_t>(obj->CustomizationCount()) < slots)
+            problems.push_back(filePrefix + SlotShortage(*obj, slots));
+}
+
+void LevelManager::CheckSlots(engine::ResourceLoader& loader, std::vector<std::string>& problems) const {
+    std::string why;
+    if (selectionIMGS.empty() || housesCount < 1 ||
+        engine::ResourcePath::Join(loader.canonicalRootDir(), housesResourcesPath, "", &why).empty())
+        return;
+    const int found =
+        CountTemplates(loader, housesResourcesPath, std::min(housesCount, kMostTemplatesCounted));
+    for (int k = 0; k < found; ++k) {
+        const std::string path = housesResourcesPath + "/" + kHouseNamePrefix + engine::ToText(k);
+        if (auto prefab = loader.Load<engine::Prefab>(path); prefab && prefab->root)
+            CheckSlotsOf(*prefab->root, path + ".json: ", problems);
+    }
+}
+
+void LevelManager::SettleHouses() {
+    const engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    if (!loader) return;
+    std::vector<std::string> problems;
+    CheckHouses(*loader, problems);
+    if (problems.empty()) return;
+    for (const std::string& line : problems) engine::Log::Error(line);
+    std::string why;
+    if (engine::ResourcePath::Join(loader->canonicalRootDir(), housesResourcesPath, "", &why).empty()) {
+        housesResourcesPath = kDefaultHousesPath;
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the houses load from \"" + housesResourcesPath +
+                           "\"");
+    }
+    // Only a count below 1 has no level-to-house mapping; a count above the templates keeps
+    // its mapping (saved choices are keyed by it), and the levels without a template say so.
+    if (housesCount >= 1) return;
+    const int found = CountTemplates(*loader, housesResourcesPath, kMostTemplatesCounted);
+    if (found >= 1) {
+        housesCount = found;
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the levels take turns on the " +
+                           engine::ToText(found) + " templates found, House_0 to House_" +
+                           engine::ToText(found - 1));
+    }
+}
+
 void LevelManager::Start() {
+    SettleHouses();
     currentLevelNumber = ReadLevel();
     SetLevelText();
 
@@ -86,7 +185,8 @@ void LevelManager::Update() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) {
         if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, true, false);
+            coins->AddUnits(kCoinsId, static_cast<float>(kShortcutCoins), nullptr, /*disableAnimation=*/true,
+                            /*hidden=*/false);
     }
 }
 
@@ -185,6 +285,10 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
         co_return;
     }
     currentHouse = house;
+    // Said at once for the whole house, not only when the player reaches the short object.
+    std::vector<std::string> shortObjects;
+    CheckSlotsOf(*created, request->path() + ".json: ", shortObjects);
+    for (const std::string& line : shortObjects) engine::Log::Error(line);
     house->Initialize(currentLevelNumber);
     house->SpawnWithAnimation();
 
@@ -215,11 +319,11 @@ void LevelManager::OnHouseActivate() {
     }
     currentFacade = house->ActivateNextFacade();
     // The base turns with the house between facades.
-    if (houseBase) houseBase->SetParent(&house->transform(), true);
+    if (houseBase) houseBase->SetParent(&house->transform(), /*worldPositionStays=*/true);
 
     engine::PrefStore* store = engine::PrefStore::Current();
     if (store && store->GetInt(PlayerPrefKeys::TutorialShown, 0) == 0) {
-        Show(tutorialUIE.get(), true);
+        Show(tutorialUIE.get(), /*visible=*/true);
         hintPending = true;
         store->SetInt(PlayerPrefKeys::TutorialShown, 1);
     }
@@ -244,13 +348,9 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
             img->color = c ? c->PaintColor : engine::kClear;
         }
     }
-    if (choices.size() < selectionIMGS.size())
-        engine::Log::Error(
-            engine::ErrorPrefix(*obj) +
-            engine::Format("offers {0} customizations for {1} slots",
-                           {engine::ToText(int(choices.size())), engine::ToText(int(selectionIMGS.size()))}));
+    if (choices.size() < selectionIMGS.size()) engine::Log::Error(SlotShortage(*obj, selectionIMGS.size()));
     SetText(customizationName.get(), obj->GetDisplayName());
-    if (!cityShown) Show(selectionUIEG.get(), true);
+    if (!cityShown) Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 void LevelManager::SelectCustomization(int customizationIndex) {
@@ -273,11 +373,11 @@ void LevelManager::SelectCustomization(int customizationIndex) {
                                                                             : engine::Ref<engine::Image>();
     SetFrameSprite(selectedFrame.get(), selectedFrameSprite);
 
-    selectedCustomization = obj->SelectCustomization(customizationIndex, false);
+    selectedCustomization = obj->SelectCustomization(customizationIndex, /*immediate=*/false);
     selectedCustomizationIndex = customizationIndex;
     SetText(selectionPriceText.get(),
             selectedCustomization ? engine::ToText(selectedCustomization->Price) : "");
-    Show(applyCustomizationBTN.get(), true);
+    Show(applyCustomizationBTN.get(), /*visible=*/true);
 }
 
 void LevelManager::PurchaseCustomization() {
@@ -290,7 +390,9 @@ void LevelManager::PurchaseCustomization() {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay with");
         return;
     }
-    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price), true, false)) return;
+    if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price),
+                            /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
+        return;
 
     std::string parameter = engine::ToText(currentLevelNumber) + "_" +
                             engine::ToText(selectedObjectIndex + 1) + "_" +
@@ -306,15 +408,16 @@ void LevelManager::PurchaseCustomization() {
 
     selectedCustomizationIndex = -1;
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);
-    Show(applyCustomizationBTN.get(), false);
+    Show(applyCustomizationBTN.get(), /*visible=*/false);
 
     obj->ApplySelectedCustomization();
     facade->SaveCustomization(selectedObjectIndex);
+    CustomizationPurchased.Invoke(selectedCustomization->Price);
     facade->SelectNextCustomizableObject();
 }
 
 void LevelManager::OnFacadeComplete(int facadeIndex) {
-    Show(selectionUIEG.get(), false);
+    Show(selectionUIEG.get(), /*visible=*/false);
     House* house = currentHouse.get();
     if (!house) return;
     if (house->IsLastFacade(facadeIndex)) {
@@ -332,12 +435,12 @@ void LevelManager::OnHouseComplete() {
     LogEvent("LevelComplete: " + engine::ToText(completed));
     currentLevelNumber = completed + 1;
     if (CityBTN) CityBTN->SetActive(false);
-    if (houseBase) houseBase->SetParent(houseHolder.get(), true);
+    if (houseBase) houseBase->SetParent(houseHolder.get(), /*worldPositionStays=*/true);
     // The reward is stored with the advanced level, in the same frame: a quit before its coin
     // animation must not keep the level and lose the coins. Only the animation waits.
     const float reward = currentHouse ? currentHouse->GetHouseValue() : 0.f;
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
-        coins->AddUnits(kCoinsId, reward, nullptr, false, true);
+        coins->AddUnits(kCoinsId, reward, nullptr, /*disableAnimation=*/false, /*hidden=*/true);
     StartRoutine(C_OnHouseComplete(reward));
     if (engine::PrefStore* store = engine::PrefStore::Current())
         store->SetInt(PlayerPrefKeys::CurrentLevel, currentLevelNumber);
@@ -349,7 +452,8 @@ void LevelManager::OnHouseComplete() {
 
 engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     if (MainCameraController* cam = MainCameraController::Instance.get())
-        cam->StartRoutine(cam->SwitchingToPaintView(true, kCompleteFramingSeconds, false, 0.f, nullptr));
+        cam->StartRoutine(cam->SwitchingToPaintView(/*defaultView=*/true, kCompleteFramingSeconds,
+                                                    /*showLoading=*/false, 0.f, nullptr));
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToReward);
 
     if (ConsumablesManager* coins = ConsumablesManager::Instance.get())
@@ -357,12 +461,12 @@ engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
     co_await ZUtilities::Yielders::GetWaitForSeconds(kDelayToCompleteScreen);
 
     if (houseRotator) houseRotator->SetEnabled(true);
-    Show(levelCompleteUIEG.get(), true);
+    Show(levelCompleteUIEG.get(), /*visible=*/true);
     Play(levelCompleteSFX, kLevelCompleteVolume);
 }
 
 void LevelManager::ContinueToCity() {
-    Show(levelCompleteUIEG.get(), false);
+    Show(levelCompleteUIEG.get(), /*visible=*/false);
     MainCameraController* cam = MainCameraController::Instance.get();
     if (!cam) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController to go to the city");
@@ -373,7 +477,7 @@ void LevelManager::ContinueToCity() {
         LevelManager* level = self.get();
         if (!level) return;
         if (CityManager* city = CityManager::Instance.get())
-            city->SpawnHouseInCity(level->currentHouse.get(), false);
+            city->SpawnHouseInCity(level->currentHouse.get(), /*instant=*/false);
         level->SetLevelText();
         level->currentHouse.Reset();
         level->ResetHouseRotator();
@@ -388,7 +492,7 @@ void LevelManager::OnCityShow() {
 
 void LevelManager::OnPaintViewShow() {
     cityShown = false;
-    if (hintPending) Show(tutorialUIE.get(), true);
+    if (hintPending) Show(tutorialUIE.get(), /*visible=*/true);
     if (houseActivationPending) {
         OnHouseActivate();
     } else if (Facade* facade = pendingFacade.get()) {
@@ -411,7 +515,7 @@ void LevelManager::ShowSelectionUIEG() {
     if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
         !selectedObject)
         return;
-    Show(selectionUIEG.get(), true);
+    Show(selectionUIEG.get(), /*visible=*/true);
 }
 
 House* LevelManager::GetCurrentHouse() const {
@@ -471,7 +575,8 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .Event("FacadeActivated", &LevelManager::FacadeActivated)
         .Event("FacadeCompleted", &LevelManager::FacadeCompleted)
         .Event("HouseActivated", &LevelManager::HouseActivated)
-        .Event("HouseCompleted", &LevelManager::HouseCompleted);
+        .Event("HouseCompleted", &LevelManager::HouseCompleted)
+        .Event("CustomizationPurchased", &LevelManager::CustomizationPurchased);
 }
 
 TINTTOWN_COMPONENT(LevelManager);

@@ -30,6 +30,7 @@ class Rotator;
 namespace engine {
 class AudioClip;
 class PrefStore;
+class ResourceLoader;
 class Image;
 class Sprite;
 class Text;
@@ -75,6 +76,19 @@ class LevelManager : public engine::Component {
     int GetSelectedObjectIndex() const { return selectedObjectIndex; }
     // "House_" + (level - 1) mod housesCount; empty (with an error line) when housesCount < 1.
     std::string HouseTemplateName(int levelNumber) const;
+    // The scene-set house values against the resource tree: a housesResourcesPath that is
+    // refused (outside the root), a housesCount below 1 or above the templates there. One line
+    // per problem, appended; `validate` runs it on every LevelManager it reads.
+    void CheckHouses(const engine::ResourceLoader& loader, std::vector<std::string>& problems) const;
+    // Every object of the played templates (House_0 to House_(housesCount - 1) that exist)
+    // offers at least as many customizations as the panel has slots; an object with fewer
+    // leaves slots that cannot be bought. Loads the templates; `validate` runs it beside
+    // CheckHouses, and the game checks each house it loads with CheckSlotsOf.
+    void CheckSlots(engine::ResourceLoader& loader, std::vector<std::string>& problems) const;
+    // The same rule on one house tree; each line starts with filePrefix (a file name and ": ",
+    // or empty).
+    void CheckSlotsOf(const engine::GameObject& house, const std::string& filePrefix,
+                      std::vector<std::string>& problems) const;
 
     void Awake() override;
     void Start() override;
@@ -109,6 +123,9 @@ class LevelManager : public engine::Component {
     FacadeCompletedEvent FacadeCompleted;
     engine::ListenerEvent<> HouseActivated;
     engine::ListenerEvent<> HouseCompleted;
+    // Raised by a purchase with the price paid, once the coins are taken and the choice is saved
+    // and before the facade moves on: GetCurrentSelectedObject() is still the bought object.
+    engine::ListenerEvent<int> CustomizationPurchased;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.
@@ -116,6 +133,9 @@ class LevelManager : public engine::Component {
     // The stored level; one that is missing while progress is stored, of the wrong kind or out
     // of range is reported and worked out from the stored houses (and stored again).
     int ReadLevel();
+    // Reports CheckHouses' problems and falls back to what can be played: the "Houses" folder
+    // for a refused one, and for a housesCount below 1 the number of templates found there.
+    void SettleHouses();
     static int WorkOutLevel(const engine::PrefStore& store);
     void LoadHouse();
     engine::FrameRoutine C_LoadHouseAsync(std::string houseName);

@@ -17,6 +17,9 @@ class PlayerPrefKeys {
     static constexpr std::string_view CityHousePrefix = "SPOT_";
     static constexpr std::string_view CityHousePostfix = "HOUSE";
     static constexpr std::string_view ApplicationQuitPauseTime = "APPLICATION_QUIT_PAUSE_TIME";
+    // An addition to the saved keys: 1 while the background music plays, 0 once the player
+    // turned it off; missing means on. (The sound-effect mute lasts for the session only.)
+    static constexpr std::string_view MusicEnabled = "MUSIC_ENABLED";
 
     // House id, facade index and object index: the chosen customization of one object.
     static constexpr std::string_view CustomizationKeyFormat = "{0}_{1}_{2}";

@@ -9,33 +9,26 @@
 // folder is refused with an error line before anything is loaded (SkinNames). The skinner holds
 // one current skin: a shared asset it only refers to (materials, textures), or a model instance
 // it created and owns (destroyed when replaced or cleared). Overlapping loads are not cancelled;
-// the last to finish decides. Routines stop if the object is deactivated or destroyed.
+// the last to finish decides. Routines stop if the object is deactivated or destroyed. The
+// settings (SkinSettings) and the loading steps (SkinLoading) are those of ObjectSkinner too.
 #pragma once
 #include <memory>
 #include <string>
 #include <typeindex>
 
+#include "game/skinning/skin_loading.h"
+#include "game/skinning/skin_settings.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/listener_event.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
 
-class BaseSkinner : public engine::Component {
+class BaseSkinner : public engine::Component, public SkinSettings {
   public:
     // The current skin: an applied asset (material, texture skinners) or a model instance.
-    struct Skin {
-        std::shared_ptr<engine::Asset> asset;
-        engine::Ref<engine::GameObject> instance;
-        explicit operator bool() const { return asset || instance; }
-        // The asset's name, or the instance's name (the skin name once shortened); empty for none.
-        std::string name() const;
-    };
-
-    // Raised after every applied skin.
-    engine::ListenerEvent<> OnSkinChanged;
+    using Skin = ShownSkin;
 
     // The start-up load.
     void Start() override;
@@ -55,21 +48,14 @@ class BaseSkinner : public engine::Component {
     virtual engine::FrameRoutine LoadingSkin(std::string skinName);
 
     // The shared body of the subclasses' LoadSkin and LoadingSkin for one kind of asset.
-    void LoadSkinOfKind(const std::string& skinName, bool immediate, std::type_index kind);
+    void LoadSkinOfKind(std::string skinName, bool immediate, std::type_index kind);
     engine::FrameRoutine LoadingSkinOfKind(std::string skinName, std::type_index kind);
-    // Where the skin goes: skinHolder, or this object when it is empty.
-    engine::Transform& Holder() const;
-    std::string Who() const;
+    engine::Transform& Holder() const { return SkinLoading::Holder(*this); }
 
-    bool controlledByGroup = false;
-    std::string objectID;
-    std::string skinsPath;
-    std::string defaultSkin;
-    engine::Ref<engine::Transform> skinHolder;
     // A model already placed under the holder may be entered in scene data; then run time.
     engine::Ref<engine::GameObject> curSkin;
     std::shared_ptr<engine::Asset> curSkinAsset;
-    bool autoLoadSavedSkin = false;
-    // Declared for scene data; the start-up load is always asynchronous.
-    bool autoLoadSavedSkinImmediately = false;
+
+  private:
+    friend class SkinLoading;
 };

@@ -12,7 +12,7 @@ void GroupBaseSkinner::Reflect(engine::TypeBuilder<GroupBaseSkinner>& t) {
 
 void GroupBaseSkinner::LoadSkin(const std::shared_ptr<Customization>& skin, int doubleSidedIndex) {
     if (!skin) {
-        engine::Log::Error("GroupBaseSkinner on '" + gameObject().name() + "': no customization to load");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no customization to load");
         return;
     }
     LoadSkin(*skin, doubleSidedIndex);

@@ -1,5 +1,6 @@
 #include "game/skinning/group_global_skinner.h"
 
+#include "game/skinning/skin_loading.h"
 #include "game/skinning/skin_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -9,14 +10,19 @@
 TINTTOWN_COMPONENT(GroupGlobalSkinner);
 
 namespace {
-constexpr const char* kSameSkin = "No need to load the skin again.";
-constexpr const char* kLoadFailed = "Couldn't load the skin.";
 // Colors count as equal when the squared channel differences sum below this.
 constexpr float kSameColorTolerance = 1e-10f;
 
 bool SameColor(engine::Color a, engine::Color b) {
     const engine::Color d = a - b;
     return glm::dot(d, d) < kSameColorTolerance;
+}
+
+// A loaded material or texture; for none, "Couldn't load the skin." and nothing changes.
+bool Found(const engine::Asset* loaded) {
+    if (loaded) return true;
+    engine::Log::Error(SkinLoading::kLoadFailed);
+    return false;
 }
 }  // namespace
 
@@ -35,35 +41,52 @@ void GroupGlobalSkinner::Awake() {
 
 void GroupGlobalSkinner::SetSkinners() {
     skinners.clear();
-    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false))
+    for (engine::Renderer* r :
+         gameObject().GetComponentsInChildren<engine::Renderer>(/*includeInactive=*/false))
         skinners.emplace_back(r);
 }
 
 engine::Material* GroupGlobalSkinner::TargetMaterial(const engine::Ref<engine::Renderer>& renderer,
                                                      int slot) const {
-    const std::string who = "GroupGlobalSkinner on '" + gameObject().name() + "': ";
     if (!renderer) {
-        engine::Log::Error(who + "a renderer of the group is missing");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "a renderer of the group is missing");
         return nullptr;
     }
     const auto& own = renderer->materials();
     if (slot < 0 || slot >= static_cast<int>(own.size()) || !own[slot]) {
-        engine::Log::Error(who + "renderer '" + renderer->gameObject().name() + "' has no material at slot " +
-                           engine::ToText(slot));
+        engine::Log::Error(engine::ErrorPrefix(*this) + "renderer '" + renderer->gameObject().name() +
+                           "' has no material at slot " + engine::ToText(slot));
         return nullptr;
     }
     return own[slot].get();
 }
 
+bool GroupGlobalSkinner::HasRenderers() const {
+    if (!skinners.empty()) return true;
+    engine::Log::Error(engine::ErrorPrefix(*this) + "no renderers to skin");
+    return false;
+}
+
+bool GroupGlobalSkinner::CanSkinWith(const engine::Asset* named, const char* kind) const {
+    if (!HasRenderers()) return false;
+    if (named) return true;
+    engine::Log::Error(engine::ErrorPrefix(*this) + "the customization names no " + kind);
+    return false;
+}
+
+std::shared_ptr<engine::ResourceRequest> GroupGlobalSkinner::Request(const std::string& folder,
+                                                                     const std::string& name,
+                                                                     std::type_index kind) const {
+    if (!SkinNames::IsPlain(name, engine::ErrorPrefix(*this))) return nullptr;
+    return SkinLoading::Request(*this, SkinNames::PathOf(folder, name), kind);
+}
+
 engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(engine::Color skinColor) {
-    if (skinners.empty()) {
-        engine::Log::Error("GroupGlobalSkinner on '" + gameObject().name() + "': no renderers to skin");
-        co_return;
-    }
+    if (!HasRenderers()) co_return;
     const engine::Material* reference = TargetMaterial(skinners[0], 0);
     if (!reference) co_return;
     if (SameColor(reference->color, skinColor)) {
-        engine::Log::Info(kSameSkin);
+        engine::Log::Info(SkinLoading::kSameSkin);
         co_return;
     }
     for (const auto& r : skinners) {
@@ -77,78 +100,47 @@ engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(engine::Color skinColor) {
 }
 
 engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Material> skinMaterial) {
-    const std::string who = "GroupGlobalSkinner on '" + gameObject().name() + "': ";
-    if (skinners.empty()) {
-        engine::Log::Error(who + "no renderers to skin");
-        co_return;
-    }
-    if (!skinMaterial) {
-        engine::Log::Error(who + "the customization names no material");
-        co_return;
-    }
-    if (skinners[0]) {
-        const auto& own = skinners[0]->materials();
-        if (!own.empty() && own[0] && own[0]->name == skinMaterial->name) {
-            engine::Log::Info(kSameSkin);
-            co_return;
-        }
-    }
-    if (!SkinNames::IsPlain(skinMaterial->name, who)) co_return;
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    if (!loader) {
-        engine::Log::Error(who + "no resource loader");
-        co_return;
-    }
-    auto request = loader->LoadAsync<engine::Material>(materialsPath + "/" + skinMaterial->name);
-    while (!request->isDone()) co_await engine::NextFrame{};
-
-    std::shared_ptr<engine::Material> loaded = request->As<engine::Material>();
-    if (!loaded) {
-        engine::Log::Error(kLoadFailed);
-        co_return;
-    }
-    for (const auto& r : skinners) {
-        if (!r) {
-            engine::Log::Error(who + "a renderer of the group is missing");
-            continue;
-        }
-        r->SetMaterial(0, loaded);
-    }
-    OnSkinChanged.Invoke();
+    if (!CanSkinWith(skinMaterial.get(), "material")) co_return;
+    if (SkinLoading::IsShown(ShownSkin{FirstMaterial(skinners[0]), nullptr}, skinMaterial->name)) co_return;
+    auto request = Request(materialsPath, skinMaterial->name, typeid(engine::Material));
+    if (!request) co_return;
+    co_await *request;  // a cached load goes on at once
+    PutMaterial(request->As<engine::Material>());
 }
 
 engine::FrameRoutine GroupGlobalSkinner::LoadingSkin(std::shared_ptr<engine::Texture> skinTexture,
                                                      int materialIndex) {
-    const std::string who = "GroupGlobalSkinner on '" + gameObject().name() + "': ";
-    if (skinners.empty()) {
-        engine::Log::Error(who + "no renderers to skin");
-        co_return;
-    }
-    if (!skinTexture) {
-        engine::Log::Error(who + "the customization names no texture");
-        co_return;
-    }
+    if (!CanSkinWith(skinTexture.get(), "texture")) co_return;
     const int slot = TextureSlot(materialIndex);
     const engine::Material* reference = TargetMaterial(skinners[0], slot);
-    if (!reference) co_return;
-    if (reference->mainTexture && reference->mainTexture->name == skinTexture->name) {
-        engine::Log::Info(kSameSkin);
+    if (!reference || SkinLoading::IsShown(ShownSkin{reference->mainTexture, nullptr}, skinTexture->name))
         co_return;
-    }
-    if (!SkinNames::IsPlain(skinTexture->name, who)) co_return;
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    if (!loader) {
-        engine::Log::Error(who + "no resource loader");
-        co_return;
-    }
-    auto request = loader->LoadAsync<engine::Texture>(texturesPath + "/" + skinTexture->name);
-    while (!request->isDone()) co_await engine::NextFrame{};
+    auto request = Request(texturesPath, skinTexture->name, typeid(engine::Texture));
+    if (!request) co_return;
+    co_await *request;  // a cached load goes on at once
+    PutTexture(request->As<engine::Texture>(), slot);
+}
 
-    std::shared_ptr<engine::Texture> loaded = request->As<engine::Texture>();
-    if (!loaded) {
-        engine::Log::Error(kLoadFailed);
-        co_return;
+std::shared_ptr<engine::Material> GroupGlobalSkinner::FirstMaterial(
+    const engine::Ref<engine::Renderer>& renderer) {
+    if (!renderer) return nullptr;
+    const auto& own = renderer->materials();
+    return own.empty() ? nullptr : own[0];
+}
+
+void GroupGlobalSkinner::PutMaterial(const std::shared_ptr<engine::Material>& loaded) {
+    if (!Found(loaded.get())) return;
+    for (const auto& r : skinners) {
+        if (r)
+            r->SetMaterial(0, loaded);
+        else
+            engine::Log::Error(engine::ErrorPrefix(*this) + "a renderer of the group is missing");
     }
+    OnSkinChanged.Invoke();
+}
+
+void GroupGlobalSkinner::PutTexture(const std::shared_ptr<engine::Texture>& loaded, int slot) {
+    if (!Found(loaded.get())) return;
     for (const auto& r : skinners) {
         if (engine::Material* m = TargetMaterial(r, slot)) {
             m->color = engine::kWhite;

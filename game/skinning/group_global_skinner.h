@@ -10,9 +10,12 @@
 // the skin again."); a missing resource changes nothing ("Couldn't load the skin."). A renderer
 // that is gone or lacks the slot a request needs is reported and left out.
 #pragma once
+#include <memory>
 #include <string>
+#include <typeindex>
 
 #include "game/skinning/group_base_skinner.h"
+#include "platform/data/resource_request.h"
 
 class GroupGlobalSkinner : public GroupBaseSkinner {
   public:
@@ -34,6 +37,21 @@ class GroupGlobalSkinner : public GroupBaseSkinner {
     // an error line) when the renderer is gone or has no material there.
     engine::Material* TargetMaterial(const engine::Ref<engine::Renderer>& renderer, int slot) const;
     int TextureSlot(int materialIndex) const { return isDoubleSided ? materialIndex : 0; }
+    // The reference renderer's own first material, or none; read quietly for the same-skin test.
+    static std::shared_ptr<engine::Material> FirstMaterial(const engine::Ref<engine::Renderer>& renderer);
+    // False, with an error line, when the group has no renderers.
+    bool HasRenderers() const;
+    // False, with an error line, when the group has no renderers or the customization names no
+    // asset of that kind ("material", "texture").
+    bool CanSkinWith(const engine::Asset* named, const char* kind) const;
+    // The asynchronous load of folder/name; none, with an error line, for a name that is not
+    // plain or when there is no resource loader.
+    std::shared_ptr<engine::ResourceRequest> Request(const std::string& folder, const std::string& name,
+                                                     std::type_index kind) const;
+    // Put a loaded asset on every renderer and raise the event; none changes nothing and writes
+    // "Couldn't load the skin.".
+    void PutMaterial(const std::shared_ptr<engine::Material>& loaded);
+    void PutTexture(const std::shared_ptr<engine::Texture>& loaded, int slot);
 
     bool isDoubleSided = false;
     bool initializeSkinnersArrayOnAwake = false;

@@ -1,11 +1,14 @@
 #include "game/skinning/group_object_skinner.h"
 
-#include "game/skinning/skin_names.h"
+#include "game/skinning/skin_loading.h"
 #include "platform/core/log.h"
 #include "platform/data/prefab.h"
-#include "platform/data/resource_loader.h"
 
 TINTTOWN_COMPONENT(GroupObjectSkinner);
+
+namespace {
+const bool modelCheckRegistered = SkinLoading::RegisterModelCheck<GroupObjectSkinner>();
+}  // namespace
 
 void GroupObjectSkinner::Reflect(engine::TypeBuilder<GroupObjectSkinner>& t) {
     t.Event("OnSkinChanged", &GroupObjectSkinner::OnSkinChanged)
@@ -17,13 +20,8 @@ void GroupObjectSkinner::Reflect(engine::TypeBuilder<GroupObjectSkinner>& t) {
         .Operation("LoadSkin", &GroupObjectSkinner::LoadSkin);
 }
 
-std::string GroupObjectSkinner::Who() const {
-    return "GroupObjectSkinner on '" + gameObject().name() + "': ";
-}
-
 void GroupObjectSkinner::Start() {
-    if (!autoLoadSavedSkin) return;
-    LoadSkin(SkinNames::SavedOrDefault(objectID, defaultSkin, Who()));
+    if (autoLoadSavedSkin) LoadSkin(SkinLoading::StartSkin(*this));
 }
 
 engine::GameObject* GroupObjectSkinner::CurrentSkin() const {
@@ -32,37 +30,29 @@ engine::GameObject* GroupObjectSkinner::CurrentSkin() const {
 }
 
 void GroupObjectSkinner::LoadSkin(std::string skinName) {
-    if (!SkinNames::IsPlain(skinName, Who())) return;
+    if (!SkinNames::IsPlain(skinName, engine::ErrorPrefix(*this))) return;
     if (objectSkinners.empty()) {
-        engine::Log::Error(Who() + "no object skinners to skin");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no object skinners to skin");
         return;
     }
     StartRoutine(LoadingSkin(std::move(skinName)));
 }
 
 engine::FrameRoutine GroupObjectSkinner::LoadingSkin(std::string skinName) {
-    if (engine::GameObject* current = CurrentSkin(); current && current->name() == skinName) {
-        engine::Log::Info("No need to load the skin again.");
-        co_return;
-    }
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    if (!loader) {
-        engine::Log::Error(Who() + "no resource loader");
-        co_return;
-    }
-    auto request = loader->LoadAsync(SkinNames::PathOf(skinsPath, skinName), typeid(engine::Prefab));
-    while (!request->isDone()) co_await engine::NextFrame{};
+    return SkinLoading::Loading(this, ShownSkin{nullptr, CurrentSkin()}, std::move(skinName),
+                                typeid(engine::Prefab));
+}
 
-    std::shared_ptr<engine::Asset> model = request->As<engine::Prefab>();
-    if (!model) {
-        engine::Log::Error("Couldn't load the skin.");
-        co_return;
+void GroupObjectSkinner::ApplySkin(std::shared_ptr<engine::Asset> model) {
+    if (!std::dynamic_pointer_cast<engine::Prefab>(model)) {
+        engine::Log::Error(SkinLoading::kLoadFailed);
+        return;
     }
     for (const auto& skinner : objectSkinners) {
         if (skinner)
             skinner->ApplySkin(model);
         else
-            engine::Log::Error(Who() + "an object skinner of the list is missing");
+            engine::Log::Error(engine::ErrorPrefix(*this) + "an object skinner of the list is missing");
     }
     OnSkinChanged.Invoke();
 }

@@ -5,6 +5,7 @@
 // load its start skin (`objectID` + "_SKIN", or `defaultSkin`). Skin names that could step out of
 // the folder are refused with an error line. It refers to the skinners by checked handles.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ class GroupObjectSkinner : public engine::Component {
     static void Reflect(engine::TypeBuilder<GroupObjectSkinner>& t);
 
   private:
+    friend class SkinLoading;
+
     engine::FrameRoutine LoadingSkin(std::string skinName);
-    std::string Who() const;
+    // Gives the template `model` to every skinner of the list, then raises the event; none is
+    // refused with "Couldn't load the skin." and changes nothing.
+    void ApplySkin(std::shared_ptr<engine::Asset> model);
 
     std::vector<engine::Ref<ObjectSkinner>> objectSkinners;
     std::string objectID;

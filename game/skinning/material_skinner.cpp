@@ -14,7 +14,7 @@ void MaterialSkinner::Awake() {
 }
 
 void MaterialSkinner::LoadSkin(std::string skinName, bool immediate) {
-    LoadSkinOfKind(skinName, immediate, typeid(engine::Material));
+    LoadSkinOfKind(std::move(skinName), immediate, typeid(engine::Material));
 }
 
 engine::FrameRoutine MaterialSkinner::LoadingSkin(std::string skinName) {
@@ -23,7 +23,7 @@ engine::FrameRoutine MaterialSkinner::LoadingSkin(std::string skinName) {
 
 void MaterialSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
     if (!myRenderer) {
-        engine::Log::Error(Who() + "no renderer to put the material on");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no renderer to put the material on");
         return;
     }
     std::shared_ptr<engine::Material> material = std::dynamic_pointer_cast<engine::Material>(obj);

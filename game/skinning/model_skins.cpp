@@ -1,5 +1,6 @@
 #include "game/skinning/model_skins.h"
 
+#include "game/skinning/skin_loading.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
@@ -15,12 +16,17 @@ bool ModelSkins::Place(const std::shared_ptr<engine::Asset>& model, engine::Tran
     engine::Scene* scene = holder.gameObject().scene();
     // Keeping the shown model beats destroying it for nothing to replace it.
     if (!prefab || !prefab->root || !scene) {
-        engine::Log::Error("Couldn't load the skin.");
+        engine::Log::Error(SkinLoading::kLoadFailed);
         return false;
     }
-    if (engine::GameObject* old = current.get()) engine::Scene::Destroy(old);
-    engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, false);
+    Remove(current);
+    engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, /*worldPositionStays=*/false);
     instance->SetName(WithoutInstanceSuffix(instance->name()));
     current = instance;
     return true;
+}
+
+void ModelSkins::Remove(engine::Ref<engine::GameObject>& current) {
+    if (engine::GameObject* go = current.get()) engine::Scene::Destroy(go);
+    current.Reset();
 }

@@ -22,6 +22,8 @@ class ModelSkins {
     // the error line "Couldn't load the skin." is written and `current` stays: false.
     static bool Place(const std::shared_ptr<engine::Asset>& model, engine::Transform& holder,
                       engine::Ref<engine::GameObject>& current);
+    // Destroys the instance in `current`, if any, and forgets it.
+    static void Remove(engine::Ref<engine::GameObject>& current);
     // The name less its last 7 characters (empty when shorter).
     static std::string WithoutInstanceSuffix(const std::string& name);
 };

@@ -3,24 +3,22 @@
 // and owns the instance, destroying it when replaced or cleared. Before the first frame, unless
 // controlled by a group, it may load its start skin: the name stored under `objectID` + "_SKIN",
 // or `defaultSkin`. Skin names that could step out of the folder are refused with an error
-// line before anything is loaded. Overlapping loads are not cancelled; the last one wins.
+// line before anything is loaded. Overlapping loads are not cancelled; the last one wins. It is
+// not a BaseSkinner and its operations are not virtual; it shares BaseSkinner's settings
+// (SkinSettings) and loading steps (SkinLoading) instead.
 #pragma once
 #include <memory>
 #include <string>
 
+#include "game/skinning/skin_settings.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/listener_event.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
-#include "platform/core/transform.h"
 
-class ObjectSkinner : public engine::Component {
+class ObjectSkinner final : public engine::Component, public SkinSettings {
   public:
-    // Raised after every applied skin.
-    engine::ListenerEvent<> OnSkinChanged;
-
     void Start() override;
 
     // Immediate: load the template now and place it. Otherwise start the loading routine, which
@@ -35,17 +33,9 @@ class ObjectSkinner : public engine::Component {
     static void Reflect(engine::TypeBuilder<ObjectSkinner>& t);
 
   private:
-    engine::FrameRoutine LoadingSkin(std::string skinName);
-    engine::Transform& Holder() const;
-    std::string Who() const;
+    friend class SkinLoading;
 
-    bool controlledByGroup = false;
-    std::string objectID;
-    std::string skinsPath;
-    std::string defaultSkin;
-    engine::Ref<engine::Transform> skinHolder;
+    engine::FrameRoutine LoadingSkin(std::string skinName);
+
     engine::Ref<engine::GameObject> curSkinGO;
-    bool autoLoadSavedSkin = false;
-    // Declared for scene data; the start-up load is always asynchronous.
-    bool autoLoadSavedSkinImmediately = false;
 };

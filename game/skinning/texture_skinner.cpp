@@ -15,7 +15,7 @@ void TextureSkinner::Awake() {
 }
 
 void TextureSkinner::LoadSkin(std::string skinName, bool immediate) {
-    LoadSkinOfKind(skinName, immediate, typeid(engine::Texture));
+    LoadSkinOfKind(std::move(skinName), immediate, typeid(engine::Texture));
 }
 
 engine::FrameRoutine TextureSkinner::LoadingSkin(std::string skinName) {
@@ -25,7 +25,7 @@ engine::FrameRoutine TextureSkinner::LoadingSkin(std::string skinName) {
 void TextureSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
     engine::Material* material = myRenderer ? myRenderer->material() : nullptr;
     if (!material) {
-        engine::Log::Error(Who() + "no renderer material to put the texture on");
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no renderer material to put the texture on");
         return;
     }
     std::shared_ptr<engine::Texture> texture = std::dynamic_pointer_cast<engine::Texture>(obj);

@@ -81,7 +81,16 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         const uint8_t* chunk = b + at;
         size_t size = U32(chunk + 4);
         size_t body = at + 8;
-        if (size > n - body) size = n - body;  // a truncated last chunk keeps what is there
+        if (size > n - body) {
+            // A cut-off sound would play as a click; the file is broken, not short. Streaming
+            // writers that cannot know the length write the largest size: that runs to the end.
+            if (Tag(chunk, "data") && size != 0xFFFFFFFFu) {
+                error = "truncated WAV file: the data chunk holds " + std::to_string(n - body) + " of its " +
+                        std::to_string(size) + " bytes";
+                return nullptr;
+            }
+            size = n - body;  // a cut-off chunk after the sound loses nothing audible
+        }
         if (Tag(chunk, "fmt ") && size >= 16) {
             format = U16(chunk + 8);
             channels = U16(chunk + 10);

@@ -90,7 +90,7 @@ bool FieldCodec<int>::Read(const Json& j, int& out, LoadContext& ctx) {
             return true;
         }
     }
-    return Expect(false, "an integer", j, ctx);
+    return Expect(/*ok=*/false, "an integer", j, ctx);
 }
 
 bool FieldCodec<float>::Read(const Json& j, float& out, LoadContext& ctx) {

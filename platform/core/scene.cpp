@@ -111,7 +111,7 @@ void Scene::AdoptExisting(GameObject& g) {
 }
 
 void Scene::RunCreationHooks(GameObject& root) {
-    if (root.activeInHierarchy()) root.HierarchyActivationChanged(true);
+    if (root.activeInHierarchy()) root.HierarchyActivationChanged(/*nowActive=*/true);
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {

@@ -5,6 +5,10 @@
 // and writing TINTTOWN_DATA_ASSET(Type); in its .cpp. The name the files use is the class name
 // without namespace. The resource loader then loads such files when asked for that type
 // (loader.Load<Type>("Customizations/Door_Red")); the loaded asset is shared and read-only.
+// A type whose values have rules beyond their kinds (a price that is never negative) adds
+//   void CheckLoaded(engine::LoadContext& ctx);
+// called after the fields are read: it reports each broken rule through ctx and puts a usable
+// value in its place, so that validation and the game see the same problem.
 #pragma once
 #include <functional>
 #include <memory>
@@ -26,6 +30,8 @@ struct DataAssetType {
     std::function<std::shared_ptr<Asset>()> create;
     // Reads the "fields" object into an asset made by create; false after reporting to ctx.
     std::function<bool(Asset& asset, const Json& fields, LoadContext& ctx)> readFields;
+    // The type's CheckLoaded, when it has one; empty otherwise.
+    std::function<void(Asset& asset, LoadContext& ctx)> check;
 };
 
 // The table of data asset types, filled by TINTTOWN_DATA_ASSET at static initialization.
@@ -56,6 +62,8 @@ struct DataAssetRegistrar {
                 return ReadRecord(fields, &static_cast<T&>(asset), none, ctx);
             }
         };
+        if constexpr (requires(T & a, LoadContext & c) { a.CheckLoaded(c); })
+            t.check = [](Asset& asset, LoadContext& ctx) { static_cast<T&>(asset).CheckLoaded(ctx); };
         DataAssetTypes::Add(std::move(t));
     }
 };

@@ -35,6 +35,11 @@ struct FileKind {
     // empty when it is this kind.
     std::function<std::string(const Asset& decoded)> otherKind;
     bool json = false;  // a .json file; which kind it holds is read from its content
+    // Larger files are refused unread: a broken package or a planted file, never an asset.
+    uintmax_t maxBytes = kMaxAssetBytes;
+
+    static constexpr uintmax_t kMaxAssetBytes = uintmax_t{512} << 20;
+    static constexpr uintmax_t kMaxJsonBytes = uintmax_t{16} << 20;  // scenes and data files are small
 };
 
 class FileKinds {

@@ -21,10 +21,11 @@ std::string OtherKind(const Json& doc, const std::string& wanted) {
 
 std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& path, ResourceLoader& loader) {
     const Json& doc = static_cast<const JsonDocument&>(decoded).json;
-    ObjectTree tree = ObjectFile::Build(doc, path, &loader);
+    const std::string file = path + ".json";
+    ObjectTree tree = ObjectFile::Build(doc, file, &loader);
     if (!tree.parsed) return nullptr;
     if (tree.roots.size() != 1) {
-        loader.Report(path + ": a template has exactly one root object, found " +
+        loader.Report(file + ": a template has exactly one root object, found " +
                       std::to_string(tree.roots.size()));
         return nullptr;
     }
@@ -36,7 +37,7 @@ std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& pat
     if (!named) {
         prefab->root->SetName(fileName);
     } else if (prefab->root->name() != fileName) {
-        loader.Report(path + ": the root object of a template is named after its file: \"" + fileName +
+        loader.Report(file + ": the root object of a template is named after its file: \"" + fileName +
                       "\", not \"" + prefab->root->name() + "\"");
         prefab->root->SetName(fileName);
     }
@@ -46,7 +47,7 @@ std::shared_ptr<Asset> FinishPrefab(const Asset& decoded, const std::string& pat
 std::shared_ptr<Asset> FinishDataAsset(const DataAssetType& type, const Asset& decoded,
                                        const std::string& path, ResourceLoader& loader) {
     const Json& doc = static_cast<const JsonDocument&>(decoded).json;
-    FileLoadContext ctx(path, &loader);
+    FileLoadContext ctx(path + ".json", &loader);
     if (!doc.is_object()) {
         ctx.Error(std::string("expected {\"type\": \"") + type.name + "\", \"fields\": {...}}, got " +
                   std::string(JsonKindName(doc)));
@@ -68,10 +69,9 @@ std::shared_ptr<Asset> FinishDataAsset(const DataAssetType& type, const Asset& d
             ctx.Error("unknown key \"" + it.key() + "\"");
         }
     std::shared_ptr<Asset> asset = type.create();
-    if (doc.contains("fields")) {
-        LocationScope at(ctx, "fields");
-        type.readFields(*asset, doc["fields"], ctx);
-    }
+    LocationScope at(ctx, "fields");
+    if (doc.contains("fields")) type.readFields(*asset, doc["fields"], ctx);
+    if (type.check) type.check(*asset, ctx);
     return asset;
 }
 
@@ -98,6 +98,7 @@ std::optional<FileKind> JsonKinds::Find(std::type_index kind) {
     k.extensions = {".json"};
     k.decode = Decoder();
     k.json = true;
+    k.maxBytes = FileKind::kMaxJsonBytes;
     if (kind == std::type_index(typeid(Prefab))) {
         k.name = "template";
         k.finish = FinishPrefab;

@@ -1,7 +1,12 @@
 #include "platform/data/resource_loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/engine.h"
@@ -19,12 +24,31 @@ namespace {
 std::vector<ResourceLoader*> liveLoaders;  // newest last
 ResourceLoader* current = nullptr;
 constexpr size_t kKeptErrors = 1000;
-constexpr uintmax_t kMaxFileBytes = 512u << 20;  // larger is a broken package, not an asset
 
 std::string Tried(const FileKind& kind) {
     std::string out;
     for (auto& e : kind.extensions) out += (out.empty() ? "" : ", ") + e;
     return out;
+}
+
+std::string FileTypeName(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a plain file";
+}
+
+// Any JSON resource, whatever it holds (scenes, and listing by content).
+FileKind AnyJson() {
+    FileKind kind;
+    kind.name = "JSON file";
+    kind.extensions = {".json"};
+    kind.decode = JsonKinds::Decoder();
+    kind.json = true;
+    kind.maxBytes = FileKind::kMaxJsonBytes;
+    return kind;
 }
 
 }  // namespace
@@ -33,8 +57,10 @@ ResourceLoader::ResourceLoader() : ResourceLoader(DefaultRoot()) {}
 
 ResourceLoader::ResourceLoader(fs::path root) : rootDir(std::move(root)) {
     std::error_code ec;
-    canonicalRoot = fs::weakly_canonical(fs::absolute(rootDir, ec), ec);
-    if (ec) canonicalRoot = rootDir.lexically_normal();
+    fs::path absolute = fs::absolute(rootDir, ec);
+    if (ec) absolute = rootDir;
+    canonicalRoot = fs::weakly_canonical(absolute, ec);
+    if (ec) canonicalRoot = absolute.lexically_normal();
     liveLoaders.push_back(this);
     current = this;
 }
@@ -79,44 +105,74 @@ void ResourceLoader::Report(std::string line) {
     errors.push_back(std::move(line));
 }
 
-ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& root, const fs::path& canonicalRoot,
-                                              const std::string& path, const FileKind& kind) {
+ResourceLoader::Fetched ResourceLoader::Fetch(const fs::path& canonicalRoot, const std::string& path,
+                                              const FileKind& kind) {
     Fetched out;
     for (const std::string& ext : kind.extensions) {
-        fs::path file = root / (path + ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) continue;
-        if (!ResourcePath::Inside(canonicalRoot, file)) {
-            out.failure = {
-                "Refused resource path " + ResourcePath::Quote(path) + ": it leads outside the resource root",
-                "refused: it leads outside the resource root"};
+        std::string why;
+        const fs::path file = ResourcePath::Join(canonicalRoot, path, ext, &why);
+        if (file.empty()) {
+            out.failure = {"Refused resource path " + ResourcePath::Quote(path) + ": " + why,
+                           "refused: " + why};
             return out;
         }
-        uintmax_t size = fs::file_size(file, ec);
-        std::vector<uint8_t> bytes;
-        bool read = !ec && size <= kMaxFileBytes;
-        if (read) {
-            bytes.resize(static_cast<size_t>(size));
-            std::ifstream in(file, std::ios::binary);
-            read = static_cast<bool>(
-                in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+        const std::string shown = path + ext;  // lines name the file itself
+        // Non-blocking, so that a FIFO planted where a file should be is refused, not waited on;
+        // Join resolved every link, so one appearing now is not followed.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            out.failure = {shown + ": cannot open: " + std::strerror(errno), "", true};
+            return out;
         }
-        if (!read) {
-            out.failure = {path + ": cannot read " + file.filename().string(), "", true};
+        struct stat st {};
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (::fstat(fd, &st) != 0) {
+            problem = std::string("cannot read: ") + std::strerror(errno);
+        } else if (!S_ISREG(st.st_mode)) {
+            problem = "not a regular file (" + FileTypeName(st.st_mode) + ")";
+        } else if (static_cast<uintmax_t>(st.st_size) > kind.maxBytes) {
+            problem = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(kind.maxBytes) +
+                      " a " + (kind.json ? std::string("JSON") : kind.name) + " file may hold";
+        } else {
+            bytes.resize(static_cast<size_t>(st.st_size));
+            size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            if (done != bytes.size()) problem = "cannot read: the file ended early";
+        }
+        ::close(fd);
+        if (!problem.empty()) {
+            out.failure = {shown + ": " + problem, "", true};
             return out;
         }
         std::string error;
         out.decoded = kind.decode ? kind.decode(bytes, error) : nullptr;
+        out.file = shown;
         if (!out.decoded)
-            out.failure = {
-                path + ": " + (error.empty() ? "cannot decode " + file.filename().string() : error), "",
-                true};
+            out.failure = {shown + ": " + (error.empty() ? "cannot decode it" : error), "", true};
         return out;
     }
     out.failure = {
         "No " + kind.name + " found at " + ResourcePath::Quote(path) + " (tried " + Tried(kind) + ")",
         "not found, tried " + Tried(kind)};
     return out;
+}
+
+bool ResourceLoader::Exists(std::string_view path, std::type_index kind) const {
+    std::optional<FileKind> fileKind = FileKinds::Find(kind);
+    if (!fileKind || !ResourcePath::Problem(path).empty()) return false;
+    for (const std::string& ext : fileKind->extensions) {
+        fs::path file = ResourcePath::Join(canonicalRoot, path, ext, nullptr);
+        std::error_code ec;
+        if (!file.empty() && fs::exists(file, ec)) return true;
+    }
+    return false;
 }
 
 void ResourceLoader::Fail(Failure failure, std::string* quietProblem) {
@@ -126,12 +182,13 @@ void ResourceLoader::Fail(Failure failure, std::string* quietProblem) {
         Report(std::move(failure.line));
 }
 
-std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& kind,
-                                              std::shared_ptr<Asset> decoded, std::string* quietProblem) {
+std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& kind, Fetched fetched,
+                                              std::string* quietProblem) {
+    std::shared_ptr<Asset> decoded = std::move(fetched.decoded);
     if (kind.otherKind) {
         if (std::string held = kind.otherKind(*decoded); !held.empty()) {
             std::string wanted = kind.name == "template" ? "a template" : "a " + kind.name;
-            Fail({key.first + ": is " + held + ", not " + wanted, "it is " + held}, quietProblem);
+            Fail({fetched.file + ": is " + held + ", not " + wanted, "it is " + held}, quietProblem);
             return nullptr;
         }
     }
@@ -168,12 +225,12 @@ std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type
              quietProblem);
         return nullptr;
     }
-    Fetched fetched = Fetch(rootDir, canonicalRoot, key.first, *fileKind);
+    Fetched fetched = Fetch(canonicalRoot, key.first, *fileKind);
     if (!fetched.decoded) {
         Fail(std::move(fetched.failure), quietProblem);
         return nullptr;
     }
-    return Finish(key, *fileKind, std::move(fetched.decoded), quietProblem);
+    return Finish(key, *fileKind, std::move(fetched), quietProblem);
 }
 
 std::shared_ptr<Asset> ResourceLoader::Load(std::string_view path, std::type_index kind) {
@@ -191,11 +248,7 @@ bool ResourceLoader::ReadJson(std::string_view path, Json& out) {
         Report("Refused resource path " + ResourcePath::Quote(path) + ": " + why);
         return false;
     }
-    FileKind kind;
-    kind.name = "JSON file";
-    kind.extensions = {".json"};
-    kind.decode = JsonKinds::Decoder();
-    Fetched fetched = Fetch(rootDir, canonicalRoot, std::string(path), kind);
+    Fetched fetched = Fetch(canonicalRoot, std::string(path), AnyJson());
     if (!fetched.decoded) {
         Report(std::move(fetched.failure.line));
         return false;
@@ -224,9 +277,9 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(nullptr);
         return request;
     }
-    uint64_t ticket = worker.Submit(
-        [this, key, kind = *fileKind, root = rootDir, canon = canonicalRoot]() -> AssetWorker::MainStep {
-            Fetched fetched = Fetch(root, canon, key.first, kind);
+    uint64_t ticket =
+        worker.Submit([this, key, kind = *fileKind, canon = canonicalRoot]() -> AssetWorker::MainStep {
+            Fetched fetched = Fetch(canon, key.first, kind);
             return [this, key, kind, fetched = std::move(fetched)]() mutable {
                 FinishAsync(key, kind, std::move(fetched));
             };
@@ -250,7 +303,7 @@ void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched f
     } else if (!fetched.decoded) {
         Report(std::move(fetched.failure.line));
     } else {
-        asset = Finish(key, kind, std::move(fetched.decoded), nullptr);
+        asset = Finish(key, kind, std::move(fetched), nullptr);
     }
     request->Complete(std::move(asset));
 }
@@ -293,6 +346,13 @@ std::vector<std::pair<std::string, std::string>> ResourceLoader::Files() const {
     return out;
 }
 
+bool ResourceLoader::PeekJson(const std::string& path, Json& out) const {
+    Fetched fetched = Fetch(canonicalRoot, path, AnyJson());
+    if (!fetched.decoded) return false;
+    out = std::move(static_cast<JsonDocument&>(*fetched.decoded).json);
+    return true;
+}
+
 std::vector<std::string> ResourceLoader::List(std::type_index kind) const {
     std::vector<std::string> out;
     std::optional<FileKind> fileKind = FileKinds::Find(kind);
@@ -303,11 +363,7 @@ std::vector<std::string> ResourceLoader::List(std::type_index kind) const {
             continue;
         if (fileKind->json) {
             Json doc;
-            std::ifstream in(rootDir / (path + ext), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-            std::string error;
-            if (!JsonDocument::Parse(bytes, doc, error)) continue;
+            if (!PeekJson(path, doc)) continue;
             std::string held = JsonKinds::Classify(doc);
             bool scene = path.rfind("Scenes/", 0) == 0;
             if (held != fileKind->name || (held == "template" && scene)) continue;
@@ -322,11 +378,7 @@ std::vector<std::string> ResourceLoader::ListScenes() const {
     for (auto& [path, ext] : Files()) {
         if (ext != ".json" || path.rfind("Scenes/", 0) != 0) continue;
         Json doc;
-        std::ifstream in(rootDir / (path + ext), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        if (JsonDocument::Parse(bytes, doc, error) && JsonKinds::Classify(doc) == "template")
-            out.push_back(path);
+        if (PeekJson(path, doc) && JsonKinds::Classify(doc) == "template") out.push_back(path);
     }
     return out;
 }

@@ -89,6 +89,10 @@ class ResourceLoader {
     // Reads and parses a JSON resource (a scene). False after writing the error line.
     bool ReadJson(std::string_view path, Json& out);
 
+    // Whether a file of that kind is under the path (refused paths never are); reads nothing.
+    bool Exists(std::string_view path, std::type_index kind) const;
+    const std::filesystem::path& canonicalRootDir() const { return canonicalRoot; }
+
     // Every resource path under the root holding a file of that kind, sorted. JSON kinds are
     // told apart by content; object files under "Scenes/" are scenes, not templates.
     std::vector<std::string> List(std::type_index kind) const;
@@ -110,14 +114,18 @@ class ResourceLoader {
     };
     struct Fetched {
         std::shared_ptr<Asset> decoded;
-        Failure failure;  // set when decoded is none
+        std::string file;  // the file read, relative to the root, with its extension
+        Failure failure;   // set when decoded is none
     };
 
-    // Finds, reads and decodes one file. Pure: safe on the worker thread.
-    static Fetched Fetch(const std::filesystem::path& root, const std::filesystem::path& canonicalRoot,
-                         const std::string& path, const FileKind& kind);
+    // Finds, reads and decodes one file: the name joined by ResourcePath::Join, a regular file
+    // within the kind's size cap, opened without blocking. Pure: safe on the worker thread.
+    static Fetched Fetch(const std::filesystem::path& canonicalRoot, const std::string& path,
+                         const FileKind& kind);
+    // Reads and parses a JSON resource without writing any line (listing by content).
+    bool PeekJson(const std::string& path, Json& out) const;
     std::shared_ptr<Asset> LoadImpl(std::string_view path, std::type_index kind, std::string* quietProblem);
-    std::shared_ptr<Asset> Finish(const Key& key, const FileKind& kind, std::shared_ptr<Asset> decoded,
+    std::shared_ptr<Asset> Finish(const Key& key, const FileKind& kind, Fetched fetched,
                                   std::string* quietProblem);
     void Fail(Failure failure, std::string* quietProblem);
     void FinishAsync(const Key& key, const FileKind& kind, Fetched fetched);

@@ -36,6 +36,21 @@ bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std:
     return true;
 }
 
+std::filesystem::path ResourcePath::Join(const std::filesystem::path& canonicalRoot, std::string_view name,
+                                         std::string_view extension, std::string* why) {
+    std::string problem = Problem(name);
+    if (problem.empty() && !extension.empty() && Problem(extension).size() > 0) problem = "a bad extension";
+    if (problem.empty()) {
+        std::filesystem::path file = canonicalRoot / (std::string(name) + std::string(extension));
+        std::error_code ec;
+        std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+        if (!ec && Inside(canonicalRoot, real)) return real;
+        problem = "it leads outside the resource root";
+    }
+    if (why) *why = std::move(problem);
+    return {};
+}
+
 std::string ResourcePath::Quote(std::string_view path) {
     std::string out = "\"";
     for (char c : path) {

@@ -12,7 +12,7 @@ SceneLoadResult SceneLoader::Load(std::string_view path, Scene& scene, ResourceL
     Json doc;
     if (!loader.ReadJson(path, doc)) return result;
     result.loaded = true;
-    ObjectTree tree = ObjectFile::Build(doc, path, &loader);
+    ObjectTree tree = ObjectFile::Build(doc, std::string(path) + ".json", &loader);
     for (auto& root : tree.roots) result.roots.emplace_back(scene.Adopt(std::move(root)));
     // A hook may destroy another root: the handles read as none then.
     for (auto& root : result.roots)

@@ -1,19 +1,112 @@
 #include "platform/data/validate.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/data/data_asset.h"
+#include "platform/data/data_checks.h"
 #include "platform/data/error_sink.h"
 #include "platform/data/file_kind.h"
+#include "platform/data/json_kinds.h"
 #include "platform/data/object_file.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
+#include "platform/data/resource_path.h"
 
 namespace engine {
+namespace {
+namespace fs = std::filesystem;
 
-int ValidateResources(const std::filesystem::path& root, std::ostream& out) {
+struct Entry {
+    std::string path;  // resource path, without the extension
+    std::string ext;
+};
+
+std::string KindOf(const fs::file_status& st) {
+    switch (st.type()) {
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::not_found:
+            return "a link to nothing";
+        default:
+            return "not a plain file";
+    }
+}
+
+// Every file under the root but hidden ones, sorted. What cannot be read safely (a link out of
+// the root, a FIFO, a device) is reported here and left out: nothing is opened to find out.
+std::vector<Entry> Walk(const fs::path& root, ResourceLoader& loader) {
+    std::vector<Entry> out;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string name = p.filename().string();
+        std::error_code sec;
+        if (name.empty() || name.front() == '.') {
+            if (it->is_directory(sec)) it.disable_recursion_pending();
+            continue;
+        }
+        const std::string rel = p.lexically_relative(root).generic_string();
+        if (it->is_symlink(sec) && !ResourcePath::Inside(loader.canonicalRootDir(), p)) {
+            loader.Report(rel + ": a symlink that leads outside the resource root; it is not read");
+            continue;
+        }
+        const fs::file_status st = it->status(sec);
+        if (fs::is_directory(st)) continue;
+        if (!fs::is_regular_file(st)) {
+            loader.Report(rel + ": not a regular file (" + KindOf(st) + ")");
+            continue;
+        }
+        const std::string ext = p.extension().string();
+        out.push_back({rel.substr(0, rel.size() - ext.size()), ext});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.path, a.ext) < std::tie(b.path, b.ext);
+    });
+    return out;
+}
+
+void RunChecks(const GameObject& root, const std::string& file, ResourceLoader& loader) {
+    for (const std::string& line : DataChecks::Run(root, loader)) loader.Report(file + ": " + line);
+}
+
+// One JSON file: read once, told apart by content, then built as what it holds.
+void CheckJson(const std::string& path, ResourceLoader& loader) {
+    const std::string file = path + ".json";
+    Json doc;
+    if (!loader.ReadJson(path, doc)) return;  // refused or malformed: already reported
+    const std::string held = JsonKinds::Classify(doc);
+    if (held == "template") {
+        if (path.rfind("Scenes/", 0) == 0) {
+            ObjectTree tree = ObjectFile::Build(doc, file, &loader);
+            for (auto& root : tree.roots) RunChecks(*root, file, loader);
+        } else if (auto prefab = loader.Load<Prefab>(path); prefab && prefab->root) {
+            RunChecks(*prefab->root, file, loader);
+        }
+    } else if (const DataAssetType* type = held.empty() ? nullptr : DataAssetTypes::Find(held)) {
+        loader.Load(path, type->type);
+    } else if (!held.empty()) {
+        loader.Report(file + ": /type: unknown data asset type \"" + held + "\"");
+    } else {
+        loader.Report(file + ": not a scene, template or data asset");
+    }
+}
+
+}  // namespace
+
+int ValidateResources(const std::filesystem::path& root, std::ostream& out,
+                      const std::vector<std::string>& required) {
     std::vector<std::string> lines;
     {
         std::error_code ec;
@@ -25,39 +118,22 @@ int ValidateResources(const std::filesystem::path& root, std::ostream& out) {
         ResourceLoader* previous = ResourceLoader::Current();
         ResourceLoader loader(root);
         ErrorSink sink(loader, lines);
-        for (const std::string& scene : loader.ListScenes()) {
-            Json doc;
-            if (loader.ReadJson(scene, doc)) ObjectFile::Build(doc, scene, &loader);
-        }
-        // Every file of every kind; JSON kinds are listed by content, so a file that is no
-        // known kind is checked on its own below.
-        std::set<std::string> jsonSeen;
-        for (const FileKind& kind : FileKinds::All())
-            for (const std::string& path : loader.List(kind.kind)) {
-                loader.Load(path, kind.kind);
-                if (kind.json) jsonSeen.insert(path);
-            }
-        std::vector<std::string> scenes = loader.ListScenes();
-        jsonSeen.insert(scenes.begin(), scenes.end());
-        std::error_code walk;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, walk);
-             !walk && it != std::filesystem::recursive_directory_iterator(); it.increment(walk)) {
-            std::string name = it->path().filename().string();
-            if (!name.empty() && name.front() == '.') {
-                if (it->is_directory(walk)) it.disable_recursion_pending();
+        const std::vector<FileKind> kinds = FileKinds::All();
+        for (const Entry& e : Walk(root, loader)) {
+            if (e.ext == ".json") {
+                CheckJson(e.path, loader);
                 continue;
             }
-            if (it->path().extension() != ".json" || !it->is_regular_file(walk)) continue;
-            std::string rel = it->path().lexically_relative(root).generic_string();
-            std::string path = rel.substr(0, rel.size() - 5);
-            if (jsonSeen.count(path)) continue;
-            Json doc;
-            if (!loader.ReadJson(path, doc)) continue;  // malformed or refused: already reported
-            if (doc.is_object() && doc.contains("type") && doc["type"].is_string())
-                loader.Report(path + ": /type: unknown data asset type \"" + doc["type"].get<std::string>() +
-                              "\"");
-            else
-                loader.Report(path + ": not a scene, template or data asset");
+            for (const FileKind& kind : kinds)
+                if (!kind.json &&
+                    std::find(kind.extensions.begin(), kind.extensions.end(), e.ext) != kind.extensions.end())
+                    loader.Load(e.path, kind.kind);
+        }
+        for (const std::string& scene : required) {
+            std::string why;
+            const fs::path file = ResourcePath::Join(loader.canonicalRootDir(), scene, ".json", &why);
+            if (file.empty() || !fs::is_regular_file(file, ec))
+                loader.Report(scene + ".json: missing: the game starts from this scene");
         }
         ResourceLoader::SetCurrent(previous);
     }

@@ -1,13 +1,20 @@
-// Validation of a resource tree (the "tinttown validate" command): loads every scene, template
-// and data asset under root, and every file of the other registered kinds, without running any
-// hook, and prints each problem as one line to out (each distinct line once; the log does not
-// echo them meanwhile). Returns 1 when there is any problem, 0 when there is none.
+// Validation of a resource tree (the "tinttown validate" command): reads every file under root
+// once through the loader's checked fetch (no symlink out of the root is followed, nothing but
+// regular files within their size cap is opened), loads every scene, template and data asset
+// and every file of the other registered kinds without running any hook, runs the data checks
+// of their components, and prints each problem as one line to out naming the file with its
+// extension (each distinct line once; the log does not echo them meanwhile). The files in
+// required (resource paths of scenes, such as "Scenes/Main") must be there. Returns 1 when there
+// is any problem, 0 when there is none.
 #pragma once
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace engine {
 
-int ValidateResources(const std::filesystem::path& root, std::ostream& out);
+int ValidateResources(const std::filesystem::path& root, std::ostream& out,
+                      const std::vector<std::string>& required = {});
 
 }  // namespace engine

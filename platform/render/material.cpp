@@ -27,6 +27,18 @@ void Material::Reflect(RecordBuilder<Material>& r) {
         .Field("floats", &Material::floats);
 }
 
+bool Material::KnownShader(std::string_view look) {
+    return look == "lit" || look == "unlit" || look == "outline" || look == "transparent";
+}
+
+void Material::CheckLoaded(LoadContext& ctx) {
+    if (KnownShader(shader)) return;
+    LocationScope at(ctx, "shader");
+    ctx.Error("unknown shader \"" + shader +
+              "\" (known: lit, unlit, outline, transparent); drawn as \"lit\"");
+    shader = "lit";
+}
+
 Material::Material(std::string n, Color c, std::string s) : color(c), shader(std::move(s)) {
     name = std::move(n);
 }

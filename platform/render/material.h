@@ -70,6 +70,9 @@ class Material : public Asset {
     ObjectId instanceOwner() const { return owner; }
 
     static void Reflect(RecordBuilder<Material>& r);
+    // The looks a back end draws; a loaded file naming another is reported and drawn as "lit".
+    static bool KnownShader(std::string_view look);
+    void CheckLoaded(LoadContext& ctx);
 
   private:
     ObjectId owner;  // none for an asset shared by many renderers

@@ -47,11 +47,11 @@ std::unique_ptr<AnalyticsKit> AnalyticsKit::InMemory() {
 }
 
 void AnalyticsKit::LevelStarted(int level) {
-    Send({"level_start", level, {}}, true);
+    Send({"level_start", level, {}}, /*levelEvent=*/true);
 }
 
 void AnalyticsKit::LevelComplete(int level) {
-    Send({"level_complete", level, {}}, true);
+    Send({"level_complete", level, {}}, /*levelEvent=*/true);
 }
 
 void AnalyticsKit::CustomEvent(std::string_view name,
@@ -60,7 +60,7 @@ void AnalyticsKit::CustomEvent(std::string_view name,
         Log::Error("AnalyticsKit: a custom event needs a name; event dropped");
         return;
     }
-    Send({std::string(name), 0, params}, false);
+    Send({std::string(name), 0, params}, /*levelEvent=*/false);
 }
 
 void AnalyticsKit::Send(Event event, bool levelEvent) {

@@ -137,6 +137,12 @@ PrefDatabase::~PrefDatabase() {
 
 std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& file, std::vector<Row>& rows) {
     std::unique_ptr<PrefDatabase> d(new PrefDatabase(file));
+    // No damage (a first start killed before its first write leaves one), but no progress either:
+    // worth a line when a player wonders where it went.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && !IsNonEmptyFile(file) &&
+        !IsNonEmptyFile(WithSuffix(file, "-wal")))
+        Log::Info("PrefStore: the store file " + file.string() + " is empty; starting with an empty store");
     std::string message;
     const Verdict verdict = d->Attach(file.string(), kWriting, &rows, message);
     if (verdict == Verdict::Usable) return d;
@@ -145,7 +151,6 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& fi
         Log::Error("PrefStore: cannot open " + file.string() + " (" + message + "); it is left as it is");
         return nullptr;
     }
-    std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) {
         // Nothing to read, so nothing is lost by saving this run's changes once the file can be
         // made. The first save that fails says so on the error log.

@@ -33,7 +33,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
 }
 
 void Slider::Awake() {
-    Apply(current, false);
+    Apply(current, /*notify=*/false);
 }
 
 float Slider::normalizedValue() const {
@@ -43,10 +43,10 @@ void Slider::SetNormalizedValue(float t) {
     SetValue(minV + (maxV - minV) * Clamp01(t));
 }
 void Slider::SetValue(float v) {
-    Apply(v, true);
+    Apply(v, /*notify=*/true);
 }
 void Slider::SetValueWithoutNotify(float v) {
-    Apply(v, false);
+    Apply(v, /*notify=*/false);
 }
 
 void Slider::SetRange(float min, float max) {
@@ -56,7 +56,7 @@ void Slider::SetRange(float min, float max) {
     }
     minV = min;
     maxV = max;
-    Apply(current, true);
+    Apply(current, /*notify=*/true);
 }
 
 void Slider::Apply(float v, bool notify) {

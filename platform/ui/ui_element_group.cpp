@@ -10,10 +10,10 @@ void UIElementGroup::Reflect(TypeBuilder<UIElementGroup>& t) {
 
 void UIElementGroup::ChangeVisibility(bool visible, bool trivial) {
     // Own object first when showing, so elements below it are active and can animate.
-    if (visible) ChangeOwnVisibility(true, trivial);
+    if (visible) ChangeOwnVisibility(/*visible=*/true, trivial);
     for (auto& e : elements)
         if (UIElement* element = e.get()) element->ChangeVisibility(visible, trivial);
-    if (!visible) ChangeOwnVisibility(false, trivial);
+    if (!visible) ChangeOwnVisibility(/*visible=*/false, trivial);
 }
 
 }  // namespace engine

@@ -89,7 +89,7 @@ FrameRoutine UiPanel::C_Animating(float target) {
 
 FrameRoutine UiPanel::C_DeactivatingNextFrame() {
     co_await NextFrame{};
-    if (!requested) Settle(false);
+    if (!requested) Settle(/*visible=*/false);
 }
 
 void UiPanel::FinishAnimation() {
@@ -109,7 +109,7 @@ void UiPanel::Settle(bool visible) {
         return;
     }
     // Panels below end first, so none is left half hidden under an inactive object.
-    for (UiPanel* p : gameObject().GetComponentsInChildren<UiPanel>(true))
+    for (UiPanel* p : gameObject().GetComponentsInChildren<UiPanel>(/*includeInactive=*/true))
         if (p != this) p->FinishAnimation();
     gameObject().SetActive(false);
     // Rest values for the next show, which starts from hidden anyway.

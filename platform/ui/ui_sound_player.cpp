@@ -8,8 +8,12 @@
 
 namespace engine {
 namespace {
-// The record of plays starts empty with each engine; the sink stays with whoever set it.
-const ServiceReset resetWithEachEngine([] { UiSoundPlayer::Instance()->ResetRecord(); });
+// The record of plays starts empty and the sound on with each engine (the mute is for one
+// session); the sink stays with whoever set it.
+const ServiceReset resetWithEachEngine([] {
+    UiSoundPlayer::Instance()->ResetRecord();
+    UiSoundPlayer::Instance()->SetMuted(false);
+});
 }  // namespace
 
 UiSoundPlayer* UiSoundPlayer::Instance() {
@@ -22,6 +26,7 @@ void UiSoundPlayer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
         Log::Error("UiSoundPlayer: no clip to play");
         return;
     }
+    if (muted) return;
     if (std::isnan(volume)) {
         Log::Error("UiSoundPlayer: volume is not a number, played silent");
         volume = 0;

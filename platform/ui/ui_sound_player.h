@@ -1,6 +1,8 @@
 // UiSoundPlayer: the one shared player of UI one-shot sounds (slot taps, purchases, typewriter
 // clicks). It records each call (last clip, last volume, count) and hands it to a sink that the
-// audio back end sets; without a sink the call is only recorded. Main thread only.
+// audio back end sets; without a sink the call is only recorded. While muted a call plays and
+// records nothing. The mute lasts for the session: it is never saved and every new Engine starts
+// unmuted. Main thread only.
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,6 +21,8 @@ class UiSoundPlayer {
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.f);
 
     void SetSink(Sink sink) { sink_ = std::move(sink); }
+    void SetMuted(bool muteMe) { muted = muteMe; }
+    bool IsMuted() const { return muted; }
     const std::shared_ptr<AudioClip>& lastClip() const { return last; }
     float lastVolume() const { return lastVol; }
     int playCount() const { return count; }
@@ -30,6 +34,7 @@ class UiSoundPlayer {
     std::shared_ptr<AudioClip> last;
     float lastVol = 0;
     int count = 0;
+    bool muted = false;
 };
 
 }  // namespace engine

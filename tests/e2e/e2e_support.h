@@ -26,6 +26,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics_kit.h"
 #include "platform/services/pref_store.h"
+#include "tests/support/run_process.h"
 
 namespace fs = std::filesystem;
 
@@ -37,16 +38,8 @@ struct RunResult {
 
 // Runs the program with the given arguments; stdout is captured, stderr goes to a file.
 inline RunResult Tinttown(const std::string& args, const fs::path& errFile = "/dev/null") {
-    std::string cmd = std::string(TINTTOWN_BIN) + " " + args + " 2>" + errFile.string();
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    auto r = testsupport::RunProcess(std::string(TINTTOWN_BIN) + " " + args + " 2>" + errFile.string());
+    return {r.exitCode, std::move(r.out)};
 }
 
 struct Entry {

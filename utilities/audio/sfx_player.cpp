@@ -24,7 +24,7 @@ void SFXPlayer::Awake() {
     }
     Instance = this;
     // Kept across scenes: the player lives at the root so no parent takes it down.
-    if (dontDestroyOnLoad) transform().SetParent(nullptr, true);
+    if (dontDestroyOnLoad) transform().SetParent(nullptr, /*worldPositionStays=*/true);
 }
 
 void SFXPlayer::OnDestroy() {

@@ -47,11 +47,11 @@ void Joystick::Update() {
     if (engine::Input::GetMouseButtonDown(0)) {
         joystickStartPos = pointer;
         joystickRT->transform().SetPosition(joystickStartPos);
-        Show(true);
+        Show(/*show=*/true);
     }
     if (!active) return;
     if (engine::Input::GetMouseButtonUp(0)) {
-        Show(false);
+        Show(/*show=*/false);
         return;
     }
     engine::Vec3 d = pointer - joystickStartPos;

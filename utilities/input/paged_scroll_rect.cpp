@@ -89,11 +89,11 @@ void PagedScrollRect::GoToPage(int pageIndex, bool immediate) {
 }
 
 void PagedScrollRect::GoToNextPage() {
-    if (curPageIndex + 1 < pagesCount) GoToPage(curPageIndex + 1, false);
+    if (curPageIndex + 1 < pagesCount) GoToPage(curPageIndex + 1, /*immediate=*/false);
 }
 
 void PagedScrollRect::GoToPreviousPage() {
-    if (curPageIndex - 1 >= 0) GoToPage(curPageIndex - 1, false);
+    if (curPageIndex - 1 >= 0) GoToPage(curPageIndex - 1, /*immediate=*/false);
 }
 
 int PagedScrollRect::PageForRelease(float value) const {
@@ -122,7 +122,7 @@ void PagedScrollRect::OnBeginDrag(const engine::PointerEventData&) {
 }
 
 void PagedScrollRect::OnEndDrag(const engine::PointerEventData&) {
-    GoToPage(PageForRelease(ScrollValue()), false);
+    GoToPage(PageForRelease(ScrollValue()), /*immediate=*/false);
 }
 
 engine::FrameRoutine PagedScrollRect::MovingToCurrentPage() {

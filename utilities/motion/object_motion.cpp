@@ -31,7 +31,7 @@ void ObjectMotion::OnDisable() {
 
 void ObjectMotion::Play() {
     if (!gameObject().activeInHierarchy()) return;
-    motionEnum.Start(*this, C_Cycles(firstCycleDelay.GetRandomValue(), false));
+    motionEnum.Start(*this, C_Cycles(firstCycleDelay.GetRandomValue(), /*inverted=*/false));
 }
 
 void ObjectMotion::Stop() {

@@ -134,6 +134,20 @@ TEST(ConsumablesManager, HiddenChangesKeepTheBarsNumber) {
     EXPECT_EQ(w.Burst().AnimationsPlayed(), 0);  // no icons fly for a hidden gain
 }
 
+TEST(ConsumablesManager, EveryChangeOfABalanceIsOneLogLineWithTheChangeAndTheNewBalance) {
+    CoinWorld w({.startingValue = 90, .capped = true, .maximum = 100});
+    LogCapture cap;
+    w.manager->AddUnits("coins", 25, nullptr, true, false);  // cut to the 10 that fit
+    EXPECT_TRUE(w.manager->DeductUnits("coins", 40, false, true));
+    EXPECT_FALSE(w.manager->DeductUnits("coins", 61, false, false));  // refused: no change
+    w.manager->AddUnits("coins", 0, nullptr, true, false);            // no change either
+    w.manager->SetConsumableUnits("coins", 2.5f, false);
+    std::vector<std::string> infos;
+    for (auto& l : cap.Lines())
+        if (l.level == LogLevel::Info) infos.push_back(l.text);
+    EXPECT_EQ(infos, (std::vector<std::string>{"coins +10 -> 100", "coins -40 -> 60", "coins -57.5 -> 2.5"}));
+}
+
 TEST(ConsumablesManager, ADisabledAnimationShowsTheNewBalanceAtOnce) {
     CoinWorld w({.startingValue = 20});
     w.manager->AddUnits("coins", 1000, nullptr, true, false);

@@ -40,7 +40,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 class World {
   public:
-    World() : loader(std::string(TINTTOWN_FIXTURES_DIR) + "/game/makeover") {
+    // `root`: the resource root (default: the makeover fixtures; the game's own resources work too).
+    explicit World(std::string root = std::string(TINTTOWN_FIXTURES_DIR) + "/game/makeover")
+        : loader(std::move(root)) {
         engine::PrefStore::SetCurrent(store.get());
         engine::AnalyticsKit::SetCurrent(analytics.get());
         engine::ResourceLoader::SetCurrent(&loader);

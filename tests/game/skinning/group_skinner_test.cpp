@@ -236,6 +236,29 @@ TEST(GroupSkinner, AssetNamesResolveInsideTheSkinnersFoldersOnly) {
     }
 }
 
+TEST_F(GroupSkinnerTest, LoadedSkinShowsInTheFrameItIsHandedOverAndACachedOneWithinTheCall) {
+    loader.SetHandOver(ResourceLoader::HandOver::NextFrame);  // one timeline: the frame after the request
+    MakeGroup(2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Customization> first, second;
+    };
+    const Case cases[] = {{"material", MaterialSkin("Stone"), MaterialSkin("Brick")},
+                          {"texture", TextureSkin("Wood"), TextureSkin("Tiles")}};
+    for (const Case& c : cases) {
+        for (const auto& skin : {c.first, c.second}) {
+            const int before = changes;
+            skinner->LoadSkin(skin, 0);
+            EXPECT_EQ(changes, before) << c.what << ": loaded from disk, not yet";
+            e.RunFrame();
+            EXPECT_EQ(changes, before + 1) << c.what << ": the next frame";
+        }
+        const int before = changes;
+        skinner->LoadSkin(c.first, 0);  // cached: the request is done when it is made
+        EXPECT_EQ(changes, before + 1) << c.what << ": a cached skin applies within the call";
+    }
+}
+
 TEST_F(GroupSkinnerTest, TextureNotFoundChangesNothing) {
     MakeGroup(2);
     const Color red(1, 0, 0, 1);

@@ -211,6 +211,11 @@ const char* NameOf(Kind k) {
     static const char* names[] = {"material", "texture", "model", "object", "group"};
     return names[static_cast<int>(k)];
 }
+const char* TypeNameOf(Kind k) {
+    static const char* names[] = {"MaterialSkinner", "TextureSkinner", "ModelSkinner", "ObjectSkinner",
+                                  "GroupObjectSkinner"};
+    return names[static_cast<int>(k)];
+}
 
 TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
     auto paint = std::make_shared<Material>("Paint", kWhite);
@@ -246,6 +251,9 @@ TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
             const int expectedErrors = kind == Kind::Group ? 1 : 2;
             EXPECT_EQ(log.ErrorCount(), expectedErrors) << what;
             EXPECT_TRUE(log.ContainsSubstring("refused the skin name")) << what;
+            EXPECT_TRUE(
+                log.ContainsSubstring(std::string(TypeNameOf(kind)) + " on 'door': refused the skin name"))
+                << "the line names the registered type: " << what;
             EXPECT_EQ(l.PendingCount(), 0u) << what;
             EXPECT_TRUE(l.Errors().empty()) << "the loader was never asked: " << what;
             EXPECT_EQ(raised, 0) << what;
@@ -297,6 +305,48 @@ TEST(ObjectSkinner, EmptyDefaultWithNothingSavedAsksForTheFolderItself) {
         } else if (c.kind == Kind::Texture) {
             EXPECT_EQ(r->material()->mainTexture, nullptr);
         }
+    }
+}
+
+TEST(ObjectSkinner, LoadedSkinShowsInTheFrameItIsHandedOverAndACachedOneWithinTheCall) {
+    struct Case {
+        Kind kind;
+        const char* folder;
+        const char* first;   // loaded from disk
+        const char* second;  // anything else, so that the first is no longer shown
+        int perApply;        // events raised by one applied skin
+    };
+    const Case cases[] = {{Kind::Material, "Skins", "Red", "Nothing", 1},
+                          {Kind::Texture, "Skins", "Oak", "Nothing", 1},
+                          {Kind::Model, "Models", "Hat", "Cap", 1},
+                          {Kind::Object, "Models", "Hat", "Cap", 1},
+                          {Kind::Group, "Models", "Hat", "Cap", 2}};
+    auto paint = std::make_shared<Material>("Paint", kWhite);
+    for (const Case& c : cases) {
+        Engine local;
+        ResourceLoader l{TINTTOWN_FIXTURES_DIR "/game/skinning"};
+        l.SetHandOver(ResourceLoader::HandOver::NextFrame);  // one timeline: the frame after the request
+        l.AttachTo(local);
+        GameObject* go = local.scene().CreateObject("kiosk");
+        go->AddComponent<MeshRenderer>()->SetMaterials({paint});
+        int raised = 0;
+        Component* s = MakeStartSkinner(c.kind, go, {{"skinsPath", c.folder}}, raised);
+        auto load = [&](const char* name) {
+            if (auto* b = dynamic_cast<BaseSkinner*>(s)) b->LoadSkin(name, false);
+            if (auto* o = dynamic_cast<ObjectSkinner*>(s)) o->LoadSkin(name, false);
+            if (auto* g = dynamic_cast<GroupObjectSkinner*>(s)) g->LoadSkin(name);
+        };
+        local.RunFrame();
+        for (const char* name : {c.first, c.second}) {
+            const int before = raised;
+            load(name);
+            EXPECT_EQ(raised, before) << NameOf(c.kind) << " " << name << ": loaded from disk, not yet";
+            local.RunFrame();
+            EXPECT_EQ(raised, before + c.perApply) << NameOf(c.kind) << " " << name << ": the next frame";
+        }
+        const int before = raised;
+        load(c.first);  // cached: the request is done when it is made
+        EXPECT_EQ(raised, before + c.perApply) << NameOf(c.kind) << ": a cached skin applies within the call";
     }
 }
 

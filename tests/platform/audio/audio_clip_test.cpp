@@ -137,12 +137,17 @@ TEST(AudioClip, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
         EXPECT_EQ(AudioClip::DecodeWav(c.file, error), nullptr);
         EXPECT_EQ(error, c.error);
     }
-    // A data chunk claiming more than the file holds keeps what is there.
+    // A data chunk claiming more than the file holds is a cut-off file; a streaming writer's
+    // unknown length (the largest size) runs to the end of the file.
     auto longClaim = Wav(1, 1, 2, 16, {0, 0, 0, 0});
     longClaim[longClaim.size() - 8] = 0xFF;
     std::string error;
-    auto clip = AudioClip::DecodeWav(longClaim, error);
-    ASSERT_TRUE(clip);
+    EXPECT_EQ(AudioClip::DecodeWav(longClaim, error), nullptr);
+    EXPECT_EQ(error, "truncated WAV file: the data chunk holds 4 of its 255 bytes");
+    auto streamed = Wav(1, 1, 2, 16, {0, 0, 0, 0});
+    for (size_t i = streamed.size() - 8; i < streamed.size() - 4; ++i) streamed[i] = 0xFF;
+    auto clip = AudioClip::DecodeWav(streamed, error);
+    ASSERT_TRUE(clip) << error;
     EXPECT_FLOAT_EQ(clip->length(), 1.f);
 }
 

@@ -143,6 +143,7 @@ TEST(EngineServices, ANewEngineStartsTimeInputTheScreenAndTheUiSoundRecordClean)
         Engine first;
         UiSoundPlayer::Instance()->PlayOneShot(std::make_shared<AudioClip>(0.1f), 0.5f);
         ASSERT_EQ(UiSoundPlayer::Instance()->playCount(), 1);
+        UiSoundPlayer::Instance()->SetMuted(true);  // for this session only
         InputFeed::SetScreen(720, 1280, 320);
         InputFeed::PressKey(KeyCode::Space);
         InputFeed::PressPrimary();
@@ -158,6 +159,7 @@ TEST(EngineServices, ANewEngineStartsTimeInputTheScreenAndTheUiSoundRecordClean)
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(UiSoundPlayer::Instance()->playCount(), 0);
     EXPECT_EQ(UiSoundPlayer::Instance()->lastClip(), nullptr);
+    EXPECT_FALSE(UiSoundPlayer::Instance()->IsMuted());
     second.RunFrame();
     EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "no event of the old engine is left in the queue";
 }

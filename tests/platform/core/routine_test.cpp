@@ -160,6 +160,8 @@ TEST_F(RoutineTest, AwaitingASubRoutineWaitsForItsEnd) {
 }
 
 TEST_F(RoutineTest, WaitUntilAndRequests) {
+    // The check mistakes this local class's implicit copy constructor for a routine's parameter.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     struct Request {
         bool done = false;
         bool isDone() const { return done; }
@@ -184,6 +186,8 @@ TEST_F(RoutineTest, WaitUntilAndRequests) {
 
 TEST_F(RoutineTest, ARequestAlreadyDoneCostsNoFrame) {
     // Awaiting a request reads like polling isDone before each next-frame wait.
+    // The check mistakes this local class's implicit copy constructor for a routine's parameter.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     struct Request {
         bool done = true;
         bool isDone() const { return done; }

@@ -66,10 +66,10 @@ TEST(Prefab, AskedForAsAnotherKindYieldsNothing) {
     LogCapture cap;
     ASSERT_TRUE(loader.Load<Prefab>("Houses/House_1"));  // cached as a template: no help for other kinds
     EXPECT_EQ(loader.Load<TestMaterial>("Houses/House_1"), nullptr);
-    EXPECT_TRUE(cap.Contains("Houses/House_1: is a template, not a TestMaterial"));
+    EXPECT_TRUE(cap.Contains("Houses/House_1.json: is a template, not a TestMaterial"));
     EXPECT_EQ(loader.Load(std::string("Houses/House_1"), typeid(TestMaterial)), nullptr);
     EXPECT_EQ(loader.Load<Prefab>("Materials/Brick"), nullptr);
-    EXPECT_TRUE(cap.Contains("Materials/Brick: is a TestMaterial, not a template"));
+    EXPECT_TRUE(cap.Contains("Materials/Brick.json: is a TestMaterial, not a template"));
     EXPECT_EQ(loader.Load<TestBlob>("Houses/House_1"), nullptr);
     EXPECT_TRUE(cap.Contains("No TestBlob found at \"Houses/House_1\" (tried .blob, .txt)"));
 
@@ -82,7 +82,7 @@ TEST(Prefab, AskedForAsAnotherKindYieldsNothing) {
     }
     ASSERT_TRUE(wrong->isDone());
     EXPECT_EQ(wrong->asset(), nullptr);
-    EXPECT_TRUE(cap.Contains("Houses/House_1: is a template, not a TestMaterial"));
+    EXPECT_TRUE(cap.Contains("Houses/House_1.json: is a template, not a TestMaterial"));
     EXPECT_EQ(request->asset(), nullptr);
     EXPECT_TRUE(cap.Contains("No TestMaterial found at \"Houses/Other_Kind_Check\" (tried .json)"));
 }

@@ -122,7 +122,7 @@ TEST(ResourceLoader, ExtensionsAreTriedInOrderAndAssetsCachedByPathAndKind) {
     scratch.Write("Blobs/Empty.txt", "");
     ResourceLoader other(scratch.path());
     EXPECT_EQ(other.Load<TestBlob>("Blobs/Empty"), nullptr);
-    EXPECT_TRUE(cap.Contains("Blobs/Empty: an empty blob"));
+    EXPECT_TRUE(cap.Contains("Blobs/Empty.txt: an empty blob"));
 }
 
 TEST(ResourceLoader, AsyncLoadsDecodeOnTheWorkerAndHandOverOnTheMainThread) {

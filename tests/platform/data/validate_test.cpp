@@ -2,6 +2,7 @@
 #include "platform/data/validate.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <sstream>
@@ -47,23 +48,47 @@ TEST(Validate, EachProblemIsOneLine) {
     std::ostringstream out;
     EXPECT_EQ(ValidateResources(root.path(), out), 1);
     std::vector<std::string> expected = {
-        "Blobs/Empty: an empty blob",
-        "Houses/H: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "Blobs/Empty.txt: an empty blob",
+        "Houses/H.json: /objects/0/components/0/fields/material: no asset of the field's kind at "
         "\"Materials/Missing\" "
         "(not found, tried .json)",
-        "Houses/H: /objects/0/components/1/fields/tint: bad color \"red\"",
-        "Houses/Twice: /objects/0/components/0/fields/material: no asset of the field's kind at "
+        "Houses/H.json: /objects/0/components/1/fields/tint: bad color \"red\"",
+        "Houses/Twice.json: /objects/0/components/0/fields/material: no asset of the field's kind at "
         "\"Materials/Broken\"",
-        "Materials/Broken: malformed JSON at line 2, column 13: syntax error while parsing object key - "
+        "Materials/Broken.json: malformed JSON at line 2, column 13: syntax error while parsing object key - "
         "unexpected "
         "end of input; expected string literal",
-        "Materials/Unknown: /type: unknown data asset type \"Nope\"",
-        "Misc/X: not a scene, template or data asset",
-        "Scenes/S: /objects/0/components/0/type: unknown component type \"Nope\"",
+        "Materials/Unknown.json: /type: unknown data asset type \"Nope\"",
+        "Misc/X.json: not a scene, template or data asset",
+        "Scenes/S.json: /objects/0/components/0/type: unknown component type \"Nope\"",
     };
     EXPECT_EQ(Lines(out.str()), expected);
 
     std::ostringstream missing;
     EXPECT_EQ(ValidateResources(root.path() / "nowhere", missing), 1);
     EXPECT_NE(missing.str().find("is not a folder"), std::string::npos);
+}
+
+// What cannot be read safely is reported without being opened: validation of such a tree does
+// not block on a FIFO, follow a link out of the root nor read a file past the JSON size cap.
+TEST(Validate, LinksOutOfTheRootFifosAndOversizedFilesAreReportedUnread) {
+    ScratchRoot outside;
+    outside.Write("Secret.json", R"({"type": "TestMaterial", "fields": {"Gloss": 1}})");
+    ScratchRoot root;
+    root.Write("Materials/Fine.json", R"({"type": "TestMaterial", "fields": {"Gloss": 0.5}})");
+    std::filesystem::create_symlink(outside.path() / "Secret.json", root.path() / "Materials/Link.json");
+    std::filesystem::create_directories(root.path() / "Houses");
+    ASSERT_EQ(mkfifo((root.path() / "Houses/House_0.json").c_str(), 0600), 0);
+    root.Write("Materials/Huge.json", "");
+    std::filesystem::resize_file(root.path() / "Materials/Huge.json", 17u << 20);  // sparse
+    LogCapture quiet;
+    std::ostringstream out;
+    EXPECT_EQ(ValidateResources(root.path(), out, {"Scenes/Main"}), 1);
+    std::vector<std::string> expected = {
+        "Houses/House_0.json: not a regular file (a FIFO)",
+        "Materials/Huge.json: 17825792 bytes, more than the 16777216 a JSON file may hold",
+        "Materials/Link.json: a symlink that leads outside the resource root; it is not read",
+        "Scenes/Main.json: missing: the game starts from this scene",
+    };
+    EXPECT_EQ(Lines(out.str()), expected);
 }

@@ -1,6 +1,6 @@
 // Animated panels: the visible flag flips at once, the animation runs on game time, hidden
 // panels end deactivated (their buttons dead from the start of the hide), groups move their
-// elements together, and the UI sound player's record and sink.
+// elements together, and the UI sound player's record, sink and mute.
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_clip.h"
@@ -175,6 +175,29 @@ TEST(UiSoundPlayerTest, RecordsEachPlayAndForwardsItToTheSink) {
     EXPECT_TRUE(cap.Contains("UiSoundPlayer: no clip to play"));
     EXPECT_EQ(player->playCount(), 2);
     EXPECT_EQ(heard.size(), 2u);
+    player->SetSink(nullptr);
+    player->ResetRecord();
+}
+
+TEST(UiSoundPlayerTest, MutedItPlaysAndRecordsNothingUntilUnmuted) {
+    UiSoundPlayer* player = UiSoundPlayer::Instance();
+    player->ResetRecord();
+    int heard = 0;
+    player->SetSink([&](const std::shared_ptr<AudioClip>&, float) { ++heard; });
+    auto tap = std::make_shared<AudioClip>(0.2f);
+
+    player->SetMuted(true);
+    EXPECT_TRUE(player->IsMuted());
+    player->PlayOneShot(tap, 0.5f);
+    EXPECT_EQ(player->playCount(), 0);
+    EXPECT_EQ(player->lastClip(), nullptr);
+    EXPECT_EQ(heard, 0);
+
+    player->SetMuted(false);
+    player->PlayOneShot(tap, 0.5f);
+    EXPECT_EQ(player->playCount(), 1);
+    EXPECT_EQ(player->lastClip(), tap);
+    EXPECT_EQ(heard, 1);
     player->SetSink(nullptr);
     player->ResetRecord();
 }

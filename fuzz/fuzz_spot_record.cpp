@@ -1,0 +1,46 @@
+// The city's spot record reader ("id,House_k,vault,upgrade"). Saved data may be anything; what
+// the reader accepts must hold what the city relies on, and must come back unchanged once
+// written again the way the city writes it.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "game/city/city_manager.h"
+#include "platform/core/number_text.h"
+
+namespace {
+
+std::string Written(const CityManager::SpotRecord& r) {
+    return engine::ToText(r.houseId) + "," + r.houseName + "," + engine::ToText(r.vault) + "," +
+           engine::ToText(r.upgradeIndex);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto record = CityManager::ParseSpotRecord(text);
+    if (!record) return 0;
+    if (record->houseId < 0 || !std::isfinite(record->vault) || record->upgradeIndex < -1 ||
+        record->upgradeIndex > CityManager::kMaxUpgradeIndex ||
+        !CityManager::IsHouseTemplateName(record->houseName) ||
+        record->houseName.find(',') != std::string::npos)
+        std::abort();
+    // The first rewrite may round the vault to 7 digits; from then on the text is stable.
+    const std::string once = Written(*record);
+    auto again = CityManager::ParseSpotRecord(once);
+    if (!again || again->houseId != record->houseId || again->houseName != record->houseName ||
+        again->upgradeIndex != record->upgradeIndex)
+        std::abort();
+    if (Written(*again) != once) std::abort();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// PurchaseFeedbackHook: puts the currency kit's purchase feedback on every purchase of the level
+// flow: the coins fly from the counter to where the bought object stands on screen, the price
+// floats off the counter, the object bounces and, when a sparkle effect is set, it bursts at the
+// object. The level flow's number keeps what the consumables manager sets (the deduction, at
+// once). Holds checked handles only; listens to LevelManager::CustomizationPurchased from Start.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/connection.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+
+namespace ZCasualGameKit {
+class PurchaseFeedback;
+}
+namespace engine {
+class Camera;
+class ParticleSystem;
+}  // namespace engine
+class CustomizableObject;
+
+class PurchaseFeedbackHook : public engine::Component {
+  public:
+    // Scene-set.
+    engine::Ref<ZCasualGameKit::PurchaseFeedback> feedback;
+    engine::Ref<engine::ParticleSystem> sparkleVFX;  // optional
+    engine::Ref<engine::Camera> camera;              // none: the main camera
+
+    // The centre of the object's visible pieces (its position when it has none), in world space.
+    static engine::Vec3 CentreOf(const CustomizableObject& object);
+    // Shows the feedback of a purchase of `price` on `object`.
+    void OnPurchase(CustomizableObject* object, int price);
+
+    void Start() override;
+    static void Reflect(engine::TypeBuilder<PurchaseFeedbackHook>& t);
+
+  private:
+    engine::Connection purchased;
+};

@@ -1,0 +1,79 @@
+#include "game/makeover/sound_toggles.h"
+
+#include "game/makeover/player_pref_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/services/pref_store.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_sound_player.h"
+#include "utilities/audio/sfx_player.h"
+
+void SoundToggles::Start() {
+    if (engine::PrefStore* store = engine::PrefStore::Current()) {
+        const int stored = store->GetInt(PlayerPrefKeys::MusicEnabled, 1);
+        if (stored != 0 && stored != 1)
+            engine::Log::Error(engine::ErrorPrefix(*this) + std::string(PlayerPrefKeys::MusicEnabled) +
+                               " is " + std::to_string(stored) + ", not 0 or 1; the music plays");
+        musicEnabled = stored != 0;
+    }
+    ApplyMusic();
+    ShowState();
+}
+
+bool SoundToggles::IsMuted() const {
+    ZUtilities::SFXPlayer* sfx = ZUtilities::SFXPlayer::Instance.get();
+    return sfx && sfx->IsMuted();
+}
+
+void SoundToggles::ToggleMute() {
+    ZUtilities::SFXPlayer* sfx = ZUtilities::SFXPlayer::Instance.get();
+    if (!sfx) {
+        engine::Log::Error(engine::ErrorPrefix(*this) + "no SFXPlayer to mute");
+        return;
+    }
+    const bool mute = !sfx->IsMuted();
+    sfx->Mute(mute);                                    // for this session: nothing is stored
+    engine::UiSoundPlayer::Instance()->SetMuted(mute);  // the taps, purchases and level complete
+    ShowState();
+}
+
+void SoundToggles::ToggleMusic() {
+    SetMusicEnabled(!musicEnabled);
+}
+
+void SoundToggles::SetMusicEnabled(bool enabled) {
+    musicEnabled = enabled;
+    if (engine::PrefStore* store = engine::PrefStore::Current())
+        store->SetInt(PlayerPrefKeys::MusicEnabled, enabled ? 1 : 0);
+    ApplyMusic();
+    ShowState();
+}
+
+void SoundToggles::ApplyMusic() {
+    engine::AudioSource* music = musicSource.get();
+    if (!music) return;
+    music->SetMute(!musicEnabled);
+    if (!musicEnabled) {
+        if (music->isPlaying()) music->Stop();
+    } else if (music->clip() && !music->isPlaying()) {
+        music->Play();
+    }
+}
+
+void SoundToggles::ShowState() {
+    if (engine::Text* t = muteTXT.get()) t->color = IsMuted() ? offColor : onColor;
+    if (engine::Text* t = musicTXT.get()) t->color = musicEnabled ? onColor : offColor;
+}
+
+void SoundToggles::Reflect(engine::TypeBuilder<SoundToggles>& t) {
+    t.Field("musicSource", &SoundToggles::musicSource)
+        .Field("muteTXT", &SoundToggles::muteTXT)
+        .Field("musicTXT", &SoundToggles::musicTXT)
+        .Field("onColor", &SoundToggles::onColor)
+        .Field("offColor", &SoundToggles::offColor)
+        .Operation("ToggleMute", &SoundToggles::ToggleMute)
+        .Operation("ToggleMusic", &SoundToggles::ToggleMusic)
+        .Operation("SetMusicEnabled", &SoundToggles::SetMusicEnabled);
+}
+
+TINTTOWN_COMPONENT(SoundToggles);

@@ -1,0 +1,126 @@
+// The game's feedback around a purchase, on the shipped main scene: coins fly to the bought object
+// while the bar's number has already dropped, the progress strip ticks the object off and names
+// the facade, and the level-complete screen shows what the house earned.
+#include <gtest/gtest.h>
+
+#include "casual_kit/consumables/consumable_animator.h"
+#include "casual_kit/consumables/purchase_feedback.h"
+#include "game/makeover/facade_progress_strip.h"
+#include "game/makeover/level_complete_reward.h"
+#include "platform/core/number_text.h"
+#include "platform/render/particle_system.h"
+#include "tests/game/makeover/makeover_world.h"
+
+using makeovertest::World;
+using Tick = FacadeProgressStrip::Tick;
+
+namespace {
+
+const std::string kResources = std::string(TINTTOWN_SOURCE_DIR) + "/resources";
+
+struct ShippedWorld : World {
+    ShippedWorld() : World(kResources) {}
+    ZCasualGameKit::PurchaseFeedback* feedback() const {
+        return Get<ZCasualGameKit::PurchaseFeedback>("PurchaseFeedback");
+    }
+    FacadeProgressStrip* strip() const { return Get<FacadeProgressStrip>("ProgressStrip"); }
+    ZCasualGameKit::Consumable& coins() const { return coinsManager()->consumables.front(); }
+    // Plays with plenty of coins until an object waits for its choice.
+    bool Start() {
+        if (!StartPainting()) return false;
+        SetCoins(100000);
+        coinsManager()->SetConsumableUnits("coins", 100000, false);
+        return true;
+    }
+    // The shipped scene's buy button.
+    void Choose(int slot) {
+        TapSlot(slot);
+        Press("BuyButton");
+    }
+    // Buys slot 0 of the waiting object; false when no object waits.
+    bool BuyOne() {
+        if (!Until([this] { return Painting(); })) return false;
+        Choose(0);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(PurchaseFeedbackFlow, APurchaseFliesCoinsToTheObjectWhileTheBarDropsAtOnce) {
+    ShippedWorld w;
+    ASSERT_TRUE(w.Start());
+    ASSERT_NE(w.feedback(), nullptr);
+    CustomizableObject* bought = w.selected();
+    const int price = bought->GetCustomizations()[0]->Price;
+    const auto& burst = w.coins().Animator->increaseAnimation();
+    const size_t burstTaken = w.coins().AnimationUnitsPool.TakenUnits().size();
+
+    w.Choose(0);
+    EXPECT_EQ(w.feedback()->PlaysStarted(), 1);
+    EXPECT_FALSE(w.feedback()->FlyingCoins().empty());
+    ASSERT_EQ(w.feedback()->FloatingTexts().size(), 1u);
+    EXPECT_EQ(w.feedback()->FloatingTexts()[0]->text, "-" + engine::ToText(price));
+    EXPECT_FLOAT_EQ(w.Coins(), 100000.f - price);
+    EXPECT_EQ(w.TextOf("coin_amount"), engine::ToText(100000.f - price));  // no count-down
+    // The gain burst's icons and pulse were not borrowed.
+    EXPECT_EQ(w.coins().AnimationUnitsPool.TakenUnits().size(), burstTaken);
+    EXPECT_FALSE(burst.IsUnitAnimationPlaying());
+    EXPECT_FALSE(burst.IsBarPulseAnimationPlaying());
+
+    w.For(1.5);
+    EXPECT_FALSE(w.feedback()->IsPlaying());
+    EXPECT_TRUE(w.feedback()->FlyingCoins().empty());
+    EXPECT_EQ(bought->transform().localScale, engine::Vec3(1));
+}
+
+TEST(PurchaseFeedbackFlow, TheStripTicksObjectsOffAndNamesTheFacade) {
+    ShippedWorld w;
+    ASSERT_TRUE(w.Start());
+    FacadeProgressStrip* strip = w.strip();
+    ASSERT_NE(strip, nullptr);
+    House* house = w.house();
+    const int facades = house->FacadeCount();
+    ASSERT_GE(facades, 2);
+    const int objects = house->GetFacade(0)->ObjectCount();
+    EXPECT_EQ(w.TextOf("strip_label"), "Facade 1 of " + engine::ToText(facades));
+    EXPECT_TRUE(w.Find("StripContent")->activeSelf());
+    ASSERT_EQ(strip->ShownTicks(), objects);
+    EXPECT_EQ(strip->TickAt(0), Tick::Current);
+    for (int i = 1; i < objects; ++i) EXPECT_EQ(strip->TickAt(i), Tick::Open) << i;
+
+    ASSERT_TRUE(w.BuyOne());
+    w.Frame();
+    EXPECT_EQ(strip->TickAt(0), Tick::Done);
+    if (objects > 1) {
+        EXPECT_EQ(strip->TickAt(1), Tick::Current);
+    }
+
+    for (int i = 1; i < objects; ++i) ASSERT_TRUE(w.BuyOne());
+    w.Frame();
+    for (int i = 0; i < objects; ++i) EXPECT_EQ(strip->TickAt(i), Tick::Done) << i;
+    ASSERT_TRUE(w.Until([&] { return w.Painting(); }));
+    EXPECT_EQ(w.TextOf("strip_label"), "Facade 2 of " + engine::ToText(facades));
+    EXPECT_EQ(strip->ShownTicks(), house->GetFacade(1)->ObjectCount());
+    EXPECT_EQ(strip->TickAt(0), Tick::Current);
+}
+
+TEST(PurchaseFeedbackFlow, TheLevelCompleteScreenShowsTheEarnedAmountWithConfetti) {
+    ShippedWorld w;
+    ASSERT_TRUE(w.Start());
+    House* house = w.house();
+    for (int bought = 0; !house->IsCustomized(); ++bought) {
+        ASSERT_LT(bought, 64) << "the house never completes";
+        ASSERT_TRUE(w.BuyOne());
+    }
+    const float value = house->GetHouseValue();
+    ASSERT_GT(value, 0.f);
+    EXPECT_EQ(w.TextOf("lc_earned"), "+" + engine::ToText(value));
+    auto* confetti = w.Get<engine::ParticleSystem>("Confetti0");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_FALSE(confetti->isPlaying());  // not before the screen
+    ASSERT_TRUE(w.Until([&] { return w.Visible("LevelComplete"); }, 5));
+    w.Frame();
+    EXPECT_TRUE(confetti->isPlaying());
+    EXPECT_EQ(w.TextOf("lc_earned"), "+" + engine::ToText(value));
+}
