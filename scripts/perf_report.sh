@@ -36,7 +36,12 @@ for src in bench/bench_*.cpp; do
     continue
   fi
   echo "== $b" >&2
-  "$b" --benchmark_min_time=0.05 >"$logs/$name.txt" 2>&1
+  run=("$b")
+  # The window benchmark needs a display: without one it gets a virtual screen of its own.
+  if [ "$name" = bench_window ] && [ -z "${DISPLAY:-}" ]; then
+    run=(env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$b")
+  fi
+  "${run[@]}" --benchmark_min_time=0.05 >"$logs/$name.txt" 2>&1
   code=$?
   [ $code -eq 0 ] || status=1
   verdict=$([ $code -eq 0 ] && echo "budgets met" || echo "BUDGETS MISSED (exit $code)")
@@ -87,12 +92,6 @@ HEAD
   echo "| Program | Line |"
   echo "|---|---|"
   printf '%s' "$others"
-  echo
-  echo "## Not measured yet"
-  echo
-  echo "- Start-up in a window under Xvfb, draw calls and GPU frame time (timer queries) in the paint"
-  echo "  view and the city, and whether the city's draw calls grow with the houses on screen rather"
-  echo "  than the houses in the city."
 } >"$out"
 echo "wrote $out" >&2
 exit $status
