@@ -1,6 +1,7 @@
 #include "platform/render/render_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 
@@ -8,12 +9,50 @@ namespace engine {
 
 namespace {
 
+// Slack around a box before it counts as out of view: an outline shell or a vertex shader's
+// small push may reach a little past the mesh's own bounds.
+constexpr float kCullMargin = 0.25f;
+
 struct Walker {
     const Camera* camera;
     RenderFrame& out;
     Vec3 eye{0, 0, 0};
     Vec3 forward{0, 0, 1};
     bool ambientSet = false;
+    bool cull = false;
+    Vec4 planes[6] = {};  // the view's sides, normals inward and of unit length
+
+    // The six planes of the clip box (-w..w on each axis) taken back to world space.
+    void SetView(const Mat4& viewProjection) {
+        const glm::mat4 t = glm::transpose(viewProjection);
+        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[axis * 2] = rows[3] + rows[axis];
+            planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        cull = true;
+        for (Vec4& p : planes) {
+            const float len = glm::length(Vec3(p));
+            // A degenerate view culls nothing rather than everything.
+            if (!(len > 1e-12f) || !std::isfinite(len)) {
+                cull = false;
+                return;
+            }
+            p /= len;
+        }
+    }
+
+    // False only for a box wholly on the outer side of one plane; a box across a corner of the
+    // view is kept, which costs a draw but never loses one.
+    bool InView(const Bounds& b) const {
+        if (!cull) return true;
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            const float reach = glm::dot(glm::abs(n), b.extents) + kCullMargin;
+            if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+        }
+        return true;
+    }
 
     bool Visible(const GameObject& g) const {
         if (!camera) return true;
@@ -27,6 +66,7 @@ struct Walker {
         if (!mesh || mesh->indices.empty() || slots.empty()) return;
         const Mat4 world = g.transform().localToWorldMatrix();
         const Bounds box = mesh->bounds().Transformed(world);
+        if (!InView(box)) return;
         for (size_t s = 0; s < slots.size(); ++s) {
             if (!slots[s]) continue;
             DrawItem d;
@@ -103,6 +143,7 @@ void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out
         out.background = camera->backgroundColor;
         w.eye = out.cameraPosition;
         w.forward = camera->transform().forward();
+        w.SetView(out.projection * out.view);
     }
     for (const auto& root : scene.Roots()) w.Visit(*root);
 
