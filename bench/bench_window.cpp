@@ -28,7 +28,9 @@
 #include "desktop/desktop_app.h"
 #include "desktop/desktop_runtime.h"
 #include "desktop/gl/gl_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/render_list.h"
 #include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/figures.h"
@@ -118,11 +120,13 @@ struct ViewFigures {
     double meshDraws = 0;  // median of the render list's mesh draws per frame
     double gpuMs = -1;     // median of the GPU times that came back
     double cpuMs = 0;      // median of the main thread's CPU per frame, draw submission included
+    double buildMs = 0;    // median CPU of building the frame's render list alone
     int gpuSamples = 0;
 };
 
-ViewFigures Measure(desktop::DesktopRuntime& runtime) {
-    std::vector<double> calls, meshes, gpu, cpu;
+ViewFigures Measure(desktop::DesktopRuntime& runtime, engine::Engine& eng) {
+    std::vector<double> calls, meshes, gpu, cpu, build;
+    engine::RenderFrame frame;
     long long seen = runtime.renderer().gpuSamples();
     for (int i = 0; i < kFrames; ++i) {
         runtime.ProcessEvents();
@@ -131,6 +135,10 @@ ViewFigures Measure(desktop::DesktopRuntime& runtime) {
         cpu.push_back(bench::ThreadCpuMs() - c0);
         calls.push_back(runtime.renderer().drawCalls());
         meshes.push_back(double(engine::RenderSystem::lastFrame().draws.size()));
+        // The render list on its own, as the frame just built it.
+        const double b0 = bench::ThreadCpuMs();
+        engine::BuildRenderFrame(eng.scene(), engine::Camera::main(), frame);
+        build.push_back(bench::ThreadCpuMs() - b0);
         if (runtime.renderer().gpuSamples() != seen) {
             seen = runtime.renderer().gpuSamples();
             gpu.push_back(runtime.renderer().gpuMs());
@@ -141,6 +149,7 @@ ViewFigures Measure(desktop::DesktopRuntime& runtime) {
     f.meshDraws = bench::Median(meshes);
     f.gpuMs = gpu.empty() ? -1 : bench::Median(gpu);
     f.cpuMs = bench::Median(cpu);
+    f.buildMs = bench::Median(build);
     f.gpuSamples = int(gpu.size());
     return f;
 }
@@ -154,6 +163,7 @@ void Print(bench::Figures& figures, const std::string& name, const ViewFigures& 
         figures.Reported(name + ": GPU time per frame (median of " + std::to_string(v.gpuSamples) + ")",
                          v.gpuMs, "ms");
     figures.Reported(name + ": main-thread CPU per frame, draw submission included" + median, v.cpuMs, "ms");
+    figures.Reported(name + ":   of which the render list's build" + median, v.buildMs, "ms");
 }
 
 // The paint view (0 houses) or the city view of a street of `houses`.
@@ -172,13 +182,13 @@ bool InWindow(bench::Figures& figures, int houses, ViewFigures* city) {
     const bool painting = game.RunUntilPainting();
     figures.Require("the window reaches the paint view", painting);
     if (houses == 0) {
-        if (painting) Print(figures, "paint view", Measure(runtime));
+        if (painting) Print(figures, "paint view", Measure(runtime, game.engine()));
     } else {
         const std::string name = "city view, street of " + std::to_string(houses) + " houses";
         const bool shown = painting && game.ShowCity();
         figures.Require(name + ": shows", shown);
         if (shown) {
-            *city = Measure(runtime);
+            *city = Measure(runtime, game.engine());
             Print(figures, name, *city);
         }
     }
