@@ -129,6 +129,40 @@ TEST_F(RenderListTest, LeavesOutWhatIsOutsideTheCamerasView) {
     }
 }
 
+// The walk builds world matrices level by level: a child deep under moved, turned and scaled
+// parents gets the transform's own world matrix, and a light and a label under them their
+// world place.
+TEST_F(RenderListTest, NestedObjectsGetTheirTransformsWorldMatrix) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    cam->SetAspect(1.f);
+    GameObject* street = engine.scene().CreateObject("Street");
+    street->transform().localPosition = {1, 2, 8};
+    street->transform().localRotation = Euler(0, 30, 0);
+    street->transform().localScale = {2, 2, 2};
+    GameObject* house = engine.scene().CreateObject("House", &street->transform());
+    house->transform().localPosition = {0.5f, -1, 0};
+    house->transform().localRotation = Euler(10, 0, 20);
+    house->transform().localScale = {1, 0.5f, -1};
+    MeshRenderer* roof = Cube("Roof", {0.2f, 1, 0.3f}, brick);
+    roof->transform().SetParent(&house->transform(), /*worldPositionStays=*/false);
+    house->AddComponent<Light>()->type = LightType::Point;
+    auto* label = engine.scene().CreateObject("Label", &house->transform())->AddComponent<TextMesh>();
+    label->text = "Spot 3";
+
+    RenderFrame f;
+    BuildRenderFrame(engine.scene(), cam, f);
+    ASSERT_EQ(f.draws.size(), 1u);
+    const Mat4 expected = roof->transform().localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(f.draws[0].world[c][r], expected[c][r], 1e-5f) << c << "," << r;
+    ASSERT_EQ(f.lights.size(), 1u);
+    const Vec3 lamp = house->transform().position();
+    EXPECT_NEAR(glm::distance(f.lights[0].position, lamp), 0.f, 1e-5f);
+    ASSERT_EQ(f.texts.size(), 1u);
+    EXPECT_NEAR(glm::distance(Vec3(f.texts[0].world[3]), label->transform().position()), 0.f, 1e-5f);
+}
+
 TEST_F(RenderListTest, LightsTextAndParticlesAreListed) {
     GameObject* sun = engine.scene().CreateObject("Sun");
     sun->transform().localRotation = Euler(90, 0, 0);
