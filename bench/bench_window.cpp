@@ -218,14 +218,14 @@ bool CheckBudgets() {
     return figures.ok();
 }
 
-// The frame of the city of 100 houses in the window, for the library's own timing.
+// A frame of the city of 100 or 1,000 houses in the window, for the library's own timing.
 void BM_CityFrameInWindow(benchmark::State& state) {
     std::string why;
     if (!desktop::DesktopAvailable(&why)) {
         state.SkipWithError("no display");
         return;
     }
-    bench::MainScene game(100);
+    bench::MainScene game(int(state.range(0)));
     desktop::DesktopOptions options;
     options.vsync = false;
     options.audio = false;
@@ -241,7 +241,7 @@ void BM_CityFrameInWindow(benchmark::State& state) {
     }
     runtime.Shutdown();
 }
-BENCHMARK(BM_CityFrameInWindow)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_CityFrameInWindow)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(60);
 }  // namespace
 
 int main(int argc, char** argv) {
