@@ -29,6 +29,11 @@ others=""
 for src in bench/bench_*.cpp; do
   name="$(basename "$src" .cpp)"
   b="$dir/bench/$name"
+  if [ "$name" = bench_window ] && grep -q '^TINTTOWN_BUILD_DESKTOP:BOOL=OFF' "$dir/CMakeCache.txt" 2>/dev/null; then
+    echo "== $b: skipped, this build has no window" >&2
+    others+="| $name | skipped: this build has no window |"$'\n'
+    continue
+  fi
   if [ ! -x "$b" ]; then
     echo "== $b: not built" >&2
     others+="| $name | not built | | | MISSED |"$'\n'
