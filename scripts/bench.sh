@@ -10,7 +10,12 @@ if [ "$preset" = default ]; then dir=build; else dir="build-$preset"; fi
 status=0
 ran=0
 for src in bench/bench_*.cpp; do
-  b="$dir/bench/$(basename "$src" .cpp)"
+  name="$(basename "$src" .cpp)"
+  b="$dir/bench/$name"
+  if [ "$name" = bench_window ] && grep -q '^TINTTOWN_BUILD_DESKTOP:BOOL=OFF' "$dir/CMakeCache.txt" 2>/dev/null; then
+    echo "== $b: skipped, this build has no window"
+    continue
+  fi
   if [ ! -x "$b" ]; then
     echo "== $b: not built (configure with -DTINTTOWN_BUILD_BENCH=ON)" >&2
     status=1
@@ -18,7 +23,12 @@ for src in bench/bench_*.cpp; do
   fi
   echo "== $b"
   ran=$((ran + 1))
-  "$b" --benchmark_min_time=0.05 || { echo "== $b: FAILED" >&2; status=1; }
+  run=("$b")
+  # The window benchmark needs a display: without one it gets a virtual screen of its own.
+  if [ "$name" = bench_window ] && [ -z "${DISPLAY:-}" ]; then
+    run=(env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$b")
+  fi
+  "${run[@]}" --benchmark_min_time=0.05 || { echo "== $b: FAILED" >&2; status=1; }
 done
 if [ "$ran" -eq 0 ]; then
   echo "no benchmark program ran" >&2

@@ -24,6 +24,10 @@ bool GlRenderer::Init(const FontSet* fonts, std::string* why) {
     }
     resources.Init();
     batch.Init();
+    glGenQueries(kTimerQueries, timers);
+    timerNext = timerPending = 0;
+    lastGpuMs = -1;
+    gpuResults = 0;
     fontSet = fonts;
     initialized = true;
     return true;
@@ -32,6 +36,9 @@ bool GlRenderer::Init(const FontSet* fonts, std::string* why) {
 void GlRenderer::Shutdown() {
     if (!initialized) return;
     batch.Release();
+    glDeleteQueries(kTimerQueries, timers);
+    for (unsigned& t : timers) t = 0;
+    timerPending = 0;
     scene.Release();
     sprite.Release();
     resources.Release();
@@ -45,6 +52,9 @@ void GlRenderer::SetViewport(int width, int height) {
 
 void GlRenderer::Draw(const engine::RenderFrame& frame) {
     if (!initialized) return;
+    CollectGpuTimes();
+    const bool timed = timerPending < kTimerQueries;
+    if (timed) glBeginQuery(GL_TIME_ELAPSED, timers[timerNext]);
     int calls = 0;
     glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
@@ -61,10 +71,29 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
     engine::CollectUiDrawList(uiItems);
     ui.Draw(uiItems, viewW, viewH, sprite, batch, resources, fontSet, &calls);
     uiItems.clear();  // holds handles only for this frame
+    if (timed) {
+        glEndQuery(GL_TIME_ELAPSED);
+        timerNext = (timerNext + 1) % kTimerQueries;
+        ++timerPending;
+    }
 
     lastDrawCalls = calls;
     // Now and then, free the GPU copies of meshes and textures nobody holds any more.
     if (++frames % 300 == 0) resources.Collect();
+}
+
+void GlRenderer::CollectGpuTimes() {
+    while (timerPending > 0) {
+        const unsigned q = timers[(timerNext - timerPending + kTimerQueries) % kTimerQueries];
+        GLint ready = 0;
+        glGetQueryObjectiv(q, GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (!ready) return;  // later ones are not ready either
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(q, GL_QUERY_RESULT, &ns);
+        lastGpuMs = double(ns) * 1e-6;
+        ++gpuResults;
+        --timerPending;
+    }
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -1,9 +1,9 @@
 // GlRenderer: the OpenGL 3.3 core back end of the render model. The frame loop's render
 // phase hands it each frame's render list (engine::RenderSystem); it clears the window, draws
 // the 3D view (backdrop, material batches, particles and world text) and then the UI draw
-// list on top, and counts its draw calls. It also reads the finished frame back for
-// screenshots. The only files with GL calls are this folder's. Owns every GL object it makes;
-// the window's GL context must be current from Init to Shutdown.
+// list on top, counts its draw calls and times each frame on the GPU. It also reads the
+// finished frame back for screenshots. The only files with GL calls are this folder's. Owns
+// every GL object it makes; the window's GL context must be current from Init to Shutdown.
 #pragma once
 #include <string>
 #include <vector>
@@ -40,12 +40,20 @@ class GlRenderer : public engine::IRenderBackend {
 
     // Draw calls of the last frame drawn.
     int drawCalls() const { return lastDrawCalls; }
+    // The GPU's own time for the latest frame whose timer query has come back, in milliseconds
+    // (GL_TIME_ELAPSED around the whole frame, read a few frames late so the CPU never waits
+    // for it); below 0 before the first one. gpuSamples() counts the results so far.
+    double gpuMs() const { return lastGpuMs; }
+    long long gpuSamples() const { return gpuResults; }
     // The last drawn frame as RGBA, bottom row first, alpha forced opaque; false before any frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // "renderer name, GL version" for the log.
     std::string Describe() const;
 
   private:
+    void CollectGpuTimes();
+
+    static constexpr int kTimerQueries = 4;  // frames the GPU may lag before one goes untimed
     const FontSet* fontSet = nullptr;
     GlResources resources;
     GlProgram sprite;
@@ -57,6 +65,11 @@ class GlRenderer : public engine::IRenderBackend {
     int viewW = 1, viewH = 1;
     int lastDrawCalls = 0;
     long long frames = 0;
+    unsigned timers[kTimerQueries] = {};
+    int timerNext = 0;     // the query the next frame uses
+    int timerPending = 0;  // issued and not read back, the oldest at timerNext - timerPending
+    double lastGpuMs = -1;
+    long long gpuResults = 0;
     bool initialized = false;
 };
 

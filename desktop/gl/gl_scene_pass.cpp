@@ -17,6 +17,7 @@ bool GlScenePass::Init(std::string* why) {
     if (!mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, why)) return false;
     if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, why)) return false;
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
     return true;
 }
 
@@ -24,7 +25,8 @@ void GlScenePass::Release() {
     mesh.Release();
     sky.Release();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    emptyVao = 0;
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+    emptyVao = instanceVbo = 0;
 }
 
 GlScenePass::Backdrop GlScenePass::BackdropFor(engine::Color background) {
@@ -93,6 +95,7 @@ void GlScenePass::SetMaterial(const engine::Material& m, GlResources& resources)
 void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources, int* drawCalls) {
     if (!frame.hasCamera) return;
     DrawSky(frame, drawCalls);
+    GatherRuns(frame, resources);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -101,17 +104,52 @@ void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources,
     mesh.Set("uViewProjection", frame.projection * frame.view);
     SetLights(frame);
 
-    for (const engine::MaterialBatch& batch : frame.batches) {
-        if (!batch.material || batch.count == 0) continue;
-        SetMaterial(*batch.material, resources);
-        if (batch.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto bytes = GLsizeiptr(instances.size() * sizeof(float));
+        // A fresh store each frame, so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    }
+    const engine::MaterialBatch* current = nullptr;
+    for (const Run& run : runs) {
+        const engine::MaterialBatch& batch = frame.batches[run.batch];
+        if (&batch != current) {
+            current = &batch;
+            SetMaterial(*batch.material, resources);
+            if (batch.transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
         }
+        // A mirrored transform turns the winding around.
+        glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(run.mesh->vao);
+        BindInstances(run.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(run.range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(run.range.firstIndex) * sizeof(uint32_t)),
+                                GLsizei(run.count));
+        ++*drawCalls;
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void GlScenePass::GatherRuns(const engine::RenderFrame& frame, GlResources& resources) {
+    runs.clear();
+    instances.clear();
+    size_t count = 0;
+    for (size_t b = 0; b < frame.batches.size(); ++b) {
+        const engine::MaterialBatch& batch = frame.batches[b];
+        if (!batch.material || batch.count == 0) continue;
         for (size_t i = batch.first; i < batch.first + batch.count && i < frame.draws.size(); ++i) {
             const engine::DrawItem& d = frame.draws[i];
             if (!d.renderer || d.range.indexCount == 0) continue;
@@ -120,21 +158,41 @@ void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources,
             const glm::mat3 linear(d.world);
             const float det = glm::determinant(linear);
             if (std::abs(det) < 1e-12f) continue;  // scaled to nothing: invisible, and no normals
-            // A mirrored transform turns the winding around.
-            glFrontFace(det < 0 ? GL_CCW : GL_CW);
-            mesh.Set("uModel", d.world);
-            mesh.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-            glBindVertexArray(gm->vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(d.range.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(d.range.firstIndex) * sizeof(uint32_t)));
-            ++*drawCalls;
+            const bool mirrored = det < 0;
+            Run* last = runs.empty() ? nullptr : &runs.back();
+            // The render list sorts opaque draws by material then mesh, so equal neighbours are
+            // the common case; transparent ones keep their far-to-near order inside a run.
+            if (last && last->batch == b && last->mesh == gm && last->mirrored == mirrored &&
+                last->range.firstIndex == d.range.firstIndex &&
+                last->range.indexCount == d.range.indexCount) {
+                ++last->count;
+            } else {
+                runs.push_back({b, gm, d.range, mirrored, count, 1});
+            }
+            const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+            const float* m = &d.world[0][0];
+            instances.insert(instances.end(), m, m + 16);
+            const float* n = &normal[0][0];
+            instances.insert(instances.end(), n, n + 9);
+            ++count;
         }
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
+}
+
+void GlScenePass::BindInstances(size_t firstInstance) {
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    const uintptr_t base = firstInstance * size_t(stride);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    // The model matrix's four columns, then the normal matrix's three.
+    for (GLuint c = 0; c < 7; ++c) {
+        const GLuint location = 3 + c;
+        const GLint size = c < 4 ? 4 : 3;
+        const uintptr_t offset = c < 4 ? c * 4 : 16 + (c - 4) * 3;
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offset * sizeof(float)));
+    }
 }
 
 }  // namespace desktop

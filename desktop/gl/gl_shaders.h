@@ -15,21 +15,22 @@ inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: draws of one mesh with one material go out as one instanced call.
+layout(location = 3) in mat4 aModel;         // locations 3..6
+layout(location = 7) in mat3 aNormalMatrix;  // locations 7..9
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvScaleOffset;
 uniform float uOutlineWidth;  // world units; 0 for a plain draw
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
     if (uOutlineWidth > 0.0) {
         // Grow along the direction from the centre where there is one: corners that share a
         // position move together, so a hard-edged mesh keeps a closed shell.
-        vec3 away = length(aPosition) > 1e-4 ? normalize(mat3(uModel) * aPosition) : n;
+        vec3 away = length(aPosition) > 1e-4 ? normalize(mat3(aModel) * aPosition) : n;
         world.xyz += away * uOutlineWidth;
     }
     vNormal = n;

@@ -35,12 +35,18 @@ void GlUiPass::Draw(const std::vector<engine::UiDrawItem>& items, int screenWidt
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const engine::Mat4 pixels = glm::ortho(0.f, float(screenWidth), 0.f, float(screenHeight), -1.f, 1.f);
     batch.Begin(spriteProgram, resources, pixels, drawCalls);
+    const engine::Rect screen(0, 0, float(screenWidth), float(screenHeight));
     for (const engine::UiDrawItem& item : items) {
         if (item.color.a <= 0.f || !item.graphic) continue;
-        batch.SetClip(item.clipped, item.clipRect);
+        // What cannot reach the screen adds no triangles and no texture or clip change, so a
+        // long street's labels cost what is on screen.
+        if (item.clipped && !item.clipRect.Overlaps(screen)) continue;
         if (dynamic_cast<const engine::Text*>(item.graphic.get())) {
-            if (fonts && fonts->loaded()) AddText(item, batch, resources, *fonts);
+            if (fonts && fonts->loaded()) AddText(item, screen, batch, resources, *fonts);
         } else if (dynamic_cast<const engine::Image*>(item.graphic.get())) {
+            // An image's triangles stay inside its corners.
+            if (!item.screenRect.Overlaps(screen)) continue;
+            batch.SetClip(item.clipped, item.clipRect);
             AddImage(item, batch, resources);
         }
     }
@@ -73,8 +79,8 @@ void GlUiPass::AddImage(const engine::UiDrawItem& item, GlSpriteBatch& batch, Gl
         batch.Triangle(triangles[i], triangles[i + 1], triangles[i + 2]);
 }
 
-void GlUiPass::AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources,
-                       const FontSet& fonts) {
+void GlUiPass::AddText(const engine::UiDrawItem& item, const engine::Rect& screen, GlSpriteBatch& batch,
+                       GlResources& resources, const FontSet& fonts) {
     const auto* label = static_cast<const engine::Text*>(item.graphic.get());
     if (label->text.empty() || label->fontSize <= 0) return;
     FontAtlas* face = fonts.For(label->fontStyle);
@@ -83,6 +89,11 @@ void GlUiPass::AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlR
     const float scale = std::abs(label->gameObject().transform().lossyScale().y);
     const float pixelSize = float(label->fontSize) * (scale > 0 ? scale : item.canvasScale);
     if (!face || pixelSize < 1.f) return;
+    // Lines wrap inside the label's width (glyphs may overhang it a little) but may overflow
+    // its height, so the cheap test before the layout is the sideways one.
+    const float overhang = pixelSize;
+    if (item.screenRect.x - overhang >= screen.xMax() || item.screenRect.xMax() + overhang <= screen.x)
+        return;
     const FontBake* bake = face->BakeFor(pixelSize);
     if (!bake) return;
     TextStyle style;
@@ -90,7 +101,11 @@ void GlUiPass::AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlR
     style.lineSpacing = label->lineSpacing;
     Alignment(label->alignment, style.hAlign, style.vAlign);
     quads.clear();
-    LayoutText(*bake, label->text, item.screenRect, style, quads);
+    engine::Rect lines = LayoutText(*bake, label->text, item.screenRect, style, quads);
+    lines = engine::Rect(lines.x - overhang, lines.y - overhang, lines.width + 2 * overhang,
+                         lines.height + 2 * overhang);
+    if (quads.empty() || !lines.Overlaps(screen)) return;
+    batch.SetClip(item.clipped, item.clipRect);
     batch.SetTexture(resources.FontTexture(*bake), SamplerKind::ClampNoMip);
     const Vec4 c(item.color);
     for (const TextQuad& q : quads) {

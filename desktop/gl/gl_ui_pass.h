@@ -2,7 +2,8 @@
 // color quads (filled and aspect-kept ones through ui_geometry), text labels laid out in their
 // rectangles with the font face of their style at their size on screen (font size x the
 // label's scale, so canvas scaling and panel animations size text too), each cut to its
-// RectMask2D clip. Batches runs of items that share a texture and clip.
+// RectMask2D clip. Batches runs of items that share a texture and clip; items wholly off the
+// screen are left out.
 #pragma once
 #include <vector>
 
@@ -27,8 +28,8 @@ class GlUiPass {
 
   private:
     void AddImage(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources);
-    void AddText(const engine::UiDrawItem& item, GlSpriteBatch& batch, GlResources& resources,
-                 const FontSet& fonts);
+    void AddText(const engine::UiDrawItem& item, const engine::Rect& screen, GlSpriteBatch& batch,
+                 GlResources& resources, const FontSet& fonts);
 
     std::vector<SpriteVertex> triangles;
     std::vector<TextQuad> quads;

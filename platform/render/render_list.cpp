@@ -1,6 +1,9 @@
 #include "platform/render/render_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/game_object.h"
 
@@ -8,12 +11,84 @@ namespace engine {
 
 namespace {
 
+// Slack around a box before it counts as out of view: an outline shell or a vertex shader's
+// small push may reach a little past the mesh's own bounds.
+constexpr float kCullMargin = 0.25f;
+
+// Position, rotation, then scale: the same matrix Transform::localToWorldMatrix builds per level.
+Mat4 LocalMatrix(const Transform& t) {
+    Mat4 m = glm::mat4_cast(t.localRotation);
+    m[0] *= t.localScale.x;
+    m[1] *= t.localScale.y;
+    m[2] *= t.localScale.z;
+    m[3] = Vec4(t.localPosition, 1.f);
+    return m;
+}
+
+// What the render list does with a component. A street holds tens of thousands of components,
+// so the answer is worked out once per concrete type (a chain of dynamic_casts) and then looked
+// up by the address of its type_info (a type seen through two of them just has two entries).
+// Render lists are built on the main thread only.
+enum class Kind : uint8_t { Other, Light, Mesh, Text, Particles };
+
+Kind KindOf(const Component& c) {
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it != known.end()) return it->second;
+    Kind k = Kind::Other;
+    if (dynamic_cast<const Light*>(&c))
+        k = Kind::Light;
+    else if (dynamic_cast<const MeshRenderer*>(&c))
+        k = Kind::Mesh;
+    else if (dynamic_cast<const TextMesh*>(&c))
+        k = Kind::Text;
+    else if (dynamic_cast<const ParticleSystem*>(&c))
+        k = Kind::Particles;
+    known.emplace(type, k);
+    return k;
+}
+
 struct Walker {
     const Camera* camera;
     RenderFrame& out;
     Vec3 eye{0, 0, 0};
     Vec3 forward{0, 0, 1};
     bool ambientSet = false;
+    bool cull = false;
+    Vec4 planes[6] = {};  // the view's sides, normals inward and of unit length
+
+    // The six planes of the clip box (-w..w on each axis) taken back to world space.
+    void SetView(const Mat4& viewProjection) {
+        const glm::mat4 t = glm::transpose(viewProjection);
+        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[axis * 2] = rows[3] + rows[axis];
+            planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        cull = true;
+        for (Vec4& p : planes) {
+            const float len = glm::length(Vec3(p));
+            // A degenerate view culls nothing rather than everything.
+            if (!(len > 1e-12f) || !std::isfinite(len)) {
+                cull = false;
+                return;
+            }
+            p /= len;
+        }
+    }
+
+    // False only for a box wholly on the outer side of one plane; a box across a corner of the
+    // view is kept, which costs a draw but never loses one.
+    bool InView(const Bounds& b) const {
+        if (!cull) return true;
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            const float reach = glm::dot(glm::abs(n), b.extents) + kCullMargin;
+            if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+        }
+        return true;
+    }
 
     bool Visible(const GameObject& g) const {
         if (!camera) return true;
@@ -21,12 +96,12 @@ struct Walker {
         return layer >= 0 && layer < 32 && (camera->cullingMask & (1 << layer)) != 0;
     }
 
-    void Add(const MeshRenderer& r, const GameObject& g) {
+    void Add(const MeshRenderer& r, const Mat4& world) {
         const Mesh* mesh = r.mesh();
         const auto& slots = r.sharedMaterials();
         if (!mesh || mesh->indices.empty() || slots.empty()) return;
-        const Mat4 world = g.transform().localToWorldMatrix();
         const Bounds box = mesh->bounds().Transformed(world);
+        if (!InView(box)) return;
         for (size_t s = 0; s < slots.size(); ++s) {
             if (!slots[s]) continue;
             DrawItem d;
@@ -44,15 +119,20 @@ struct Walker {
         }
     }
 
-    void Visit(const GameObject& g) {
+    void Visit(const GameObject& g, const Mat4& parentWorld) {
         if (!g.activeSelf()) return;
         const bool visible = Visible(g);
+        // One product per object down the walk, rather than each renderer multiplying its
+        // whole parent chain again.
+        const Mat4 world = parentWorld * LocalMatrix(g.transform());
         for (const auto& c : g.Components()) {
             if (!c->enabled()) continue;
-            if (auto* light = dynamic_cast<const Light*>(c.get())) {
+            const Kind kind = KindOf(*c);
+            if (kind == Kind::Light) {
+                const auto* light = static_cast<const Light*>(c.get());
                 LightItem l;
                 l.type = light->type;
-                l.position = g.transform().position();
+                l.position = Vec3(world[3]);
                 l.direction = light->direction();
                 l.color = light->color;
                 l.intensity = light->intensity;
@@ -65,15 +145,17 @@ struct Walker {
                 continue;
             }
             if (!visible) continue;
-            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
-                Add(*r, g);
-            } else if (auto* t = dynamic_cast<const TextMesh*>(c.get())) {
-                if (!t->text.empty()) out.texts.push_back({t, g.transform().localToWorldMatrix()});
-            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+            if (kind == Kind::Mesh) {
+                Add(*static_cast<const MeshRenderer*>(c.get()), world);
+            } else if (kind == Kind::Text) {
+                const auto* t = static_cast<const TextMesh*>(c.get());
+                if (!t->text.empty()) out.texts.push_back({t, world});
+            } else if (kind == Kind::Particles) {
+                const auto* p = static_cast<const ParticleSystem*>(c.get());
                 if (p->isPlaying()) out.particles.push_back(p);
             }
         }
-        for (const auto& child : g.Children()) Visit(*child);
+        for (const auto& child : g.Children()) Visit(*child, world);
     }
 };
 
@@ -103,8 +185,10 @@ void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out
         out.background = camera->backgroundColor;
         w.eye = out.cameraPosition;
         w.forward = camera->transform().forward();
+        w.SetView(out.projection * out.view);
     }
-    for (const auto& root : scene.Roots()) w.Visit(*root);
+    const Mat4 identity(1.f);
+    for (const auto& root : scene.Roots()) w.Visit(*root, identity);
 
     // Opaque first, grouped by material then mesh; transparent after, farthest first. One
     // in-place sort (scene order breaks ties) so a steady frame allocates nothing.

@@ -70,8 +70,11 @@ struct RenderFrame {
     void Clear();
 };
 
-// Fills `out` with what `camera` sees in `scene` (its culling mask applied). Without a camera the
-// lists are still filled with every active, enabled thing and hasCamera is false.
+// Fills `out` with what `camera` sees in `scene`: its culling mask applied, and meshes whose
+// world box (the mesh's bounds, so RecalculateBounds after editing positions) lies wholly
+// outside the camera's view left out, so a big street costs the houses on screen. Lights are
+// listed wherever they are. Without a camera the lists are still filled with
+// every active, enabled thing and hasCamera is false.
 void BuildRenderFrame(const Scene& scene, const Camera* camera, RenderFrame& out);
 
 // True for materials drawn after the opaque ones, blended.

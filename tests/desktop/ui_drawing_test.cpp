@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_sound_player.h"
 #include "tests/desktop/desktop_fixture.h"
 
@@ -65,6 +66,41 @@ TEST_F(UiDrawingTest, LaterSiblingsDrawOnTopAndFadedOnesBlend) {
     EXPECT_TRUE(Near(At(c), Pixel{128, 128, 255}, 2)) << At(c);    // half white over blue
     EXPECT_TRUE(Near(At(c + Vec2(120, 0)), Pixel{0, 0, 255}, 1));  // blue alone
     EXPECT_TRUE(Near(At(c + Vec2(200, 0)), Pixel{0, 0, 0}, 1));    // no camera: black behind
+}
+
+// A street's labels and badges scroll far off screen: those wholly outside it cost no draw call
+// (nor break the run of the ones that show), whatever their kind.
+TEST_F(UiDrawingTest, WhatLiesOffScreenCostsNoDrawCall) {
+    Open("");
+    engine::GameObject* canvas = MakeCanvas();
+    MakeImage("Shown", canvas, Vec2(100, 100), Color(1, 0, 0, 1));
+    auto text = [&](const char* name, Vec2 at) {
+        engine::GameObject* g = MakeRect(name, canvas, Vec2(300, 60));
+        g->GetComponent<engine::RectTransform>()->SetAnchoredPosition(at);
+        auto* label = g->AddComponent<engine::Text>();
+        label->text = "Spot 12";
+        label->fontSize = 30;
+        label->color = Color(1, 1, 1, 1);  // white on the black of no camera
+    };
+    text("Far right", Vec2(3000, 0));
+    MakeImage("Far below", canvas, Vec2(100, 100), Color(0, 1, 0, 1))
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->SetAnchoredPosition(Vec2(0, -3000));
+    text("Far left", Vec2(-3000, 0));
+    MakeImage("Far above", canvas, Vec2(100, 100), Color(0, 1, 0, 1))
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->SetAnchoredPosition(Vec2(0, 3000));
+    text("Shown text", Vec2(0, 200));
+    RunFrames(2);
+    // No camera: the UI alone, one run of plain quads and one of glyphs.
+    EXPECT_EQ(runtime.renderer().drawCalls(), 2);
+    const Vec2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
+    EXPECT_TRUE(Near(At(c), Pixel{255, 0, 0}, 1)) << At(c);
+    const engine::Rect label = RectOf("Shown text");
+    EXPECT_GT(Count(label, [](Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; }), 20)
+        << "the label on screen is drawn";
 }
 
 TEST_F(UiDrawingTest, UiSoundsPlayOnTheSoundDevice) {

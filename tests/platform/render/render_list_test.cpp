@@ -38,6 +38,7 @@ struct RecordingBackend : IRenderBackend {
 
 TEST_F(RenderListTest, OpaqueDrawsAreGroupedByMaterialAndTransparentOnesFollowFarthestFirst) {
     auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    cam->SetAspect(2.f);  // wide enough that the whole row is in view
     Cube("b1", {0, 0, 5}, brick);
     Cube("w1", {1, 0, 5}, wood);
     Cube("g-near", {0, 0, 3}, glass);
@@ -82,6 +83,84 @@ TEST_F(RenderListTest, LeavesOutWhatIsNotShownAndDrawsOwnInstances) {
     ASSERT_EQ(f.draws.size(), 1u);
     EXPECT_EQ(f.draws[0].renderer, shown);
     EXPECT_EQ(f.draws[0].material->color, Color(1, 0, 0, 1));  // the renderer's own instance
+}
+
+// The camera's view box decides what is drawn: only boxes wholly outside it are left out (a
+// cube half in view stays), for both projections; without a camera nothing is culled.
+TEST_F(RenderListTest, LeavesOutWhatIsOutsideTheCamerasView) {
+    struct Case {
+        bool orthographic;
+        Vec3 position;
+        bool listed;
+    };
+    const Case cases[] = {
+        {false, {0, 0, 5}, true},     // straight ahead
+        {false, {0, 0, -5}, false},   // behind
+        {false, {40, 0, 5}, false},   // far to the side
+        {false, {0, -30, 5}, false},  // far below
+        {false, {0, 0, 0.1f}, true},  // cut by the near plane
+        {false, {3.3f, 0, 5}, true},  // the edge of the view runs through it
+        {false, {0, 0, 120}, false},  // beyond the far plane
+        {true, {4.6f, 0, 5}, true},   // orthographic: its edge passes through
+        {true, {7, 0, 5}, false},     // orthographic: beside the box
+        {true, {0, 0, 50}, true},     // orthographic: far along the view
+        {true, {0, 0, -2}, false},    // orthographic: behind
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        GameObject* camObject = e.scene().CreateObject("Cam");
+        auto* cam = camObject->AddComponent<Camera>();
+        cam->SetAspect(1.f);
+        cam->farClipPlane = 100.f;
+        cam->orthographic = c.orthographic;
+        GameObject* g = e.scene().CreateObject("cube");
+        g->transform().localPosition = c.position;
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->SetMeshName("cube");
+        r->SetMaterials({brick});
+        RenderFrame f;
+        BuildRenderFrame(e.scene(), cam, f);
+        EXPECT_EQ(f.draws.size(), c.listed ? 1u : 0u)
+            << (c.orthographic ? "orthographic" : "perspective") << " at " << c.position.x << ", "
+            << c.position.y << ", " << c.position.z;
+        EXPECT_EQ(f.batches.size(), c.listed ? 1u : 0u);
+        BuildRenderFrame(e.scene(), nullptr, f);
+        EXPECT_EQ(f.draws.size(), 1u);
+    }
+}
+
+// The walk builds world matrices level by level: a child deep under moved, turned and scaled
+// parents gets the transform's own world matrix, and a light and a label under them their
+// world place.
+TEST_F(RenderListTest, NestedObjectsGetTheirTransformsWorldMatrix) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    cam->SetAspect(1.f);
+    GameObject* street = engine.scene().CreateObject("Street");
+    street->transform().localPosition = {1, 2, 8};
+    street->transform().localRotation = Euler(0, 30, 0);
+    street->transform().localScale = {2, 2, 2};
+    GameObject* house = engine.scene().CreateObject("House", &street->transform());
+    house->transform().localPosition = {0.5f, -1, 0};
+    house->transform().localRotation = Euler(10, 0, 20);
+    house->transform().localScale = {1, 0.5f, -1};
+    MeshRenderer* roof = Cube("Roof", {0.2f, 1, 0.3f}, brick);
+    roof->transform().SetParent(&house->transform(), /*worldPositionStays=*/false);
+    house->AddComponent<Light>()->type = LightType::Point;
+    auto* label = engine.scene().CreateObject("Label", &house->transform())->AddComponent<TextMesh>();
+    label->text = "Spot 3";
+
+    RenderFrame f;
+    BuildRenderFrame(engine.scene(), cam, f);
+    ASSERT_EQ(f.draws.size(), 1u);
+    const Mat4 expected = roof->transform().localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(f.draws[0].world[c][r], expected[c][r], 1e-5f) << c << "," << r;
+    ASSERT_EQ(f.lights.size(), 1u);
+    const Vec3 lamp = house->transform().position();
+    EXPECT_NEAR(glm::distance(f.lights[0].position, lamp), 0.f, 1e-5f);
+    ASSERT_EQ(f.texts.size(), 1u);
+    EXPECT_NEAR(glm::distance(Vec3(f.texts[0].world[3]), label->transform().position()), 0.f, 1e-5f);
 }
 
 TEST_F(RenderListTest, LightsTextAndParticlesAreListed) {

@@ -1,0 +1,472 @@
+// The frames a player sits through, in Scenes/Main as the program runs it (headless, fixed step,
+// store and analytics on files, committed every frame): painting, coin bursts of 25 and 100
+// icons, a purchase's feedback, the house turning to its next facade, and the street with 100
+// and 1,000 houses during vault ticks and while it is dragged. For each state: CPU per frame
+// (the main thread's own CPU clock, so neighbours on a shared machine count less) and heap
+// allocations per frame (new and the C allocator, SQLite's included).
+//
+// Painting and the 25-icon burst are also set against their bare arithmetic: the same frame's
+// numbers (the rotators' turns, the spot labels' projections, the pointer ray against every
+// collider, the animators' clocks and, in a burst, every icon's easing, position and scale on the
+// burst's own timeline) computed in a plain loop over plain arrays, timed in the same run, turn
+// about with the engine's frames. The ratio is the engine's own overhead.
+//
+// Budgets (checked after the benchmarks; exit 1 when one is missed):
+//  - no heap allocation in any steady frame of these states (the frame that commits a purchase
+//    and the purchase call itself are reported, not budgeted);
+//  - a painting frame and a 25-icon burst frame cost at most 20 times their bare arithmetic;
+//  - a street frame with 1,000 houses (vault tick, between ticks, dragging; median) costs at
+//    most 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "casual_kit/consumables/consumable_animator.h"
+#include "casual_kit/consumables/consumables_manager.h"
+#include "game/ambient/rotator.h"
+#include "game/city/city_drag_controller.h"
+#include "game/city/city_manager.h"
+#include "game/city/world_anchored_ui.h"
+#include "game/makeover/house.h"
+#include "game/makeover/level_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/time.h"
+#include "platform/input/input_feed.h"
+#include "platform/input/screen.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "support/budget_main.h"
+#include "support/counting_allocator.h"
+#include "support/figures.h"
+#include "support/main_scene.h"
+
+using bench::AllocationCount;
+using bench::Figures;
+using bench::MainScene;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+constexpr float kStep = 1.f / 60.f;
+
+// ---- measuring engine frames ----
+
+struct Frames {
+    std::vector<double> cpuMs;  // one per frame
+    long long allocations = 0;  // over all of them
+    double medianMs() const { return bench::Median(cpuMs); }
+    double largestMs() const { return bench::Largest(cpuMs); }
+};
+
+// Runs frames one at a time until `count` have run or `more` says stop, each timed.
+Frames RunTimed(engine::Engine& eng, int count, const std::function<bool()>& more = {}) {
+    Frames f;
+    f.cpuMs.reserve(count);  // the count below sees the frames' allocations only
+    AllocationCount allocations;
+    for (int i = 0; i < count && (!more || more()); ++i) {
+        const double t0 = bench::ThreadCpuMs();
+        eng.RunFrame();
+        f.cpuMs.push_back(bench::ThreadCpuMs() - t0);
+    }
+    f.allocations = allocations.made();
+    return f;
+}
+
+// ---- the bare arithmetic of a painting frame ----
+
+// What the painting frame computes, copied out of the scene into plain arrays once.
+struct BareFrame {
+    struct Turn {
+        engine::Quat rotation;
+        Vec3 eulerPerSecond, position, scale;
+        engine::Mat4 world;
+    };
+    struct Box {
+        Vec3 centre, half;
+    };
+    std::vector<Turn> turns;
+    std::vector<Vec3> anchors;  // world points the spot labels follow
+    std::vector<Vec2> labels;   // their screen positions
+    std::vector<Box> boxes;     // every collider, as a world box
+    std::vector<float> clocks;  // one per animator
+    engine::Mat4 view{1}, projection{1};
+    Vec2 screen{1080, 1920}, pointer{540, 960};
+    float hits = 0;
+
+    explicit BareFrame(engine::Scene& scene) {
+        for (Rotator* r : scene.FindObjectsOfType<Rotator>())
+            if (r->enabled())
+                turns.push_back({r->transform().localRotation, r->EulerAngles, r->transform().localPosition,
+                                 r->transform().localScale, engine::Mat4(1)});
+        for (WorldAnchoredUI* w : scene.FindObjectsOfType<WorldAnchoredUI>())
+            if (w->enabled() && w->target) anchors.push_back(w->target->position());
+        labels.resize(anchors.size());
+        for (engine::Collider* c : scene.FindObjectsOfType<engine::Collider>())
+            boxes.push_back({c->transform().position(), c->transform().localScale * 0.5f});
+        clocks.resize(scene.FindObjectsOfType<engine::Animator>().size());
+        if (engine::Camera* cam = engine::Camera::main()) {
+            view = cam->worldToCameraMatrix();
+            projection = cam->projectionMatrix();
+        }
+        screen =
+            Vec2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        pointer = screen * 0.5f;
+    }
+
+    void Step(float dt) {
+        for (Turn& t : turns) {
+            t.rotation = glm::normalize(t.rotation * engine::Euler(t.eulerPerSecond * dt));
+            t.world = glm::translate(engine::Mat4(1), t.position) * glm::mat4_cast(t.rotation) *
+                      glm::scale(engine::Mat4(1), t.scale);
+        }
+        const engine::Mat4 vp = projection * view;
+        const Vec2 centre = screen * 0.5f;
+        for (size_t i = 0; i < anchors.size(); ++i) {
+            const Vec4 clip = vp * Vec4(anchors[i], 1);
+            if (!(clip.w > 0)) continue;
+            const Vec2 ndc = Vec2(clip) / clip.w;
+            labels[i] = (ndc * 0.5f + 0.5f) * screen - centre;
+        }
+        // The pointer's ray, unprojected, against every box (slab test).
+        const engine::Mat4 inv = glm::inverse(vp);
+        const Vec2 ndc = pointer / screen * 2.f - 1.f;
+        Vec4 nearP = inv * Vec4(ndc, -1, 1), farP = inv * Vec4(ndc, 1, 1);
+        const Vec3 origin = Vec3(nearP) / nearP.w;
+        const Vec3 dir = glm::normalize(Vec3(farP) / farP.w - origin);
+        const Vec3 invDir = 1.f / dir;
+        for (const Box& b : boxes) {
+            const Vec3 t0 = (b.centre - b.half - origin) * invDir, t1 = (b.centre + b.half - origin) * invDir;
+            const Vec3 lo = glm::min(t0, t1), hi = glm::max(t0, t1);
+            const float enter = std::max(std::max(lo.x, lo.y), lo.z),
+                        leave = std::min(std::min(hi.x, hi.y), hi.z);
+            if (enter <= leave && leave > 0) hits += 1;
+        }
+        for (float& c : clocks) c += dt;
+        benchmark::DoNotOptimize(turns.data());
+        benchmark::DoNotOptimize(labels.data());
+        benchmark::DoNotOptimize(hits);
+    }
+};
+
+// ---- the bare arithmetic of a burst ----
+
+// Every icon's show, wait, flight and hide on the burst's timeline, and the bar's count-up.
+struct BareBurst {
+    ZCasualGameKit::ConsumableIncreaseAnimationData data;
+    int icons;
+    std::vector<Vec3> start, position, scale;
+    std::vector<engine::Mat4> world;
+    Vec3 bar{300, 800, 0};
+    char label[32] = {};
+
+    BareBurst(const ZCasualGameKit::ConsumableIncreaseAnimationData& d, int n)
+        : data(d), icons(n), start(n), position(n), scale(n), world(n) {
+        for (int i = 0; i < n; ++i)
+            start[i] = Vec3(static_cast<float>(i % 7) * 40.f, static_cast<float>(i / 7) * 40.f, 0);
+    }
+
+    void Step(float since) {  // seconds since the gain
+        using ZCasualGameKit::HideStartBehaviour;
+        const float showFor = data.ShowingSignleUnitDuration, moveFor = data.HidingUnitsMovementDuration,
+                    hideFor = data.HidingSignleUnitDuration;
+        for (int i = 0; i < icons; ++i) {
+            float t =
+                since - data.ShowingAnimationStartDelay - data.ShowingUnitsInterval * static_cast<float>(i);
+            if (t < 0) continue;
+            float wait = data.HidingUnitsDelay;
+            if (data.UnitsHideStartBehaviour == HideStartBehaviour::AfterAllShow)
+                wait += data.ShowingUnitsInterval * static_cast<float>(icons - 1 - i) +
+                        data.HidingUnitsInterval * static_cast<float>(i);
+            if (t < showFor) {
+                scale[i] = data.ShowingUnitsScale * data.ShowEasingType.Ease(t / showFor);
+                position[i] = start[i];
+            } else if ((t -= showFor + wait) < 0) {
+                scale[i] = Vec3(1);
+            } else if (t < moveFor) {
+                const float e = data.MoveEasingType.Ease(t / moveFor);
+                position[i] = start[i] + (bar - start[i]) * e;
+                scale[i] = data.ShowingUnitsScale + (data.ReachBarUnitsScale - data.ShowingUnitsScale) * e;
+            } else if ((t -= moveFor) < hideFor) {
+                scale[i] = Vec3(1) * (1 - data.HideEasingType.Ease(t / hideFor));
+            } else {
+                scale[i] = Vec3(0);
+                continue;
+            }
+            world[i] = glm::translate(engine::Mat4(1), position[i]) * glm::scale(engine::Mat4(1), scale[i]);
+        }
+        const float shown = 500.f + 1000.f * std::min(1.f, since / 2.f);
+        std::to_chars(label, label + sizeof label - 1, static_cast<int>(shown));
+        benchmark::DoNotOptimize(world.data());
+        benchmark::DoNotOptimize(label);
+    }
+};
+
+// ---- the states ----
+
+ZCasualGameKit::Consumable* Coins() {
+    auto* m = ZCasualGameKit::ConsumablesManager::Instance.get();
+    return m && !m->consumables.empty() ? &m->consumables.front() : nullptr;
+}
+
+// The scene's burst settings with exactly `icons` icons for the gain `GainFor(icons)`.
+ZCasualGameKit::ConsumableIncreaseAnimationData BurstOf(int icons) {
+    ZCasualGameKit::ConsumableIncreaseAnimationData d = Coins()->DefaultIncreaseAnimationData;
+    d.VisualsPer100Units = 1;
+    d.MinimumVisualUnits = icons;
+    d.MaximumVisualUnits = icons;
+    return d;
+}
+
+bool BurstSettled() {
+    auto& a = Coins()->Animator->increaseAnimation();
+    return !a.IsUnitAnimationPlaying() && !a.IsBarCountAnimationPlaying() && !a.IsBarPulseAnimationPlaying();
+}
+
+struct Burst {
+    Frames frames;
+    long long gainCall = 0;
+};
+
+Burst RunBurst(MainScene& game, const ZCasualGameKit::ConsumableIncreaseAnimationData& d, int icons) {
+    Burst b;
+    {
+        AllocationCount count;
+        ZCasualGameKit::ConsumablesManager::Instance->AddUnits("coins", static_cast<float>(icons) * 100.f,
+                                                               &d);
+        b.gainCall = count.made();
+    }
+    int n = 0;
+    b.frames = RunTimed(game.engine(), 60 * 30, [&] { return n++ < 2 || !BurstSettled(); });
+    return b;
+}
+
+struct Ratio {
+    double engineMs = 0, bareMs = 0, ratio = 0;
+};
+
+// Turn about: `rounds` times the engine's frames, then as many bare frames; medians of the means.
+template <class EngineRound, class BareRound>
+Ratio SideBySide(int rounds, EngineRound engineRound, BareRound bareRound) {
+    std::vector<double> e, b, r;
+    for (int i = 0; i < rounds; ++i) {
+        int frames = 0;
+        double t0 = bench::ThreadCpuMs();
+        engineRound(frames);
+        const double em = (bench::ThreadCpuMs() - t0) / std::max(1, frames);
+        t0 = bench::ThreadCpuMs();
+        bareRound(frames);
+        const double bm = (bench::ThreadCpuMs() - t0) / std::max(1, frames);
+        e.push_back(em);
+        b.push_back(bm);
+        r.push_back(em / std::max(bm, 1e-9));
+    }
+    return {bench::Median(e), bench::Median(b), bench::Median(r)};
+}
+
+void Painting(Figures& figures) {
+    MainScene game;
+    figures.Require("Scenes/Main reaches painting", game.RunUntilPainting());
+    if (!LevelManager::Instance) return;
+    const Frames f = RunTimed(game.engine(), 600);
+    figures.Reported("painting frame, CPU (median of 600)", f.medianMs() * 1e3, "us");
+    figures.None("painting: heap allocations in 600 frames", f.allocations, "allocations");
+
+    BareFrame bare(game.engine().scene());
+    std::printf("  bare painting frame: %zu rotators, %zu anchored labels, %zu colliders, %zu animators\n",
+                bare.turns.size(), bare.anchors.size(), bare.boxes.size(), bare.clocks.size());
+    const Ratio r = SideBySide(
+        20,
+        [&](int& frames) {
+            game.engine().RunFrames(60);
+            frames = 60;
+        },
+        [&](int frames) {
+            for (int i = 0; i < frames; ++i) bare.Step(kStep);
+        });
+    figures.Reported("  painting frame beside its bare arithmetic: engine", r.engineMs * 1e3, "us");
+    figures.Reported("  painting frame's bare arithmetic", r.bareMs * 1e3, "us");
+    figures.AtMost("painting frame / its bare arithmetic (median of 20 rounds)", r.ratio, "x", 20);
+
+    // Bursts over the painting view: the first of each size grows the pool, later ones reuse it.
+    for (int icons : {25, 100}) {
+        const std::string name = std::to_string(icons) + "-icon coin burst";
+        Coins()->AnimationUnitsPool.sizeLimit = 0;
+        const auto data = BurstOf(icons);
+        RunBurst(game, data, icons);
+        const Burst b = RunBurst(game, data, icons);
+        figures.Reported(name + " frame, CPU (median over the burst)", b.frames.medianMs() * 1e3, "us");
+        figures.Reported(name + ": heap allocations of the gain call", static_cast<double>(b.gainCall),
+                         "allocations");
+        figures.None(name + ": heap allocations in its " + std::to_string(b.frames.cpuMs.size()) + " frames",
+                     b.frames.allocations, "allocations");
+        if (icons != 25) continue;
+        BareBurst bareBurst(data, icons);
+        const Ratio br = SideBySide(
+            10,
+            [&](int& frames) { frames = static_cast<int>(RunBurst(game, data, icons).frames.cpuMs.size()); },
+            [&](int frames) {
+                for (int i = 0; i < frames; ++i) {
+                    bare.Step(kStep);
+                    bareBurst.Step(static_cast<float>(i) * kStep);
+                }
+            });
+        figures.Reported("  " + name + " frame beside its bare arithmetic: engine", br.engineMs * 1e3, "us");
+        figures.Reported("  " + name + " frame's bare arithmetic", br.bareMs * 1e3, "us");
+        figures.AtMost(name + " frame / its bare arithmetic (median of 10 bursts)", br.ratio, "x", 20);
+    }
+}
+
+bool SameRotation(const engine::Quat& a, const engine::Quat& b) {
+    return std::abs(glm::dot(a, b)) > 0.999999f;
+}
+
+void PurchaseAndTurn(Figures& figures) {
+    MainScene game;
+    figures.Require("Scenes/Main reaches painting", game.RunUntilPainting());
+    LevelManager* level = LevelManager::Instance.get();
+    House* house = level ? level->GetCurrentHouse() : nullptr;
+    if (!house) return;
+    // Preview the first two choices once, so the purchase measured uses loaded assets.
+    level->SelectCustomization(1);
+    game.engine().RunFor(2.0);
+    level->SelectCustomization(0);
+    game.engine().RunFor(2.0);
+
+    long long call = 0;
+    {
+        AllocationCount count;
+        level->PurchaseCustomization();
+        call = count.made();
+    }
+    const Frames commit = RunTimed(game.engine(), 1);
+    const Frames feedback = RunTimed(game.engine(), 90);  // the next object framed in 1.5 s
+    figures.Reported("purchase: heap allocations of the purchase call", static_cast<double>(call),
+                     "allocations");
+    figures.Reported("purchase: heap allocations of the frame that commits it",
+                     static_cast<double>(commit.allocations), "allocations");
+    figures.Reported("purchase feedback frame, CPU (median of 90)", feedback.medianMs() * 1e3, "us");
+    figures.None("purchase feedback: heap allocations in the 90 frames after the commit",
+                 feedback.allocations, "allocations");
+
+    // Buy the rest of the first facade; the house then turns to the next one.
+    Frames turn;
+    for (int guard = 0; guard < 20 && house->GetCurrFacadeIndex() == 0; ++guard) {
+        level->SelectCustomization(0);
+        game.engine().RunFor(1.0);
+        level->PurchaseCustomization();
+        game.engine().RunFrame();  // the commit
+        engine::Quat before = house->transform().rotation();
+        for (int i = 0; i < 60 * 6; ++i) {
+            AllocationCount count;
+            const double t0 = bench::ThreadCpuMs();
+            game.engine().RunFrame();
+            const double ms = bench::ThreadCpuMs() - t0;
+            const engine::Quat now = house->transform().rotation();
+            if (!SameRotation(before, now)) {
+                turn.cpuMs.push_back(ms);
+                turn.allocations += count.made();
+            }
+            before = now;
+        }
+    }
+    figures.Require("the house turned to its next facade", !turn.cpuMs.empty());
+    figures.Reported("house turning frame, CPU (median of " + std::to_string(turn.cpuMs.size()) + ")",
+                     turn.medianMs() * 1e3, "us");
+    figures.None("house turning: heap allocations in its frames", turn.allocations, "allocations");
+}
+
+void Street(Figures& figures, int houses) {
+    const std::string name = "street of " + std::to_string(houses) + " houses";
+    MainScene game(houses);
+    const bool painting = game.RunUntilPainting();
+    CityManager* city = CityManager::Instance.get();
+    figures.Require(name + ": rebuilt and painting", painting && city && city->OccupiedSpots() == houses);
+    figures.Require(name + ": the city view shows", game.ShowCity());
+    if (!city || city->OccupiedSpots() != houses) return;
+    engine::Engine& eng = game.engine();
+    auto toTick = [&] {  // to the frame before the next vault tick
+        const float v = city->Vault(0);
+        for (int i = 0; i < 120 && city->Vault(0) == v; ++i) eng.RunFrame();
+        eng.RunFrames(58);
+    };
+    toTick();
+    eng.RunFrames(2);  // the first tick after loading meets every record for the first time
+    Frames ticks, between;
+    for (int i = 0; i < 10; ++i) {
+        toTick();
+        const Frames before = RunTimed(eng, 1);  // the last frame without a tick
+        const float v = city->Vault(0);
+        const Frames tick = RunTimed(eng, 1);
+        if (city->Vault(0) == v) continue;  // not a tick after all
+        ticks.cpuMs.push_back(tick.cpuMs.front());
+        ticks.allocations += tick.allocations;
+        between.cpuMs.push_back(before.cpuMs.front());
+        between.allocations += before.allocations;
+    }
+    figures.Require(name + ": vault ticks seen", ticks.cpuMs.size() >= 5);
+
+    // A drag across the street: press, 120 frames of moving, release.
+    const Vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+    engine::Transform* holder =
+        city->cityDragController ? city->cityDragController->cityHolder.get() : nullptr;
+    const float x0 = holder ? holder->localPosition.x : 0;
+    engine::InputFeed::SetPointer(centre);
+    engine::InputFeed::PressPrimary();
+    eng.RunFrame();
+    int step = 0;
+    Frames drag = RunTimed(eng, 120, [&] {
+        engine::InputFeed::SetPointer(centre - Vec2(static_cast<float>(++step) * 4.f, 0));
+        return true;
+    });
+    engine::InputFeed::ReleasePrimary();
+    eng.RunFrame();
+    figures.Require(name + ": the drag moved the street", holder && holder->localPosition.x != x0);
+
+    const bool large = houses >= 1000;
+    auto cost = [&](const std::string& what, const Frames& f) {
+        if (large)
+            figures.AtMost(name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")",
+                           f.medianMs(), "ms", 2.0);
+        else
+            figures.Reported(name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")",
+                             f.medianMs(), "ms");
+        figures.Reported("  the slowest of them", f.largestMs(), "ms");
+        figures.None(name + ", " + what + ": heap allocations", f.allocations, "allocations");
+    };
+    cost("vault tick frame (store commit included)", ticks);
+    cost("frame between ticks", between);
+    cost("dragging frame", drag);
+}
+
+void BM_PaintingFrame(benchmark::State& state) {
+    MainScene game;
+    if (!game.RunUntilPainting()) {
+        state.SkipWithError("Scenes/Main did not reach painting");
+        return;
+    }
+    for (auto _ : state) game.engine().RunFrame();
+}
+BENCHMARK(BM_PaintingFrame)->Unit(benchmark::kMicrosecond);
+
+bool CheckBudgets() {
+    Figures figures;
+    Painting(figures);
+    PurchaseAndTurn(figures);
+    Street(figures, 100);
+    Street(figures, 1000);
+    return figures.ok();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}

@@ -1,0 +1,137 @@
+// Start-up of the real program, headless: `tinttown --headless` run as its own process on a data
+// dir holding 0, 100 and 1,000 city houses, told to stop after its first frame (one fixed step of
+// game time). The first frame is where the city rebuilds its street, so the figure covers process
+// start, scene load, the street's rebuild and the first frame, plus the quit and the exit after
+// it (an upper bound of the time to the first frame). Each data dir is timed several times after
+// a warm-up run and the median is quoted; peak resident memory comes from the kernel's own
+// accounting of the finished child.
+// Budgets (checked after the benchmarks; exit 1 when one is missed):
+//  - with 100 stored houses, the median start-up to the first frame is under 50 ms;
+//  - with 1,000 stored houses, the peak resident memory is under 40 MB.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/services/pref_store.h"
+#include "support/budget_main.h"
+#include "support/figures.h"
+#include "support/scratch_dir.h"
+#include "support/street_store.h"
+
+namespace {
+constexpr const char* kStep = "0.016666666666666666";  // the default fixed step: one frame
+constexpr int kRuns = 7;
+
+struct Run {
+    bool ok = false;
+    double wallMs = 0;
+    double cpuMs = 0;  // the child's user + system time
+    double peakMb = 0;
+};
+
+// One run of the program on `dataDir`, its output thrown away.
+Run RunOnce(const std::string& dataDir) {
+    Run r;
+    const char* argv[] = {TINTTOWN_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seconds",
+                          kStep,           "--dt",       kStep,        nullptr};
+    const double t0 = bench::WallMs();
+    const pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid) return r;
+    r.wallMs = bench::WallMs() - t0;
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec * 1e-3; };
+    r.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+    r.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// A data dir with `houses` stored houses, committed to its file as the game would leave it.
+bool FillDataDir(const std::string& dir, int houses) {
+    auto store = engine::PrefStore::OpenFile(dir);
+    if (!store->IsPersistent()) return false;
+    if (houses > 0) bench::StoreStreet(*store, houses);
+    return store->Commit();
+}
+
+// The run rebuilt the street: its log has the city's start-up line and no error line.
+bool LogShowsStart(const std::string& dir) {
+    std::ifstream in(dir + "/tinttown.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    return log.find("TotalSeconds: ") != std::string::npos && log.find("[error]") == std::string::npos;
+}
+
+void BM_StartUpWith100Houses(benchmark::State& state) {
+    bench::ScratchDir dir("bench-startup");
+    if (dir.path.empty() || !FillDataDir(dir.path.string(), 100)) {
+        state.SkipWithError("no data dir");
+        return;
+    }
+    for (auto _ : state)
+        if (!RunOnce(dir.path.string()).ok) state.SkipWithError("tinttown failed");
+}
+BENCHMARK(BM_StartUpWith100Houses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+bool CheckBudgets() {
+    bench::Figures figures;
+    for (int houses : {0, 100, 1000}) {
+        bench::ScratchDir dir("bench-startup");
+        const std::string path = dir.path.string();
+        const std::string name = std::to_string(houses) + " stored houses";
+        if (dir.path.empty() || !FillDataDir(path, houses)) {
+            figures.Require("a data dir with " + name, false);
+            continue;
+        }
+        RunOnce(path);  // warm-up: the program and resources into the page cache
+        std::vector<double> wall, cpu, peak;
+        bool ok = true;
+        for (int i = 0; i < kRuns; ++i) {
+            const Run r = RunOnce(path);
+            ok = ok && r.ok;
+            wall.push_back(r.wallMs);
+            cpu.push_back(r.cpuMs);
+            peak.push_back(r.peakMb);
+        }
+        figures.Require("tinttown --headless starts and ends cleanly with " + name,
+                        ok && LogShowsStart(path));
+        const std::string median = " (median of " + std::to_string(kRuns) + ")";
+        if (houses == 100)
+            figures.AtMost("headless start-up to the first frame, " + name + median, bench::Median(wall),
+                           "ms", 50);
+        else
+            figures.Reported("headless start-up to the first frame, " + name + median, bench::Median(wall),
+                             "ms");
+        figures.Reported("  its CPU time (user + system)" + median, bench::Median(cpu), "ms");
+        if (houses == 1000)
+            figures.AtMost("peak resident memory, " + name, bench::Largest(peak), "MB", 40);
+        else
+            figures.Reported("peak resident memory, " + name, bench::Largest(peak), "MB");
+    }
+    return figures.ok();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
+}
