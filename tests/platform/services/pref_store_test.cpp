@@ -236,6 +236,43 @@ TEST(PrefStoreCommit, NothingChangedMeansNoStatement) {
     EXPECT_GT(store->StatementsRun(), before);
 }
 
+// A commit writes each key changed since the last commit once (begin, one statement per key,
+// commit), however many keys were changed before, and a key changed again after its commit is
+// written again.
+TEST(PrefStoreCommit, CommitWritesOnlyTheKeysChangedSinceTheLastOne) {
+    TempDir dir;
+    auto store = PrefStore::OpenFile(dir.path());
+    for (int i = 0; i < 200; ++i) store->SetInt("SPOT_" + std::to_string(i), i);
+    ASSERT_TRUE(store->Commit());
+    struct Round {
+        std::vector<std::string> changed;  // set to a new value, some more than once
+        std::vector<std::string> deleted;
+        int statements;
+    };
+    const Round rounds[] = {
+        {{"SPOT_3"}, {}, 3},
+        {{"SPOT_3", "SPOT_3", "SPOT_150"}, {}, 4},
+        {{"SPOT_7"}, {"SPOT_8", "SPOT_7"}, 4},
+        {{"SPOT_9", "SPOT_10", "SPOT_9"}, {}, 4},
+    };
+    int value = 1000;
+    for (const Round& round : rounds) {
+        for (const std::string& key : round.changed) store->SetInt(key, ++value);
+        for (const std::string& key : round.deleted) store->DeleteKey(key);
+        const auto before = store->StatementsRun();
+        ASSERT_TRUE(store->Commit());
+        EXPECT_EQ(store->StatementsRun() - before, static_cast<std::uint64_t>(round.statements))
+            << round.changed.front();
+        EXPECT_FALSE(store->HasPendingChanges());
+    }
+    auto rows = ReadRawRows(dir.StoreFile());
+    EXPECT_EQ(rows.size(), 198u);
+    EXPECT_EQ(rows.count("SPOT_7") + rows.count("SPOT_8"), 0u);
+    EXPECT_EQ(rows["SPOT_3"].value, "1003");
+    EXPECT_EQ(rows["SPOT_9"].value, "1008");
+    EXPECT_EQ(rows["SPOT_150"].value, "1004");
+}
+
 TEST(PrefStoreCommit, FailedCommitKeepsTheChangesForTheNextTry) {
     TempDir dir;
     auto store = PrefStore::OpenFile(dir.path());
