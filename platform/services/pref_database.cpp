@@ -218,7 +218,8 @@ PrefDatabase::Verdict PrefDatabase::Attach(const std::string& name, const Mode& 
     Detach();
     if (rows) rows->clear();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, mode.flags, nullptr);
+    // One thread uses the connection (the store is main thread only): no lock around each call.
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, mode.flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         sqlite3_close(raw);
@@ -289,8 +290,11 @@ PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<R
         if (!Prepare(message)) return shapeOrFailure();
         if (rows && !LoadRows(*rows, message)) return shapeOrFailure();
     }
+    // The system's SQLite zeroes the bytes of every value it replaces; a preference is no secret,
+    // and the zeroing costs each rewritten key its share of a commit.
     if (mode.writing && ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-                         (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK))
+                         (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK ||
+                         (rc = Exec("PRAGMA secure_delete=OFF")) != SQLITE_OK))
         return failed(rc);
     return Verdict::Usable;
 }
