@@ -203,6 +203,10 @@ bool PrefStore::Commit() {
     return true;
 }
 
+void PrefStore::WaitForDisk() {
+    if (database) database->WaitForDisk();
+}
+
 int PrefStore::PendingChangeCount() const {
     return static_cast<int>(pendingKeys.size()) + (clearAll ? 1 : 0);
 }

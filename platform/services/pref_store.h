@@ -66,6 +66,9 @@ class PrefStore {
     // returns false and keeps the changes pending for the next try; the first failure in a row
     // logs an error line, and the first success after it an information line.
     bool Commit();
+    // Blocks until every commit so far is on the disk, not only in the file: a helper thread
+    // flushes the file after commits so that Commit() does not wait for the disk.
+    void WaitForDisk();
     bool HasPendingChanges() const { return clearAll || !pendingKeys.empty(); }
 
     std::vector<Entry> List() const;  // sorted by key

@@ -273,6 +273,31 @@ TEST(PrefStoreCommit, CommitWritesOnlyTheKeysChangedSinceTheLastOne) {
     EXPECT_EQ(rows["SPOT_150"].value, "1004");
 }
 
+// Commits do not wait for the disk; a helper thread flushes them and checkpoints the journal
+// once it has grown, so that frames committing big changes keep the journal at about a thousand
+// pages instead of growing with every commit.
+TEST(PrefStoreCommit, TheJournalIsCheckpointedOnceItHasGrown) {
+    TempDir dir;
+    const std::string filler(200, 'x');
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        for (int round = 0; round < 80; ++round) {
+            for (int i = 0; i < 1000; ++i)
+                store->SetString("SPOT_" + std::to_string(i), std::to_string(round) + filler);
+            ASSERT_TRUE(store->Commit());
+            store->WaitForDisk();  // as frames are apart: the checkpoint is over before the next
+        }
+        std::error_code ec;
+        const auto journal = std::filesystem::file_size(dir.StoreFile().string() + "-wal", ec);
+        ASSERT_FALSE(ec);
+        // Without checkpoints: over 80 commits of ~60 pages each, about 5000 pages.
+        EXPECT_LT(journal, 2000u * 4096u);
+    }
+    auto store = PrefStore::OpenFile(dir.path());
+    EXPECT_EQ(store->GetString("SPOT_0"), "79" + filler);
+    EXPECT_EQ(store->GetString("SPOT_999"), "79" + filler);
+}
+
 TEST(PrefStoreCommit, FailedCommitKeepsTheChangesForTheNextTry) {
     TempDir dir;
     auto store = PrefStore::OpenFile(dir.path());
