@@ -112,7 +112,11 @@ void UiPanel::Settle(bool visible) {
     // Panels below end first, so none is left half hidden under an inactive object.
     // On one shared stack rather than a new list per call (a panel ending a nested one's
     // animation pushes above this call's part and takes its part off again).
-    static std::vector<UiPanel*> below;
+    static std::vector<UiPanel*> below = [] {
+        std::vector<UiPanel*> v;
+        v.reserve(64);
+        return v;
+    }();
     const size_t start = below.size();
     gameObject().GetComponentsInChildren<UiPanel>(below, /*includeInactive=*/true);
     for (size_t i = start; i < below.size(); ++i)
