@@ -14,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/services/sqlite_memory.h"
 
 namespace engine {
 namespace {
@@ -251,6 +252,8 @@ PrefDatabase::~PrefDatabase() {
 }
 
 std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& file, std::vector<Row>& rows) {
+    // Also keeps the allocator's file in a statically linked program, where nothing else uses it.
+    [[maybe_unused]] static const bool pooled = SqliteMemory::Installed();
     std::unique_ptr<PrefDatabase> d(new PrefDatabase(file));
     // No damage (a first start killed before its first write leaves one), but no progress either:
     // worth a line when a player wonders where it went.
