@@ -366,14 +366,20 @@ void PurchaseAndTurn(Figures& figures) {
         game.engine().RunFrame();  // the commit
         engine::Quat before = house->transform().rotation();
         for (int i = 0; i < 60 * 6; ++i) {
-            AllocationCount count;
-            const double t0 = bench::ThreadCpuMs();
-            game.engine().RunFrame();
-            const double ms = bench::ThreadCpuMs() - t0;
+            long long made = 0;
+            double ms = 0;
+            {
+                // The frame only: the figures' own list grows outside the count.
+                AllocationCount count;
+                const double t0 = bench::ThreadCpuMs();
+                game.engine().RunFrame();
+                ms = bench::ThreadCpuMs() - t0;
+                made = count.made();
+            }
             const engine::Quat now = house->transform().rotation();
             if (!SameRotation(before, now)) {
                 turn.cpuMs.push_back(ms);
-                turn.allocations += count.made();
+                turn.allocations += made;
             }
             before = now;
         }

@@ -1,8 +1,9 @@
-// The preference store's commit at the end of a frame, on a file (SQLite, WAL, synchronous
-// commits, as the program runs it), for frames that changed 1, 100 and 1,000 keys of a store that
-// holds a street of 1,000 houses (7,000 keys): one purchase, a hundred vaults, a thousand vaults.
-// Each size is committed 30 times; the figure is the median frame's commit (wall clock, fsync
-// included, and the main thread's CPU), with the largest and the allocations reported beside it.
+// The preference store's commit at the end of a frame, on a file (SQLite, WAL, the flush to the
+// disk left to the store's helper thread, as the program runs it), for frames that changed 1, 100
+// and 1,000 keys of a store that holds a street of 1,000 houses (7,000 keys): one purchase, a
+// hundred vaults, a thousand vaults. Each size is committed 30 times; the figure is the median
+// frame's commit (wall clock and the main thread's CPU), with the largest and the allocations
+// (the helper thread's included) reported beside it.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - a commit of 1 changed key costs at most 1 ms (median, wall clock);
 //  - a commit of 1,000 changed keys costs at most 2 ms of CPU (median): the street's tick frame

@@ -37,7 +37,7 @@ class CustomizableObject : public engine::Component {
     void ApplyCustomization(int customizationIndex);
     // None before any selection; afterwards the last selected one, bought or not.
     std::shared_ptr<Customization> GetCurrentCustomization() const;
-    std::vector<std::shared_ptr<Customization>> GetCustomizations() const { return customizations; }
+    const std::vector<std::shared_ptr<Customization>>& GetCustomizations() const { return customizations; }
     int CustomizationCount() const { return static_cast<int>(customizations.size()); }
     void EnableOutliner();
     void DisableOutliner();

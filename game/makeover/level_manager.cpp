@@ -334,7 +334,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
     selectedObjectIndex = objIndex;
     selectedObject = obj;
 
-    const std::vector<std::shared_ptr<Customization>> choices = obj->GetCustomizations();
+    const std::vector<std::shared_ptr<Customization>>& choices = obj->GetCustomizations();
     for (size_t i = 0; i < selectionIMGS.size(); ++i) {
         const Customization* c = i < choices.size() ? choices[i].get() : nullptr;
         if (i < selectionPrices.size()) SetText(selectionPrices[i].get(), c ? engine::ToText(c->Price) : "");

@@ -89,6 +89,11 @@ class GameObject : public Object {
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Appends to `out` instead of making a list: for hooks that run often and keep a list to reuse.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->parent)

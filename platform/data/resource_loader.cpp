@@ -225,7 +225,8 @@ std::shared_ptr<Asset> ResourceLoader::LoadImpl(std::string_view path, std::type
              quietProblem);
         return nullptr;
     }
-    Fetched fetched = Fetch(canonicalRoot, key.first, *fileKind);
+    Fetched fetched = TakePrefetched(key.first, *fileKind);
+    if (!fetched.decoded) fetched = Fetch(canonicalRoot, key.first, *fileKind);
     if (!fetched.decoded) {
         Fail(std::move(fetched.failure), quietProblem);
         return nullptr;
@@ -280,8 +281,12 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
     uint64_t ticket =
         worker.Submit([this, key, kind = *fileKind, canon = canonicalRoot]() -> AssetWorker::MainStep {
             Fetched fetched = Fetch(canon, key.first, kind);
-            return [this, key, kind, fetched = std::move(fetched)]() mutable {
+            std::vector<Prefetched> ahead;
+            if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, ahead);
+            return [this, key, kind, fetched = std::move(fetched), ahead = std::move(ahead)]() mutable {
+                prefetched = std::move(ahead);
                 FinishAsync(key, kind, std::move(fetched));
+                prefetched.clear();
             };
         });
     if (ticket == 0) {  // the loader is going away
@@ -290,6 +295,50 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
     }
     pending[key] = {request, Time::frameCount(), ticket};
     return request;
+}
+
+namespace {
+// Strings that may be resource paths ("Customizations/Walls/Brick"), each once, in file order.
+void CollectReferences(const Json& json, std::vector<std::string>& out) {
+    if (json.is_string()) {
+        const std::string& s = json.get_ref<const std::string&>();
+        if (s.find('/') != std::string::npos && ResourcePath::Problem(s).empty() &&
+            std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    } else if (json.is_structured()) {
+        for (const Json& item : json) CollectReferences(item, out);
+    }
+}
+}  // namespace
+
+void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decoded,
+                              std::vector<Prefetched>& out) {
+    const auto* root = dynamic_cast<const JsonDocument*>(&decoded);
+    if (!root) return;
+    const std::vector<FileKind> kinds = FileKinds::All();
+    const FileKind anyJson = AnyJson();
+    std::vector<std::string> refs;
+    CollectReferences(root->json, refs);
+    // refs grows as fetched JSON files add theirs; each is looked at once.
+    for (size_t i = 0; i < refs.size() && i < kMostPrefetched; ++i) {
+        const std::string path = refs[i];
+        for (const FileKind& kind : kinds) {
+            if (kind.json) continue;
+            Fetched fetched = Fetch(canonicalRoot, path, kind);
+            if (fetched.decoded) out.push_back({path, kind.kind, false, std::move(fetched)});
+        }
+        Fetched fetched = Fetch(canonicalRoot, path, anyJson);
+        if (!fetched.decoded) continue;
+        if (const auto* doc = dynamic_cast<const JsonDocument*>(fetched.decoded.get()))
+            CollectReferences(doc->json, refs);
+        out.push_back({path, typeid(void), true, std::move(fetched)});
+    }
+}
+
+ResourceLoader::Fetched ResourceLoader::TakePrefetched(const std::string& path, const FileKind& kind) const {
+    for (const Prefetched& p : prefetched)
+        if (p.path == path && (p.anyJson ? kind.json : p.kind == kind.kind)) return p.fetched;
+    return {};
 }
 
 void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched fetched) {

@@ -118,6 +118,24 @@ class ResourceLoader {
         Failure failure;   // set when decoded is none
     };
 
+    // What the worker read and decoded ahead for the files a JSON file refers to (the icons and
+    // textures of a template's choices), so that its hand-over builds it without decoding on the
+    // main thread. Any JSON kind may take a prefetched JSON file.
+    struct Prefetched {
+        std::string path;
+        std::type_index kind = typeid(void);
+        bool anyJson = false;
+        Fetched fetched;
+    };
+    static constexpr size_t kMostPrefetched = 256;  // references followed per asynchronous load
+
+    // Worker thread: fetches every file the strings of a decoded JSON file name, and the files
+    // those name in turn (a template's customizations, then their sprites and textures).
+    static void Prefetch(const std::filesystem::path& canonicalRoot, const Asset& decoded,
+                         std::vector<Prefetched>& out);
+    // The prefetched file for a load, or nothing.
+    Fetched TakePrefetched(const std::string& path, const FileKind& kind) const;
+
     // Finds, reads and decodes one file: the name joined by ResourcePath::Join, a regular file
     // within the kind's size cap, opened without blocking. Pure: safe on the worker thread.
     static Fetched Fetch(const std::filesystem::path& canonicalRoot, const std::string& path,
@@ -140,7 +158,8 @@ class ResourceLoader {
         uint64_t ticket = 0;  // its work on the worker
     };
     std::map<Key, Pending> pending;
-    std::vector<Key> loading;  // synchronous loads in progress: a reference cycle is refused
+    std::vector<Key> loading;            // synchronous loads in progress: a reference cycle is refused
+    std::vector<Prefetched> prefetched;  // during the hand-over of one asynchronous load
     std::vector<std::string> errors;
     std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
     HandOver handOver = HandOver::AsSoonAsRead;

@@ -1,15 +1,20 @@
 #include "platform/services/pref_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/services/sqlite_memory.h"
 
 namespace engine {
 namespace {
@@ -128,14 +133,127 @@ const PrefDatabase::Mode PrefDatabase::kReadingPrivateIndex{SQLITE_OPEN_READWRIT
 const PrefDatabase::Mode PrefDatabase::kReadingFileAlone{SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false,
                                                          false};
 
+// Flushes the journal after commits and checkpoints it when it has grown, on its own thread and
+// its own connection, so the main thread never waits for the disk. Requests made while it works
+// are merged into its next round.
+class PrefDatabase::DiskSync {
+  public:
+    // Journal pages after which a checkpoint is asked for (SQLite's own default).
+    static constexpr int kCheckpointPages = 1000;
+
+    explicit DiskSync(std::filesystem::path file)
+        : file(std::move(file)), journal(this->file.string() + "-wal"), thread([this] { Run(); }) {}
+    ~DiskSync() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void Wanted(bool checkpoint) {
+        {
+            std::lock_guard lock(mutex);
+            ++asked;
+            checkpointWanted = checkpointWanted || checkpoint;
+        }
+        wake.notify_all();
+    }
+
+    void WaitUntilDone() {
+        std::unique_lock lock(mutex);
+        const std::uint64_t target = asked;
+        done.wait(lock, [&] { return finished >= target; });
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || asked > finished; });
+            if (asked == finished) {
+                if (stopping) break;
+                continue;
+            }
+            const std::uint64_t round = asked;
+            const bool checkpoint = checkpointWanted;
+            checkpointWanted = false;
+            lock.unlock();
+            if (checkpoint)
+                Checkpoint();  // flushes the journal first, then the file
+            else
+                FlushJournal();
+            lock.lock();
+            finished = round;
+            done.notify_all();
+        }
+        if (connection) sqlite3_close(connection);
+    }
+
+    void FlushJournal() {
+        const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;  // checkpointed and removed meanwhile: nothing left to flush
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+
+    void Checkpoint() {
+        if (!connection &&
+            sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(connection);
+            connection = nullptr;
+            FlushJournal();
+            return;
+        }
+        // A connection finds the file's journal with its first read; until then it has none to
+        // checkpoint.
+        if (!readOnce)
+            readOnce = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
+        // Passive: never waits for the main thread's writes, and a later round finishes the rest.
+        int journalFrames = -1;
+        if (sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &journalFrames,
+                                      nullptr) != SQLITE_OK ||
+            journalFrames < 0)
+            FlushJournal();
+    }
+
+    const std::filesystem::path file;
+    const std::string journal;      // made once: the rounds allocate nothing of their own
+    sqlite3* connection = nullptr;  // this thread's, opened at the first checkpoint
+    bool readOnce = false;
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::uint64_t asked = 0, finished = 0;
+    bool checkpointWanted = false;
+    bool stopping = false;
+    std::thread thread;  // last: starts once the rest is ready
+};
+
+int PrefDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* d = static_cast<PrefDatabase*>(self);
+    if (!d->diskSync) d->diskSync = std::make_unique<DiskSync>(d->path);
+    d->diskSync->Wanted(pages >= DiskSync::kCheckpointPages);
+    return SQLITE_OK;
+}
+
+void PrefDatabase::WaitForDisk() {
+    if (diskSync) diskSync->WaitUntilDone();
+}
+
 PrefDatabase::PrefDatabase(std::filesystem::path path)
     : path(std::move(path)), busyMilliseconds(kDefaultBusyMilliseconds) {}
 
 PrefDatabase::~PrefDatabase() {
+    diskSync.reset();  // flushes what is still waiting, then closes its connection first
     Detach();
 }
 
 std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& file, std::vector<Row>& rows) {
+    // Also keeps the allocator's file in a statically linked program, where nothing else uses it.
+    [[maybe_unused]] static const bool pooled = SqliteMemory::Installed();
     std::unique_ptr<PrefDatabase> d(new PrefDatabase(file));
     // No damage (a first start killed before its first write leaves one), but no progress either:
     // worth a line when a player wonders where it went.
@@ -218,7 +336,8 @@ PrefDatabase::Verdict PrefDatabase::Attach(const std::string& name, const Mode& 
     Detach();
     if (rows) rows->clear();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, mode.flags, nullptr);
+    // One thread uses the connection (the store is main thread only): no lock around each call.
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, mode.flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         sqlite3_close(raw);
@@ -289,9 +408,14 @@ PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<R
         if (!Prepare(message)) return shapeOrFailure();
         if (rows && !LoadRows(*rows, message)) return shapeOrFailure();
     }
+    // The system's SQLite zeroes the bytes of every value it replaces; a preference is no secret,
+    // and the zeroing costs each rewritten key its share of a commit.
     if (mode.writing && ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-                         (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK))
+                         (rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
+                         (rc = Exec("PRAGMA secure_delete=OFF")) != SQLITE_OK))
         return failed(rc);
+    // Replaces SQLite's own checkpointing after commits, which would wait for the disk here.
+    if (mode.writing) sqlite3_wal_hook(db, &PrefDatabase::OnWalCommit, this);
     return Verdict::Usable;
 }
 

@@ -1,8 +1,11 @@
 // PrefDatabase: the SQLite file behind a PrefStore, table prefs(key TEXT PRIMARY KEY, kind TEXT
-// NOT NULL, value) with kind "int", "float" or "text". WAL journal with synchronous=FULL: every
-// commit is on disk when Write() returns, so a crash (or power loss) loses at most the frame in
-// progress, and an interrupted transaction is rolled back on the next open. Only a file that is not
-// SQLite, has damaged pages, fails the integrity check or holds a prefs table of another shape is
+// NOT NULL, value) with kind "int", "float" or "text". WAL journal with synchronous=NORMAL: every
+// commit is in the file when Write() returns, so a crash of the program loses at most the frame in
+// progress, and an interrupted transaction is rolled back on the next open. Waiting for the disk
+// is left to a helper thread (a flush can take milliseconds, a frame has 16): after each commit it
+// flushes the journal to the disk, and it checkpoints the journal into the file once it has grown,
+// so a power loss costs at most the last few milliseconds' commits, never half of one. Only a file that is
+// not SQLite, has damaged pages, fails the integrity check or holds a prefs table of another shape is
 // damaged: it is renamed with its journal files to prefs.sqlite3.damaged-YYYYMMDD-HHMMSS and a
 // fresh file is created; it is never deleted. A sound file that cannot be written now (read-only
 // file or dir, full disk, I/O error) stays where it is and is read without writing; the database
@@ -15,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +49,9 @@ class PrefDatabase {
     // One transaction: empties the table first when clearAll, then applies the changes; connects
     // first when not connected. On failure rolls back, sets error and returns false.
     bool Write(bool clearAll, const std::vector<Change>& changes, std::string& error);
+
+    // Blocks until every commit so far is on the disk (and a checkpoint it asked for is done).
+    void WaitForDisk();
 
     const std::filesystem::path& Path() const { return path; }
     std::uint64_t StatementsRun() const { return statementsRun; }
@@ -81,6 +88,11 @@ class PrefDatabase {
     int Step(sqlite3_stmt* stmt);  // steps and resets, counting the statement
     int Exec(const char* sql);
     std::string LastError() const;
+
+    // The helper thread that waits for the disk. Main thread: Wanted() after each commit.
+    class DiskSync;
+    std::unique_ptr<DiskSync> diskSync;
+    static int OnWalCommit(void* self, sqlite3*, const char*, int pages);
 
     sqlite3* db = nullptr;
     std::filesystem::path path;

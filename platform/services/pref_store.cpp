@@ -144,14 +144,13 @@ void PrefStore::MarkDirty(std::string_view key) {
     if (it == dirty.end()) it = dirty.emplace(std::string(key), false).first;
     if (!it->second) {
         it->second = true;
-        ++dirtyCount;
+        pendingKeys.push_back(&*it);
     }
 }
 
 void PrefStore::ClearDirty() {
-    if (dirtyCount == 0) return;
-    for (auto& entry : dirty) entry.second = false;
-    dirtyCount = 0;
+    for (DirtyMap::value_type* entry : pendingKeys) entry->second = false;
+    pendingKeys.clear();
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
@@ -164,7 +163,7 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     values.clear();
     dirty.clear();
-    dirtyCount = 0;
+    pendingKeys.clear();
     // Also clears rows that could not be read at start-up and so never reached memory.
     clearAll = true;
 }
@@ -179,10 +178,9 @@ bool PrefStore::Commit() {
     }
     std::vector<PrefDatabase::Change>& changes = commitBuffer;
     changes.clear();
-    for (const auto& [key, pending] : dirty) {
-        if (!pending) continue;
-        auto it = values.find(key);
-        changes.emplace_back(key, it == values.end() ? nullptr : &it->second);
+    for (const DirtyMap::value_type* entry : pendingKeys) {
+        auto it = values.find(entry->first);
+        changes.emplace_back(entry->first, it == values.end() ? nullptr : &it->second);
     }
     std::string error;
     if (!database->Write(clearAll, changes, error)) {
@@ -205,8 +203,12 @@ bool PrefStore::Commit() {
     return true;
 }
 
+void PrefStore::WaitForDisk() {
+    if (database) database->WaitForDisk();
+}
+
 int PrefStore::PendingChangeCount() const {
-    return dirtyCount + (clearAll ? 1 : 0);
+    return static_cast<int>(pendingKeys.size()) + (clearAll ? 1 : 0);
 }
 
 std::vector<PrefStore::Entry> PrefStore::List() const {

@@ -66,7 +66,10 @@ class PrefStore {
     // returns false and keeps the changes pending for the next try; the first failure in a row
     // logs an error line, and the first success after it an information line.
     bool Commit();
-    bool HasPendingChanges() const { return clearAll || dirtyCount > 0; }
+    // Blocks until every commit so far is on the disk, not only in the file: a helper thread
+    // flushes the file after commits so that Commit() does not wait for the disk.
+    void WaitForDisk();
+    bool HasPendingChanges() const { return clearAll || !pendingKeys.empty(); }
 
     std::vector<Entry> List() const;  // sorted by key
     std::optional<Entry> Find(std::string_view key) const;
@@ -106,7 +109,9 @@ class PrefStore {
     // (deleted ones are absent from values). Entries stay after a commit, so a key changed every
     // frame (a vault, a balance) costs no allocation once it has been seen.
     DirtyMap dirty;
-    int dirtyCount = 0;
+    // The entries of `dirty` flagged now, in the order they changed: a commit walks these, not
+    // every key ever changed (a street holds thousands). Node pointers survive rehashing.
+    std::vector<DirtyMap::value_type*> pendingKeys;
     std::vector<std::pair<std::string_view, const Value*>> commitBuffer;  // reused by every commit
     void ClearDirty();
     bool clearAll = false;               // DeleteAll() since the last commit: empty the table first

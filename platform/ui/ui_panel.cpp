@@ -1,6 +1,7 @@
 #include "platform/ui/ui_panel.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/timed_phase.h"
@@ -109,8 +110,18 @@ void UiPanel::Settle(bool visible) {
         return;
     }
     // Panels below end first, so none is left half hidden under an inactive object.
-    for (UiPanel* p : gameObject().GetComponentsInChildren<UiPanel>(/*includeInactive=*/true))
-        if (p != this) p->FinishAnimation();
+    // On one shared stack rather than a new list per call (a panel ending a nested one's
+    // animation pushes above this call's part and takes its part off again).
+    static std::vector<UiPanel*> below = [] {
+        std::vector<UiPanel*> v;
+        v.reserve(64);
+        return v;
+    }();
+    const size_t start = below.size();
+    gameObject().GetComponentsInChildren<UiPanel>(below, /*includeInactive=*/true);
+    for (size_t i = start; i < below.size(); ++i)
+        if (below[i] != this) below[i]->FinishAnimation();
+    below.resize(start);
     gameObject().SetActive(false);
     // Rest values for the next show, which starts from hidden anyway.
     ApplyAmount(1.f);

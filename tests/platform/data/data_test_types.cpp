@@ -15,6 +15,7 @@ void TestMaterial::Reflect(engine::RecordBuilder<TestMaterial>& r) {
     r.Field("Tint", &TestMaterial::Tint)
         .Field("Gloss", &TestMaterial::Gloss)
         .Field("Fallback", &TestMaterial::Fallback)
+        .Field("Note", &TestMaterial::Note)
         .Field("Probe", &TestMaterial::Probe);
 }
 TINTTOWN_DATA_ASSET(data_test::TestMaterial);

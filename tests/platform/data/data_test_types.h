@@ -32,10 +32,13 @@ struct engine::FieldCodec<data_test::ThreadProbe> {
 
 namespace data_test {
 
+struct TestBlob;
+
 struct TestMaterial : engine::Asset {
     engine::Vec4 Tint{1, 1, 1, 1};
     float Gloss = 0;
     std::shared_ptr<TestMaterial> Fallback;
+    std::shared_ptr<TestBlob> Note;
     ThreadProbe Probe;
     static void Reflect(engine::RecordBuilder<TestMaterial>& r);
 };

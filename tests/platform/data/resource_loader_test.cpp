@@ -167,6 +167,47 @@ TEST(ResourceLoader, AsyncLoadsDecodeOnTheWorkerAndHandOverOnTheMainThread) {
     EXPECT_EQ(again->asset(), probe->asset());
 }
 
+// The files a template refers to, and the files those refer to, are read and decoded on the
+// worker with the template, and handed over with it into the cache; a synchronous load of the
+// same files decodes them on the main thread.
+TEST(ResourceLoader, AnAsyncLoadDecodesTheFilesItRefersToOnTheWorker) {
+    ScratchRoot root;
+    root.Write("Houses/Noted.json",
+               R"({ "objects": [ { "id": "house", "components": [ { "type": "TestDoor", "fields": {
+                    "material": "Materials/Noted" } } ] } ] })");
+    root.Write("Materials/Noted.json",
+               R"({"type": "TestMaterial", "fields": {"Note": "Blobs/Hi", "Fallback": "Materials/Plain"}})");
+    root.Write("Materials/Plain.json", R"({"type": "TestMaterial", "fields": {"Note": "Blobs/Low"}})");
+    root.Write("Blobs/Hi.blob", "hi");
+    root.Write("Blobs/Low.txt", "low");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    for (bool async : {true, false}) {
+        Engine e;
+        ResourceLoader loader(root.path());
+        loader.AttachTo(e);
+        std::shared_ptr<Prefab> house;
+        if (async) {
+            auto request = loader.LoadAsync<Prefab>("Houses/Noted");
+            RunUntil(e, [&] { return request->isDone(); });
+            house = request->As<Prefab>();
+        } else {
+            house = loader.Load<Prefab>("Houses/Noted");
+        }
+        ASSERT_TRUE(house) << async;
+        EXPECT_TRUE(loader.Errors().empty()) << async;
+        auto* door = house->root->GetComponent<TestDoor>();
+        ASSERT_TRUE(door && door->material && door->material->Note && door->material->Fallback) << async;
+        const std::shared_ptr<TestBlob>& low = door->material->Fallback->Note;
+        ASSERT_TRUE(low) << async;
+        EXPECT_EQ(door->material->Note->text, "hi");
+        EXPECT_EQ(low->text, "low");
+        for (const TestBlob* blob : {door->material->Note.get(), low.get()})
+            EXPECT_EQ(blob->decodedOn != mainThread, async) << blob->text;
+        EXPECT_EQ(loader.Load<TestBlob>("Blobs/Hi"), door->material->Note);
+        EXPECT_EQ(loader.Load<TestMaterial>("Materials/Plain"), door->material->Fallback);
+    }
+}
+
 TEST(ResourceLoader, OnTheNextFrameHandOverALoadCompletesOnTheFrameAfterItsRequest) {
     // Whether the worker is done long before the next frame or still decoding when it starts,
     // the load completes in that frame, and so does the routine waiting for it.

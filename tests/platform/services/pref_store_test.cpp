@@ -236,6 +236,68 @@ TEST(PrefStoreCommit, NothingChangedMeansNoStatement) {
     EXPECT_GT(store->StatementsRun(), before);
 }
 
+// A commit writes each key changed since the last commit once (begin, one statement per key,
+// commit), however many keys were changed before, and a key changed again after its commit is
+// written again.
+TEST(PrefStoreCommit, CommitWritesOnlyTheKeysChangedSinceTheLastOne) {
+    TempDir dir;
+    auto store = PrefStore::OpenFile(dir.path());
+    for (int i = 0; i < 200; ++i) store->SetInt("SPOT_" + std::to_string(i), i);
+    ASSERT_TRUE(store->Commit());
+    struct Round {
+        std::vector<std::string> changed;  // set to a new value, some more than once
+        std::vector<std::string> deleted;
+        int statements;
+    };
+    const Round rounds[] = {
+        {{"SPOT_3"}, {}, 3},
+        {{"SPOT_3", "SPOT_3", "SPOT_150"}, {}, 4},
+        {{"SPOT_7"}, {"SPOT_8", "SPOT_7"}, 4},
+        {{"SPOT_9", "SPOT_10", "SPOT_9"}, {}, 4},
+    };
+    int value = 1000;
+    for (const Round& round : rounds) {
+        for (const std::string& key : round.changed) store->SetInt(key, ++value);
+        for (const std::string& key : round.deleted) store->DeleteKey(key);
+        const auto before = store->StatementsRun();
+        ASSERT_TRUE(store->Commit());
+        EXPECT_EQ(store->StatementsRun() - before, static_cast<std::uint64_t>(round.statements))
+            << round.changed.front();
+        EXPECT_FALSE(store->HasPendingChanges());
+    }
+    auto rows = ReadRawRows(dir.StoreFile());
+    EXPECT_EQ(rows.size(), 198u);
+    EXPECT_EQ(rows.count("SPOT_7") + rows.count("SPOT_8"), 0u);
+    EXPECT_EQ(rows["SPOT_3"].value, "1003");
+    EXPECT_EQ(rows["SPOT_9"].value, "1008");
+    EXPECT_EQ(rows["SPOT_150"].value, "1004");
+}
+
+// Commits do not wait for the disk; a helper thread flushes them and checkpoints the journal
+// once it has grown, so that frames committing big changes keep the journal at about a thousand
+// pages instead of growing with every commit.
+TEST(PrefStoreCommit, TheJournalIsCheckpointedOnceItHasGrown) {
+    TempDir dir;
+    const std::string filler(200, 'x');
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        for (int round = 0; round < 80; ++round) {
+            for (int i = 0; i < 1000; ++i)
+                store->SetString("SPOT_" + std::to_string(i), std::to_string(round) + filler);
+            ASSERT_TRUE(store->Commit());
+            store->WaitForDisk();  // as frames are apart: the checkpoint is over before the next
+        }
+        std::error_code ec;
+        const auto journal = std::filesystem::file_size(dir.StoreFile().string() + "-wal", ec);
+        ASSERT_FALSE(ec);
+        // Without checkpoints: over 80 commits of ~60 pages each, about 5000 pages.
+        EXPECT_LT(journal, 2000u * 4096u);
+    }
+    auto store = PrefStore::OpenFile(dir.path());
+    EXPECT_EQ(store->GetString("SPOT_0"), "79" + filler);
+    EXPECT_EQ(store->GetString("SPOT_999"), "79" + filler);
+}
+
 TEST(PrefStoreCommit, FailedCommitKeepsTheChangesForTheNextTry) {
     TempDir dir;
     auto store = PrefStore::OpenFile(dir.path());

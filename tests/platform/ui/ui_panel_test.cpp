@@ -201,3 +201,29 @@ TEST(UiSoundPlayerTest, MutedItPlaysAndRecordsNothingUntilUnmuted) {
     player->SetSink(nullptr);
     player->ResetRecord();
 }
+
+// A panel that ends hidden first ends the animations of every panel below it, however deep: the
+// hiding ones end hidden and inactive, the showing one ends fully shown.
+TEST_F(Panels, HidingAPanelEndsTheAnimationsOfAllPanelsBelowIt) {
+    UIElement* outer = Element("Outer", {300, 300}, true);
+    UIElement* middle = Element("Middle", {300, 300}, true, &outer->gameObject());
+    UIElement* inner = Element("Inner", {300, 300}, true, &middle->gameObject());
+    UIElement* rising = Element("Rising", {600, 300}, false, &outer->gameObject());
+    outer->ChangeVisibility(false);
+    engine.RunFor(0.15);
+    middle->ChangeVisibility(false);
+    inner->ChangeVisibility(false);
+    rising->ChangeVisibility(true);
+    engine.RunFrames(2);
+    ASSERT_TRUE(inner->gameObject().activeSelf()) << "still fading out";
+    ASSERT_LT(Alpha(rising), 1.f);
+    engine.RunFor(0.15);  // the outer panel's hide is over, the others' not yet
+    EXPECT_FALSE(outer->gameObject().activeSelf());
+    for (UIElement* hidden : {middle, inner}) {
+        EXPECT_FALSE(hidden->gameObject().activeSelf()) << hidden->gameObject().name();
+        EXPECT_FALSE(hidden->isVisible()) << hidden->gameObject().name();
+    }
+    EXPECT_TRUE(rising->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Alpha(rising), 1.f);
+    EXPECT_TRUE(rising->isVisible());
+}

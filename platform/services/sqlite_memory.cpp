@@ -1,0 +1,126 @@
+#include "platform/services/sqlite_memory.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace engine::SqliteMemory {
+namespace {
+
+// Each block starts with a header holding its usable size; SQLite wants 8-byte alignment, the
+// header keeps 16.
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kSmallest = 32;
+constexpr int kClasses = 8;  // 32, 64, ... 4096
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::mutex mutex;  // SQLite may be used from any thread
+FreeBlock* freeLists[kClasses] = {};
+std::size_t pooled = 0;
+
+int ClassOf(std::size_t n) {
+    int c = 0;
+    for (std::size_t size = kSmallest; size < n; size <<= 1) ++c;
+    return c;
+}
+
+std::size_t ClassSize(int c) {
+    return kSmallest << c;
+}
+
+std::size_t Rounded(std::size_t n) {
+    return n <= kLargestPooled ? ClassSize(ClassOf(n)) : (n + 15) & ~std::size_t{15};
+}
+
+std::size_t& SizeOf(void* p) {
+    return *reinterpret_cast<std::size_t*>(static_cast<char*>(p) - kHeader);
+}
+
+void* Allocate(int bytes) {
+    if (bytes <= 0) return nullptr;
+    const std::size_t size = Rounded(static_cast<std::size_t>(bytes));
+    if (size <= kLargestPooled) {
+        std::lock_guard<std::mutex> lock(mutex);
+        FreeBlock*& head = freeLists[ClassOf(size)];
+        if (FreeBlock* block = head) {
+            head = block->next;
+            --pooled;
+            return block;
+        }
+    }
+    char* raw = static_cast<char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    void* p = raw + kHeader;
+    SizeOf(p) = size;
+    return p;
+}
+
+void Free(void* p) {
+    if (!p) return;
+    const std::size_t size = SizeOf(p);
+    if (size > kLargestPooled) {
+        std::free(static_cast<char*>(p) - kHeader);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    FreeBlock*& head = freeLists[ClassOf(size)];
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = head;
+    head = block;
+    ++pooled;
+}
+
+void* Reallocate(void* p, int bytes) {
+    if (!p) return Allocate(bytes);
+    if (bytes <= 0) {
+        Free(p);
+        return nullptr;
+    }
+    const std::size_t size = SizeOf(p);
+    if (static_cast<std::size_t>(bytes) <= size) return p;
+    void* grown = Allocate(bytes);
+    if (!grown) return nullptr;
+    std::memcpy(grown, p, size);
+    Free(p);
+    return grown;
+}
+
+int Size(void* p) {
+    return p ? static_cast<int>(SizeOf(p)) : 0;
+}
+
+int Roundup(int bytes) {
+    return static_cast<int>(Rounded(static_cast<std::size_t>(bytes)));
+}
+
+int Init(void*) {
+    return SQLITE_OK;
+}
+
+void Shutdown(void*) {}
+
+const bool installed = [] {
+    static const sqlite3_mem_methods methods{Allocate, Free, Reallocate, Size,
+                                             Roundup,  Init, Shutdown,   nullptr};
+    // Nothing reads SQLite's memory statistics, and keeping them takes a lock on every allocation.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}();
+
+}  // namespace
+
+bool Installed() {
+    return installed;
+}
+
+std::size_t PooledBlocks() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return pooled;
+}
+
+}  // namespace engine::SqliteMemory

@@ -1,0 +1,20 @@
+// SqliteMemory: the allocator SQLite runs on in this program. SQLite as the system packages it is
+// built without lookaside memory, so every statement step takes its cursors and registers from
+// malloc and gives them back at reset: five allocations for each key a commit writes. This
+// allocator keeps the small blocks SQLite frees on free lists by size class and hands them out
+// again, so a commit like the frame before allocates nothing. Blocks over kLargestPooled bytes
+// (page cache slabs, big records) go to malloc and back. Pooled memory is kept for the process's
+// life, bounded by the most SQLite ever held at once. Installed before main, ahead of any SQLite
+// use; when SQLite was started first it keeps its own allocator (Installed() says which).
+#pragma once
+#include <cstddef>
+
+namespace engine::SqliteMemory {
+
+inline constexpr std::size_t kLargestPooled = 4096;
+
+bool Installed();
+// Blocks waiting on the free lists, for tests.
+std::size_t PooledBlocks();
+
+}  // namespace engine::SqliteMemory

@@ -1,0 +1,80 @@
+#include "platform/services/sqlite_memory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+namespace SqliteMemory = engine::SqliteMemory;
+
+TEST(SqliteMemory, InstalledBeforeSqliteStarts) {
+    EXPECT_TRUE(SqliteMemory::Installed());
+}
+
+// Sizes are rounded up to the block SQLite is given; a freed small block is handed out again
+// for the next request of its size, a large one is not kept.
+TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
+    ASSERT_TRUE(SqliteMemory::Installed());
+    struct Case {
+        int bytes;
+        sqlite3_uint64 size;
+        bool pooled;
+    };
+    const Case cases[] = {{1, 32, true},      {32, 32, true},      {33, 64, true},       {440, 512, true},
+                          {4096, 4096, true}, {4097, 4112, false}, {70000, 70000, false}};
+    for (const Case& c : cases) {
+        void* p = sqlite3_malloc(c.bytes);
+        ASSERT_NE(p, nullptr) << c.bytes;
+        EXPECT_EQ(sqlite3_msize(p), c.size) << c.bytes;
+        std::memset(p, 0x5a, static_cast<size_t>(c.bytes));
+        const size_t before = SqliteMemory::PooledBlocks();
+        sqlite3_free(p);
+        EXPECT_EQ(SqliteMemory::PooledBlocks(), before + (c.pooled ? 1 : 0)) << c.bytes;
+        if (!c.pooled) continue;
+        void* again = sqlite3_malloc(c.bytes);
+        EXPECT_EQ(again, p) << c.bytes;
+        sqlite3_free(again);
+    }
+}
+
+TEST(SqliteMemory, ReallocKeepsTheContent) {
+    ASSERT_TRUE(SqliteMemory::Installed());
+    char* p = static_cast<char*>(sqlite3_malloc(20));
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, "nineteen characters", 20);
+    EXPECT_EQ(sqlite3_realloc(p, 30), p);  // still fits its block
+    char* grown = static_cast<char*>(sqlite3_realloc(p, 5000));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_STREQ(grown, "nineteen characters");
+    EXPECT_GE(sqlite3_msize(grown), 5000u);
+    EXPECT_EQ(sqlite3_realloc(grown, 0), nullptr);  // frees
+}
+
+// A database used through the pool reads back what it wrote.
+TEST(SqliteMemory, ADatabaseRunsOnIt) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE t(k TEXT PRIMARY KEY, v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO t SELECT 'key' || i, "
+                     "printf('%0500d', i) FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), sum(length(v)), max(v) FROM t", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2000);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 2000 * 500);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
+              std::string(496, '0') + "2000");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(SqliteMemory::PooledBlocks(), 0u);
+}
+
+}  // namespace
