@@ -1,7 +1,6 @@
 #include "desktop/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_shaders.h"
 #include "desktop/text/font_set.h"
 
