@@ -2,7 +2,8 @@
 // loads the page from a local server on 127.0.0.1 and is driven over the DevTools protocol.
 //   1. the first frames come, and a screenshot of the canvas is portrait, not blank, many-coloured;
 //   2. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
-//   3. a reload resumes on the next level: the saved level number came back from IndexedDB.
+//   3. a reload resumes on the next level: the saved level number came back from IndexedDB;
+//   4. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh.
 // Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
 // Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
 'use strict';
@@ -166,6 +167,28 @@ const kCanvasFacts = `(() => {
            rect: { x: r.x, y: r.y, width: r.width, height: r.height } };
 })()`;
 
+// Overwrites the stored prefs file in the data dir's IndexedDB database with bytes that are no
+// SQLite database; resolves to 'damaged' or a reason.
+const kDamageStore = `new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve('cannot open the database: ' + open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('no file store');
+    const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const get = store.get('/data/prefs.sqlite3');
+    get.onsuccess = () => {
+      const entry = get.result;
+      if (!entry) return resolve('no stored prefs file');
+      entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+      entry.timestamp = new Date();
+      const put = store.put(entry, '/data/prefs.sqlite3');
+      put.onsuccess = () => resolve('damaged');
+      put.onerror = () => resolve('cannot write: ' + put.error);
+    };
+  };
+})`;
+
 async function main() {
   const url = await startServer();
   const page = await Page.open(await startBrowser());
@@ -199,6 +222,20 @@ async function main() {
   const resumed = await page.waitFor(/LogEvent LevelStarted: (\d+)/, 60000, from);
   if (resumed[1] !== '2') fail('after the reload the game started level ' + resumed[1] + ', not 2');
   console.log('reload resumed on level ' + resumed[1]);
+
+  // 4. The saved store file damaged behind the game's back: from a page of the same origin (the
+  // server's folder listing), so the game is not running meanwhile.
+  await page.navigate(url.replace(/tinttown\.html$/, ''));
+  await sleep(1000);
+  const damaged = await page.evaluate(kDamageStore);
+  if (damaged !== 'damaged') fail('could not damage the stored file: ' + damaged);
+  from = await page.navigate(url);
+  await page.waitFor(/PrefStore: the store file \/data\/prefs\.sqlite3 is damaged .*moved it to/, 60000, from);
+  const fresh = await page.waitFor(/LogEvent LevelStarted: (\d+)/, 60000, from);
+  if (fresh[1] !== '1') fail('after the damaged store the game started level ' + fresh[1] + ', not 1');
+  const files = await page.evaluate("FS.readdir('/data').join(' ')");
+  if (!/prefs\.sqlite3\.damaged-\d{8}-\d{6}/.test(files)) fail('the damaged file was not kept aside: ' + files);
+  console.log('a damaged store was moved aside and the game started fresh');
   finish(0);
 }
 
