@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "platform/core/log.h"
 
 namespace web {
 namespace {
 
-int startedCopies = 0;
 int failedCopies = 0;
 
 // FS.syncfs(false) writes the in-memory files to IndexedDB; only one runs at a time, and a copy
@@ -27,21 +28,16 @@ EM_JS(void, StartCopy, (), {
 }  // namespace
 
 void BrowserStorage::Tick(double now) {
-    if (lastSync >= 0 && now - lastSync < kInterval) return;
-    lastSync = now;
-    SyncNow();
+    if (throttle.Due(now)) Copy();
 }
 
 void BrowserStorage::SyncNow() {
-    ++startedCopies;
-    StartCopy();
+    throttle.Made(emscripten_get_now() / 1000.0);
+    Copy();
 }
 
-int BrowserStorage::started() {
-    return startedCopies;
-}
-int BrowserStorage::failed() {
-    return failedCopies;
+void BrowserStorage::Copy() {
+    StartCopy();
 }
 
 }  // namespace web
@@ -53,7 +49,6 @@ EMSCRIPTEN_KEEPALIVE void tinttown_web_sync_failed(const char* why) {
                            (why ? why : "unknown error") + "; the game goes on and tries again");
 }
 EMSCRIPTEN_KEEPALIVE void tinttown_web_sync_again() {
-    web::BrowserStorage storage;
-    storage.SyncNow();
+    web::BrowserStorage::Copy();
 }
 }

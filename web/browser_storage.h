@@ -5,6 +5,7 @@
 // last second, and SyncNow() copies at once (the page is being hidden or left). A copy still
 // running when the next is due is followed by one more as soon as it ends.
 #pragma once
+#include "web/sync_throttle.h"
 
 namespace web {
 
@@ -15,13 +16,13 @@ class BrowserStorage {
 
     // Called once per frame with the wall clock in seconds.
     void Tick(double now);
+    // A copy now; the next scheduled one comes an interval later.
     void SyncNow();
-    // How many copies were started, and how many failed (each failure is logged once).
-    static int started();
-    static int failed();
+    // One copy now, outside the schedule (a failed copy is logged once per page).
+    static void Copy();
 
   private:
-    double lastSync = -1;
+    SyncThrottle throttle{kInterval};
 };
 
 }  // namespace web

@@ -2,7 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/input/input_feed.h"
@@ -10,18 +9,11 @@
 
 namespace web {
 
-void WebInput::ToPixels(const CanvasMetrics& m, double cssX, double cssY, float& x, float& y) {
-    const double sx = m.cssWidth > 0 ? m.pixelWidth / m.cssWidth : 1;
-    const double sy = m.cssHeight > 0 ? m.pixelHeight / m.cssHeight : 1;
-    x = float(std::clamp(cssX * sx, 0.0, double(m.pixelWidth - 1)));
-    y = float(std::clamp(m.pixelHeight - 1 - cssY * sy, 0.0, double(m.pixelHeight - 1)));
-}
-
 namespace {
 
 engine::Vec2 Pixels(const CanvasMetrics& m, double cssX, double cssY) {
     float x, y;
-    WebInput::ToPixels(m, cssX, cssY, x, y);
+    CssToEnginePixels(m, cssX, cssY, x, y);
     return engine::Vec2(x, y);
 }
 

@@ -7,12 +7,9 @@
 #pragma once
 #include <map>
 
-namespace web {
+#include "web/canvas_metrics.h"
 
-struct CanvasMetrics {
-    double cssWidth = 1, cssHeight = 1;   // the canvas's size on the page
-    int pixelWidth = 1, pixelHeight = 1;  // its drawing buffer
-};
+namespace web {
 
 class WebInput {
   public:
@@ -21,9 +18,6 @@ class WebInput {
     void SetMetrics(const CanvasMetrics& m) { metrics = m; }
     // Fingers still down are cancelled (the page was hidden).
     void CancelTouches();
-
-    // The engine pixel of a point given in CSS pixels from the canvas's top left.
-    static void ToPixels(const CanvasMetrics& m, double cssX, double cssY, float& x, float& y);
 
   private:
     friend struct WebInputCallbacks;

@@ -19,8 +19,6 @@
 namespace web {
 namespace {
 
-constexpr double kPortrait = 9.0 / 16.0;  // width over height of the game's reference canvas
-
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     static_cast<WebRuntime*>(self)->SetHidden(e->hidden != 0);
     return EM_TRUE;
@@ -137,18 +135,14 @@ void WebRuntime::Shutdown() {
 }
 
 void WebRuntime::ApplyCanvasSize() {
-    // Portrait: the whole viewport on a phone held upright, a centred 9:16 box on a wide screen.
-    double cssH = ViewportHeight();
-    double cssW = ViewportWidth();
-    if (cssW / cssH > kPortrait) cssW = std::floor(cssH * kPortrait);
-    PlaceCanvas(opts.canvas, cssW, cssH);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
-    const int w = std::max(1, int(std::lround(cssW * ratio)));
-    const int h = std::max(1, int(std::lround(cssH * ratio)));
-    emscripten_set_canvas_element_size(opts.canvas, w, h);
-    input.SetMetrics(CanvasMetrics{cssW, cssH, w, h});
-    engine::InputFeed::SetScreen(w, h, float(96.0 * ratio));
-    if (gl) gl->SetViewport(w, h);
+    const CanvasMetrics m =
+        PortraitCanvas(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+    PlaceCanvas(opts.canvas, m.cssWidth, m.cssHeight);
+    emscripten_set_canvas_element_size(opts.canvas, m.pixelWidth, m.pixelHeight);
+    input.SetMetrics(m);
+    engine::InputFeed::SetScreen(m.pixelWidth, m.pixelHeight,
+                                 float(96.0 * std::max(1.0, emscripten_get_device_pixel_ratio())));
+    if (gl) gl->SetViewport(m.pixelWidth, m.pixelHeight);
 }
 
 void WebRuntime::SetHidden(bool hidden) {
