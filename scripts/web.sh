@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
 cmake --build build --target tinttown_content -j "$jobs" >/dev/null
 # emscripten's optimizer finds Debian's acorn only there.
