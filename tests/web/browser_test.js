@@ -3,7 +3,8 @@
 //   1. the first frames come, and a screenshot of the canvas is portrait, not blank, many-coloured;
 //   2. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
 //   3. a reload resumes on the next level: the saved level number came back from IndexedDB;
-//   4. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh.
+//   4. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
+//   5. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
 // Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
 // Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
 'use strict';
@@ -189,6 +190,41 @@ const kDamageStore = `new Promise((resolve) => {
   };
 })`;
 
+const kQuitTimeKey = 'APPLICATION_QUIT_PAUSE_TIME';
+
+// Whether the stored prefs files in IndexedDB (the database and its write-ahead log) hold `text`
+// (SQLite keeps keys as plain bytes).
+function storedFileHas(text) {
+  return `new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const names = ['/data/prefs.sqlite3', '/data/prefs.sqlite3-wal'];
+      let left = names.length, found = false;
+      for (const name of names) {
+        const get = store.get(name);
+        get.onerror = () => { if (--left === 0) resolve(found); };
+        get.onsuccess = () => {
+          const bytes = get.result && get.result.contents;
+          if (bytes && new TextDecoder('latin1').decode(bytes).includes(${JSON.stringify(text)})) found = true;
+          if (--left === 0) resolve(found);
+        };
+      }
+    };
+  })`;
+}
+
+// The page's visibility as the browser reports it, then the event a tab switch sends.
+function setHidden(hidden) {
+  return `(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`;
+}
+
 async function main() {
   const url = await startServer();
   const page = await Page.open(await startBrowser());
@@ -236,6 +272,19 @@ async function main() {
   const files = await page.evaluate("FS.readdir('/data').join(' ')");
   if (!/prefs\.sqlite3\.damaged-\d{8}-\d{6}/.test(files)) fail('the damaged file was not kept aside: ' + files);
   console.log('a damaged store was moved aside and the game started fresh');
+
+  // 5. The page hidden (as the browser reports it to the page): the pause stores the quit time.
+  await sleep(1500);  // the fresh store has reached IndexedDB
+  if (await page.evaluate(storedFileHas(kQuitTimeKey))) fail('the fresh store already holds ' + kQuitTimeKey);
+  await page.evaluate(setHidden(true));
+  let stored = false;
+  for (let i = 0; i < 20 && !stored; ++i) {
+    await sleep(100);
+    stored = await page.evaluate(storedFileHas(kQuitTimeKey));
+  }
+  if (!stored) fail('hiding the page did not store ' + kQuitTimeKey + ' in IndexedDB within 2 s');
+  await page.evaluate(setHidden(false));
+  console.log('hiding the page stored the quit time');
   finish(0);
 }
 
