@@ -1,10 +1,11 @@
 // The browser build in a real browser: Debian's chromium, headless with SwiftShader's WebGL 2,
 // loads the page from a local server on 127.0.0.1 and is driven over the DevTools protocol.
 //   1. the first frames come, and a screenshot of the canvas is portrait, not blank, many-coloured;
-//   2. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
-//   3. a reload resumes on the next level: the saved level number came back from IndexedDB;
-//   4. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
-//   5. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
+//   2. a finger on the second choice previews it and a mouse click on the buy button buys it;
+//   3. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
+//   4. a reload resumes on the next level: the saved level number came back from IndexedDB;
+//   5. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
+//   6. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
 // Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
 // Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
 'use strict';
@@ -244,7 +245,30 @@ async function main() {
   if (facts.mostShare > 0.9) fail('the canvas is nearly blank: one colour covers ' + Math.round(facts.mostShare * 100) + '%');
   if (facts.colours < 64) fail('the canvas has only ' + facts.colours + ' colours');
 
-  // 2. One level played by the built-in player through the page.
+  // 2. Touch and mouse reach the game's input: a finger taps the second choice (the walls' brick),
+  // the mouse clicks the buy button that appears below the choices. Places are fractions of the
+  // canvas, whose shape is always 9:16.
+  const at = (fx, fy) => ({ x: facts.rect.x + fx * facts.rect.width, y: facts.rect.y + fy * facts.rect.height });
+  const slot = at(0.32, 0.80);
+  const buy = at(0.5, 0.945);
+  // Tried again until it lands: on a slow machine the panel and the button take longer to come.
+  from = page.lines.length;
+  const purchased = () => page.lines.slice(from).some((l) => /customization_bough/.test(l));
+  for (let attempt = 0; attempt < 20 && !purchased(); ++attempt) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [slot] });
+    await sleep(100);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(1000);  // the preview and the buy button's entrance
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, ...buy, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
+      await sleep(50);
+    }
+    await sleep(500);
+  }
+  const bought = await page.waitFor(/LogEvent customization_bough: customization:(\S+)/, 10000, from);
+  console.log('touch previewed and the mouse bought ' + bought[1].replace('</color>', ''));
+
+  // 3. One level played by the built-in player through the page.
   const started = Date.now();
   from = await page.navigate(url + '?autoplay=1&levels=1');
   await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
@@ -253,13 +277,13 @@ async function main() {
   // The store commits every frame and reaches IndexedDB within a second.
   await sleep(2500);
 
-  // 3. A reload resumes on level 2.
+  // 4. A reload resumes on level 2.
   from = await page.navigate(url);
   const resumed = await page.waitFor(/LogEvent LevelStarted: (\d+)/, 60000, from);
   if (resumed[1] !== '2') fail('after the reload the game started level ' + resumed[1] + ', not 2');
   console.log('reload resumed on level ' + resumed[1]);
 
-  // 4. The saved store file damaged behind the game's back: from a page of the same origin (the
+  // 5. The saved store file damaged behind the game's back: from a page of the same origin (the
   // server's folder listing), so the game is not running meanwhile.
   await page.navigate(url.replace(/tinttown\.html$/, ''));
   await sleep(1000);
@@ -273,7 +297,7 @@ async function main() {
   if (!/prefs\.sqlite3\.damaged-\d{8}-\d{6}/.test(files)) fail('the damaged file was not kept aside: ' + files);
   console.log('a damaged store was moved aside and the game started fresh');
 
-  // 5. The page hidden (as the browser reports it to the page): the pause stores the quit time.
+  // 6. The page hidden (as the browser reports it to the page): the pause stores the quit time.
   await sleep(1500);  // the fresh store has reached IndexedDB
   if (await page.evaluate(storedFileHas(kQuitTimeKey))) fail('the fresh store already holds ' + kQuitTimeKey);
   await page.evaluate(setHidden(true));
