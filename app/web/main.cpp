@@ -75,6 +75,9 @@ int main() {
 
     page = new Page;
     page->session = std::make_unique<tinttown_app::GameSession>(o, "tinttown");
+    // The browser's console is the log here: a log file in /data would grow for good and be
+    // copied to IndexedDB whole after every line.
+    engine::Log::SetFile({});
     if (!page->session->LoadStartScene()) return 1;
     engine::Engine& eng = page->session->engine();
     if (o.autoplay) {
