@@ -244,6 +244,10 @@ async function main() {
   if (!(facts.height > facts.width)) fail('the canvas is not portrait: ' + facts.width + 'x' + facts.height);
   if (facts.mostShare > 0.9) fail('the canvas is nearly blank: one colour covers ' + Math.round(facts.mostShare * 100) + '%');
   if (facts.colours < 64) fail('the canvas has only ' + facts.colours + ' colours');
+  // A clean start: sound through Web Audio, and no error line.
+  const startLines = page.lines.slice(from);
+  if (startLines.some((l) => /No sound:/.test(l))) fail('the game started silent: ' + startLines.find((l) => /No sound:/.test(l)));
+  if (startLines.some((l) => l.startsWith('[error]'))) fail('an error at the start: ' + startLines.find((l) => l.startsWith('[error]')));
 
   // 2. Touch and mouse reach the game's input: a finger taps the second choice (the walls' brick),
   // the mouse clicks the buy button that appears below the choices. Places are fractions of the
