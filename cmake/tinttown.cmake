@@ -1,7 +1,11 @@
 # One library per folder: every .cpp below the folder belongs to it, so new files need no list edits.
 function(tinttown_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(srcs)
+  if(srcs AND EMSCRIPTEN)
+    # WebAssembly has no shared libraries; the program links every object (see web/).
+    add_library(${name} OBJECT ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  elseif(srcs)
     add_library(${name} SHARED ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   else()

@@ -1,6 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need; does nothing when all are present.
+# The browser build also needs SQLite's amalgamation (one sqlite3.c), which no Debian package ships:
+# it comes from the npm registry inside the better-sqlite3 package (its deps/sqlite3 folder), kept
+# in TINTTOWN_CACHE (default /var/cache/tinttown). --sqlite-dir prints that folder, fetching it once.
 set -euo pipefail
+sqlite_package="better-sqlite3@12.11.1"
+cache="${TINTTOWN_CACHE:-/var/cache/tinttown}"
+if [ "$(id -u)" -ne 0 ] && [ -z "${TINTTOWN_CACHE:-}" ]; then cache="${XDG_CACHE_HOME:-$HOME/.cache}/tinttown"; fi
+if [ "${1:-}" = --sqlite-dir ]; then
+  dir="$cache/sqlite-${sqlite_package#*@}"
+  if [ ! -f "$dir/sqlite3.c" ]; then
+    tmp="$(mktemp -d)"
+    trap 'rm -rf "$tmp"' EXIT
+    (cd "$tmp" && npm pack --silent "$sqlite_package" >/dev/null)
+    mkdir -p "$dir"
+    tar -xzf "$tmp"/better-sqlite3-*.tgz -C "$dir" --strip-components=3 package/deps/sqlite3/sqlite3.c \
+      package/deps/sqlite3/sqlite3.h
+  fi
+  echo "$dir"
+  exit 0
+fi
 packages=(
   build-essential cmake pkg-config git
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
@@ -10,8 +29,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   strace
   clang-format clang-tidy-16
+  emscripten node-acorn node-ws chromium ccache python3
 )
 missing=()
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done

@@ -28,6 +28,10 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 ctest --preset "$preset" -j "$jobs" --timeout 600
+# The browser build and its tests in a real (headless) browser, once, with the default preset.
+if [ "$preset" = default ]; then
+  bash scripts/web_test.sh
+fi
 # clang-tidy runs when the setup script could install it (as root); the tests' result stands first.
 if command -v clang-tidy-16 >/dev/null 2>&1 || command -v clang-tidy >/dev/null 2>&1; then
   tidy_dir=build

@@ -1,6 +1,10 @@
 #include "desktop/audio/sound_decoder.h"
 
+// The browser build has no libsndfile: there every clip is one the engine decoded (WAV).
+#if __has_include(<sndfile.h>)
 #include <sndfile.h>
+#define TINTTOWN_HAS_SNDFILE 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +19,7 @@ namespace {
 constexpr int kSilenceRate = 8000;
 constexpr double kLongestSilence = 600.0;
 
+#ifdef TINTTOWN_HAS_SNDFILE
 struct MemoryFile {
     const std::vector<uint8_t>* bytes;
     sf_count_t at = 0;
@@ -47,6 +52,7 @@ sf_count_t Write(const void*, sf_count_t, void*) {
 sf_count_t Tell(void* user) {
     return static_cast<MemoryFile*>(user)->at;
 }
+#endif
 
 int16_t ToShort(float v) {
     if (!(v == v)) return 0;  // NaN
@@ -76,6 +82,11 @@ bool DecodeWithSndfile(const std::vector<uint8_t>& bytes, Pcm16& out, std::strin
         if (why) *why = "empty sound file";
         return false;
     }
+#ifndef TINTTOWN_HAS_SNDFILE
+    out = {};
+    if (why) *why = "this build decodes WAV sounds only";
+    return false;
+#else
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     MemoryFile file{&bytes};
     SF_INFO info{};
@@ -100,6 +111,7 @@ bool DecodeWithSndfile(const std::vector<uint8_t>& bytes, Pcm16& out, std::strin
     out.rate = info.samplerate;
     FromFloats(samples.data(), samples.size() / size_t(info.channels), info.channels, out);
     return true;
+#endif
 }
 
 bool DecodeClip(const engine::AudioClip& clip, Pcm16& out, std::string* why) {

@@ -1,7 +1,6 @@
 #include "desktop/gl/gl_effects_pass.h"
 
-#include <epoxy/gl.h>
-
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_program.h"
 #include "desktop/text/font_atlas.h"
 

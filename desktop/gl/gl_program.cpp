@@ -1,9 +1,10 @@
 #include "desktop/gl/gl_program.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 #include <vector>
+
+#include "desktop/gl/gl_api.h"
 
 namespace desktop {
 namespace {
@@ -22,9 +23,22 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
+// The shaders are written once in GLSL 3.30; ES 3.00 reads the same bodies under its own first
+// line and with the precision it needs stated.
+std::string ForThisGl(const char* source) {
+    std::string text = source;
+    constexpr std::string_view desktopLine = "#version 330 core\n";
+    if (kGlEs && text.compare(0, desktopLine.size(), desktopLine) == 0)
+        text.replace(0, desktopLine.size(),
+                     "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+    return text;
+}
+
 GLuint Compile(GLenum stage, const char* source, const std::string& label, std::string* why) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ForThisGl(source);
+    const char* lines = text.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = GL_FALSE;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

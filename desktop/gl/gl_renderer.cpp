@@ -1,7 +1,6 @@
 #include "desktop/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_shaders.h"
 #include "desktop/text/font_set.h"
 
@@ -13,8 +12,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(const FontSet* fonts, std::string* why) {
     if (initialized) return true;
-    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-        if (why) *why = "OpenGL 3.3 core is needed, this context offers " + Describe();
+    if (!GlContextSuitable()) {
+        if (why) *why = std::string(kGlNeeded) + " is needed, this context offers " + Describe();
         return false;
     }
     if (!sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, why)) return false;

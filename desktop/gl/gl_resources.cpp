@@ -1,11 +1,10 @@
 #include "desktop/gl/gl_resources.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "desktop/gl/gl_api.h"
 #include "desktop/text/font_atlas.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -152,12 +151,20 @@ unsigned GlResources::FontTexture(const FontBake& bake) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Read as white with the coverage in alpha, so text shares the image shader.
+#if TINTTOWN_GL_ES
+    // WebGL has no texture swizzle: the white is stored.
+    std::vector<uint8_t> rgba(bake.pixels.size() * 4, 255);
+    for (size_t i = 0; i < bake.pixels.size(); ++i) rgba[i * 4 + 3] = bake.pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bake.width, bake.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bake.width, bake.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  bake.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    // Read as white with the coverage in alpha, so text shares the image shader.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     fonts.emplace(bake.serial, t);
     return t;
 }

@@ -1,10 +1,9 @@
 #include "desktop/gl/gl_scene_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_shaders.h"
 #include "platform/render/mesh_renderer.h"
 

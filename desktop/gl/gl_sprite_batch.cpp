@@ -1,9 +1,8 @@
 #include "desktop/gl/gl_sprite_batch.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_program.h"
 
 namespace desktop {

@@ -1,9 +1,8 @@
 #include "desktop/gl/gl_ui_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 
+#include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_program.h"
 #include "desktop/gl/ui_geometry.h"
 #include "desktop/text/font_set.h"

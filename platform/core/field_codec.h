@@ -27,7 +27,10 @@ using Json = nlohmann::json;
 
 struct IdRemap {
     struct Hash {
-        size_t operator()(const ObjectId& id) const { return (size_t(id.index) << 32) ^ id.generation; }
+        // Shifted in 64 bits: size_t has 32 in the browser build.
+        size_t operator()(const ObjectId& id) const {
+            return size_t((uint64_t(id.index) << 32) ^ id.generation);
+        }
     };
     std::unordered_map<ObjectId, ObjectId, Hash> map;
     ObjectId operator()(ObjectId old) const {

@@ -18,12 +18,12 @@
 // dangle after the first suspension.
 #pragma once
 #include <cmath>
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 
@@ -73,17 +73,17 @@ class FrameRoutine {
         RoutineHandle handle() const { return {slot, generation}; }
 
         FrameRoutine get_return_object() {
-            return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return FrameRoutine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     FrameRoutine() = default;
     explicit FrameRoutine(Handle h) : h(h) {}

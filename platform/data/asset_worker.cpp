@@ -23,8 +23,17 @@ uint64_t AssetWorker::Submit(Work work) {
         std::lock_guard lock(mutex);
         if (stopping) return 0;
         ticket = ++lastTicket;
+#ifdef TINTTOWN_NO_THREADS
+        // A build without threads (the browser's) does the work at once; its step still waits
+        // for the main thread's next take, as it would with the worker.
+        MainStep step = work();
+        if (step) finished.emplace_back(ticket, std::move(step));
+        finishedThrough = ticket;
+        return ticket;
+#else
         queue.emplace_back(ticket, std::move(work));
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
+#endif
     }
     wake.notify_one();
     return ticket;

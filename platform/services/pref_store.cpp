@@ -1,8 +1,8 @@
 #include "platform/services/pref_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -20,9 +20,9 @@ std::string Changes(int count) {
 
 bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
-    // Bitwise for floats: -0 and 0 are different values to keep.
-    if (auto* fa = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    // Bitwise for floats: -0 and 0 are different values to keep (memcmp: not every C++ library
+    // we build with has std::bit_cast).
+    if (auto* fa = std::get_if<float>(&a)) return std::memcmp(fa, &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
 }
 

@@ -1,0 +1,106 @@
+// tinttown in the browser: the page's query string stands for the command line
+// (?autoplay=1&levels=N&seed=S&city=1), the data dir is the IndexedDB-backed /data that the
+// page's start-up script has already read back, and the resources are the packed /resources.
+// main() starts the frame loop and returns; the session lives as long as the page.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/cli.h"
+#include "app/session.h"
+#include "game/autoplay/auto_player.h"
+#include "platform/core/log.h"
+#include "web/browser_storage.h"
+#include "web/web_runtime.h"
+
+namespace {
+
+// clang-format off
+EM_JS(char*, QueryValue, (const char* name), {
+    var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (v === null) return 0;
+    var size = lengthBytesUTF8(v) + 1;
+    var out = _malloc(size);
+    stringToUTF8(v, out, size);
+    return out;
+});
+// clang-format on
+
+std::string Query(const char* name) {
+    char* v = QueryValue(name);
+    if (!v) return {};
+    std::string s = v;
+    std::free(v);
+    return s;
+}
+
+int QueryInt(const char* name, int fallback) {
+    const std::string v = Query(name);
+    if (v.empty()) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (*end != '\0') {
+        engine::Log::Error(std::string("Ignoring the page parameter ") + name + "=" + v +
+                           ": not a whole number");
+        return fallback;
+    }
+    return int(n);
+}
+
+struct Page {
+    std::unique_ptr<tinttown_app::GameSession> session;
+    std::unique_ptr<AutoPlayer> bot;
+    web::WebRuntime runtime;
+    bool reported = false;
+};
+Page* page = nullptr;  // lives until the page goes
+
+}  // namespace
+
+int main() {
+    tinttown_app::Options o;
+    o.mode = tinttown_app::Mode::Window;
+    o.dataDir = web::BrowserStorage::kDataDir;
+    o.resources = "/resources";
+    o.autoplay = QueryInt("autoplay", 0) != 0;
+    o.levels = QueryInt("levels", -1);
+    if (const int seed = QueryInt("seed", -1); seed >= 0) {
+        o.seed = uint32_t(seed);
+        o.seedGiven = true;
+    }
+    o.city = QueryInt("city", 0) != 0;
+
+    page = new Page;
+    page->session = std::make_unique<tinttown_app::GameSession>(o, "tinttown");
+    // The browser's console is the log here: a log file in /data would grow for good and be
+    // copied to IndexedDB whole after every line.
+    engine::Log::SetFile({});
+    if (!page->session->LoadStartScene()) return 1;
+    engine::Engine& eng = page->session->engine();
+    if (o.autoplay) {
+        AutoPlayer::Settings settings;
+        settings.levels = o.levels;
+        settings.seed = o.seed;
+        settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+        page->bot = std::make_unique<AutoPlayer>(settings);
+        page->bot->Attach(eng);
+    }
+    web::WebOptions w;
+    w.perFrame = [] {
+        if (page->bot && page->bot->finished() && !page->reported) {
+            page->reported = true;
+            std::cout << "tinttown: the built-in player completed " << page->bot->completedLevels()
+                      << " levels" << std::endl;
+        }
+    };
+    std::string why;
+    if (!page->runtime.Init(eng, w, &why)) {
+        engine::Log::Error("Cannot start the game in this page: " + why);
+        return 1;
+    }
+    page->runtime.StartLoop();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ (WebAssembly through Debian's emscripten) and serves
+# it on 127.0.0.1 (TINTTOWN_WEB_PORT, default 8080). --build-only builds and stops. The generated
+# textures and sounds come from the native build's content generator, made first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+cmake --build build --target tinttown_content -j "$jobs" >/dev/null
+# emscripten's optimizer finds Debian's acorn only there.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+sqlite_dir="$(bash scripts/setup.sh --sqlite-dir)"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # Shared between checkouts (CI builds a fresh clone each time): paths are hashed relative.
+  export CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
+  mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
+cmake --build build-web -j "$jobs"
+[ "${1:-}" = --build-only ] && exit 0
+port="${TINTTOWN_WEB_PORT:-8080}"
+echo "Tinttown in the browser: open http://127.0.0.1:$port/tinttown.html (Ctrl+C stops the server)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web >/dev/null

@@ -1,0 +1,319 @@
+// The browser build in a real browser: Debian's chromium, headless with SwiftShader's WebGL 2,
+// loads the page from a local server on 127.0.0.1 and is driven over the DevTools protocol.
+//   1. the first frames come, and a screenshot of the canvas is portrait, not blank, many-coloured;
+//   2. a finger on the second choice previews it and a mouse click on the buy button buys it;
+//   3. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
+//   4. a reload resumes on the next level: the saved level number came back from IndexedDB;
+//   5. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
+//   6. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
+// Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
+// Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const WebSocket = require('ws');
+
+const [siteDir, shotPath] = process.argv.slice(2);
+if (!siteDir || !shotPath || !fs.existsSync(path.join(siteDir, 'tinttown.html'))) {
+  console.error('usage: node browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png (the dir holds tinttown.html)');
+  process.exit(2);
+}
+const levelTimeout = Number(process.env.TINTTOWN_WEB_LEVEL_TIMEOUT || 600) * 1000;
+const children = [];
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-chromium-'));
+
+function fail(message) {
+  console.error('FAIL: ' + message);
+  finish(1);
+}
+let finishing = false;
+async function finish(code) {
+  if (finishing) return;
+  finishing = true;
+  // The browser still writes its profile while it goes: wait for it before removing it.
+  await Promise.all(children.map((c) => new Promise((resolve) => {
+    if (c.exitCode !== null || c.signalCode !== null) return resolve();
+    c.once('exit', resolve);
+    c.kill('SIGKILL');
+  })));
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  process.exit(code);
+}
+
+// Resolves with the first match of `re` in the child's stream.
+function waitForLine(stream, re, what) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('no ' + what + ' within 30 s')), 30000);
+    stream.on('data', (chunk) => {
+      text += chunk.toString();
+      const m = text.match(re);
+      if (m) { clearTimeout(timer); resolve(m); }
+    });
+  });
+}
+
+async function startServer() {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  children.push(server);
+  const m = await waitForLine(server.stdout, /port (\d+)/, 'server address');
+  return 'http://127.0.0.1:' + m[1] + '/tinttown.html';
+}
+
+async function startBrowser() {
+  const browser = spawn('chromium', [
+    '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-port=0', '--user-data-dir=' + profile, '--window-size=540,960',
+    '--no-first-run', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  children.push(browser);
+  const m = await waitForLine(browser.stderr, /DevTools listening on (ws:\S+)/, 'DevTools address');
+  return m[1];
+}
+
+// A small DevTools client on one page session.
+class Page {
+  constructor(ws, sessionId) {
+    this.ws = ws; this.sessionId = sessionId; this.nextId = 1; this.pending = new Map();
+    this.lines = []; this.waiters = [];
+  }
+  static async open(wsUrl) {
+    const ws = new WebSocket(wsUrl, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
+    await new Promise((res, rej) => { ws.once('open', res); ws.once('error', rej); });
+    const page = new Page(ws, undefined);
+    ws.on('message', (data) => page.onMessage(JSON.parse(data.toString())));
+    const { targetId } = await page.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await page.send('Target.attachToTarget', { targetId, flatten: true });
+    page.sessionId = sessionId;
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    return page;
+  }
+  send(method, params = {}) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (this.sessionId && !method.startsWith('Target.')) message.sessionId = this.sessionId;
+    this.ws.send(JSON.stringify(message));
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+  onMessage(m) {
+    if (m.id && this.pending.has(m.id)) {
+      const p = this.pending.get(m.id);
+      this.pending.delete(m.id);
+      if (m.error) p.reject(new Error(p.method + ': ' + m.error.message)); else p.resolve(m.result);
+      return;
+    }
+    if (m.method === 'Runtime.consoleAPICalled') {
+      this.addLine(m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' '));
+    } else if (m.method === 'Runtime.exceptionThrown') {
+      const d = m.params.exceptionDetails;
+      this.addLine('EXCEPTION ' + (d.exception && d.exception.description ? d.exception.description : d.text));
+    }
+  }
+  addLine(line) {
+    if (process.env.TINTTOWN_WEB_VERBOSE) console.log('  console: ' + line);
+    this.lines.push(line);
+    if (line.startsWith('EXCEPTION')) fail('the page threw: ' + line);
+    for (const w of this.waiters.slice()) if (this.check(w)) this.waiters.splice(this.waiters.indexOf(w), 1);
+  }
+  check(w) {
+    for (let i = w.from; i < this.lines.length; ++i) {
+      const m = this.lines[i].match(w.re);
+      if (m) { clearTimeout(w.timer); w.resolve(m); return true; }
+    }
+    return false;
+  }
+  // The first console line from now on (or since `from`) that matches.
+  waitFor(re, ms, from = this.lines.length) {
+    return new Promise((resolve) => {
+      const w = { re, from, resolve };
+      w.timer = setTimeout(() => fail('no console line matching ' + re + ' within ' + ms / 1000 + ' s; last lines:\n  ' +
+                                      this.lines.slice(-15).join('\n  ')), ms);
+      if (!this.check(w)) this.waiters.push(w);
+    });
+  }
+  async evaluate(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) fail('evaluating ' + expression + ': ' + r.exceptionDetails.text);
+    return r.result.value;
+  }
+  async navigate(url) {
+    const from = this.lines.length;
+    await this.send('Page.navigate', { url });
+    return from;
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Counts the canvas's colours from the drawn frame (the context keeps its drawing buffer).
+const kCanvasFacts = `(() => {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width; copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  const px = g.getImageData(0, 0, copy.width, copy.height).data;
+  const counts = new Map();
+  for (let i = 0; i < px.length; i += 4) {
+    const key = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  let most = 0;
+  for (const n of counts.values()) most = Math.max(most, n);
+  const r = c.getBoundingClientRect();
+  return { width: c.width, height: c.height, colours: counts.size, mostShare: most / (px.length / 4),
+           rect: { x: r.x, y: r.y, width: r.width, height: r.height } };
+})()`;
+
+// Overwrites the stored prefs file in the data dir's IndexedDB database with bytes that are no
+// SQLite database; resolves to 'damaged' or a reason.
+const kDamageStore = `new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve('cannot open the database: ' + open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('no file store');
+    const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const get = store.get('/data/prefs.sqlite3');
+    get.onsuccess = () => {
+      const entry = get.result;
+      if (!entry) return resolve('no stored prefs file');
+      entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+      entry.timestamp = new Date();
+      const put = store.put(entry, '/data/prefs.sqlite3');
+      put.onsuccess = () => resolve('damaged');
+      put.onerror = () => resolve('cannot write: ' + put.error);
+    };
+  };
+})`;
+
+const kQuitTimeKey = 'APPLICATION_QUIT_PAUSE_TIME';
+
+// Whether the stored prefs files in IndexedDB (the database and its write-ahead log) hold `text`
+// (SQLite keeps keys as plain bytes).
+function storedFileHas(text) {
+  return `new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const names = ['/data/prefs.sqlite3', '/data/prefs.sqlite3-wal'];
+      let left = names.length, found = false;
+      for (const name of names) {
+        const get = store.get(name);
+        get.onerror = () => { if (--left === 0) resolve(found); };
+        get.onsuccess = () => {
+          const bytes = get.result && get.result.contents;
+          if (bytes && new TextDecoder('latin1').decode(bytes).includes(${JSON.stringify(text)})) found = true;
+          if (--left === 0) resolve(found);
+        };
+      }
+    };
+  })`;
+}
+
+// The page's visibility as the browser reports it, then the event a tab switch sends.
+function setHidden(hidden) {
+  return `(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`;
+}
+
+async function main() {
+  const url = await startServer();
+  const page = await Page.open(await startBrowser());
+
+  // 1. First frames and the screenshot.
+  let from = await page.navigate(url);
+  const first = await page.waitFor(/First frame drawn after (\d+) ms/, 60000, from);
+  await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+  await sleep(4000);  // the house has risen and the camera framed its first object
+  const facts = await page.evaluate(kCanvasFacts);
+  const shot = await page.send('Page.captureScreenshot', { format: 'png', clip: { ...facts.rect, scale: 1 } });
+  fs.mkdirSync(path.dirname(path.resolve(shotPath)), { recursive: true });
+  fs.writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
+  console.log('first frame after ' + first[1] + ' ms; canvas ' + facts.width + 'x' + facts.height + ', ' +
+              facts.colours + ' colours; screenshot ' + shotPath);
+  if (!(facts.height > facts.width)) fail('the canvas is not portrait: ' + facts.width + 'x' + facts.height);
+  if (facts.mostShare > 0.9) fail('the canvas is nearly blank: one colour covers ' + Math.round(facts.mostShare * 100) + '%');
+  if (facts.colours < 64) fail('the canvas has only ' + facts.colours + ' colours');
+  // A clean start: sound through Web Audio, and no error line.
+  const startLines = page.lines.slice(from);
+  if (startLines.some((l) => /No sound:/.test(l))) fail('the game started silent: ' + startLines.find((l) => /No sound:/.test(l)));
+  if (startLines.some((l) => l.startsWith('[error]'))) fail('an error at the start: ' + startLines.find((l) => l.startsWith('[error]')));
+
+  // 2. Touch and mouse reach the game's input: a finger taps the second choice (the walls' brick),
+  // the mouse clicks the buy button that appears below the choices. Places are fractions of the
+  // canvas, whose shape is always 9:16.
+  const at = (fx, fy) => ({ x: facts.rect.x + fx * facts.rect.width, y: facts.rect.y + fy * facts.rect.height });
+  const slot = at(0.32, 0.80);
+  const buy = at(0.5, 0.945);
+  // Tried again until it lands: on a slow machine the panel and the button take longer to come.
+  from = page.lines.length;
+  const purchased = () => page.lines.slice(from).some((l) => /customization_bough/.test(l));
+  for (let attempt = 0; attempt < 20 && !purchased(); ++attempt) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [slot] });
+    await sleep(100);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(1000);  // the preview and the buy button's entrance
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, ...buy, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
+      await sleep(50);
+    }
+    await sleep(500);
+  }
+  const bought = await page.waitFor(/LogEvent customization_bough: customization:(\S+)/, 10000, from);
+  console.log('touch previewed and the mouse bought ' + bought[1].replace('</color>', ''));
+
+  // 3. One level played by the built-in player through the page.
+  const started = Date.now();
+  from = await page.navigate(url + '?autoplay=1&levels=1');
+  await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+  await page.waitFor(/LogEvent LevelComplete: 1\b/, levelTimeout, from);
+  console.log('level 1 complete after ' + Math.round((Date.now() - started) / 1000) + ' s');
+  // The store commits every frame and reaches IndexedDB within a second.
+  await sleep(2500);
+
+  // 4. A reload resumes on level 2.
+  from = await page.navigate(url);
+  const resumed = await page.waitFor(/LogEvent LevelStarted: (\d+)/, 60000, from);
+  if (resumed[1] !== '2') fail('after the reload the game started level ' + resumed[1] + ', not 2');
+  console.log('reload resumed on level ' + resumed[1]);
+
+  // 5. The saved store file damaged behind the game's back: from a page of the same origin (the
+  // server's folder listing), so the game is not running meanwhile.
+  await page.navigate(url.replace(/tinttown\.html$/, ''));
+  await sleep(1000);
+  const damaged = await page.evaluate(kDamageStore);
+  if (damaged !== 'damaged') fail('could not damage the stored file: ' + damaged);
+  from = await page.navigate(url);
+  await page.waitFor(/PrefStore: the store file \/data\/prefs\.sqlite3 is damaged .*moved it to/, 60000, from);
+  const fresh = await page.waitFor(/LogEvent LevelStarted: (\d+)/, 60000, from);
+  if (fresh[1] !== '1') fail('after the damaged store the game started level ' + fresh[1] + ', not 1');
+  const files = await page.evaluate("FS.readdir('/data').join(' ')");
+  if (!/prefs\.sqlite3\.damaged-\d{8}-\d{6}/.test(files)) fail('the damaged file was not kept aside: ' + files);
+  console.log('a damaged store was moved aside and the game started fresh');
+
+  // 6. The page hidden (as the browser reports it to the page): the pause stores the quit time.
+  await sleep(1500);  // the fresh store has reached IndexedDB
+  if (await page.evaluate(storedFileHas(kQuitTimeKey))) fail('the fresh store already holds ' + kQuitTimeKey);
+  await page.evaluate(setHidden(true));
+  let stored = false;
+  for (let i = 0; i < 20 && !stored; ++i) {
+    await sleep(100);
+    stored = await page.evaluate(storedFileHas(kQuitTimeKey));
+  }
+  if (!stored) fail('hiding the page did not store ' + kQuitTimeKey + ' in IndexedDB within 2 s');
+  await page.evaluate(setHidden(false));
+  console.log('hiding the page stored the quit time');
+  finish(0);
+}
+
+main().catch((e) => fail(e.stack || String(e)));

@@ -1,0 +1,186 @@
+#include "web/web_runtime.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/audio/openal_backend.h"
+#include "desktop/gl/gl_renderer.h"
+#include "desktop/text/font_set.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_feed.h"
+#include "platform/render/render_backend.h"
+#include "platform/ui/ui_sound_player.h"
+
+namespace web {
+namespace {
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WebRuntime*>(self)->SetHidden(e->hidden != 0);
+    return EM_TRUE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebRuntime*>(self)->ApplyCanvasSize();
+    return EM_FALSE;
+}
+
+const char* OnLeave(int, const void*, void* self) {
+    static_cast<WebRuntime*>(self)->SetHidden(true);
+    return nullptr;  // no "leave this page?" question
+}
+
+// The page's viewport in CSS pixels.
+// clang-format off
+EM_JS(double, ViewportWidth, (), { return window.innerWidth || 1; });
+EM_JS(double, ViewportHeight, (), { return window.innerHeight || 1; });
+EM_JS(void, PlaceCanvas, (const char* selector, double w, double h), {
+    var c = document.querySelector(UTF8ToString(selector));
+    if (!c) return;
+    c.style.width = w + 'px';
+    c.style.height = h + 'px';
+});
+// clang-format on
+
+}  // namespace
+
+WebRuntime::WebRuntime() = default;
+WebRuntime::~WebRuntime() {
+    Shutdown();
+}
+
+bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::string* why) {
+    Shutdown();
+    opts = options;
+    fonts = std::make_unique<desktop::FontSet>();
+    if (!fonts->Load({}, why)) {
+        fonts.reset();
+        return false;
+    }
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // a screenshot of the page shows the last frame
+    context = emscripten_webgl_create_context(opts.canvas, &attrs);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        if (why) *why = "this browser offers no WebGL 2";
+        context = 0;
+        fonts.reset();
+        return false;
+    }
+    gl = std::make_unique<desktop::GlRenderer>();
+    if (!gl->Init(fonts.get(), why)) {
+        gl.reset();
+        emscripten_webgl_destroy_context(context);
+        context = 0;
+        fonts.reset();
+        return false;
+    }
+    engine::Log::Info("Canvas ready: " + gl->Describe());
+    if (options.audio) {
+        audio = std::make_unique<desktop::OpenAlBackend>();
+        std::string audioWhy;
+        if (audio->Open(&audioWhy)) {
+            engine::AudioSystem::SetBackend(audio.get());
+        } else {
+            engine::Log::Info("No sound: " + audioWhy + "; the game runs silent");
+            audio.reset();
+        }
+    }
+    eng = &engine;
+    isPaused = false;
+    engine::RenderSystem::SetBackend(gl.get());
+    renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
+    audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
+        if (audio) audio->Update();
+    });
+    if (audio) {
+        uiVoice = audio->CreateVoice();
+        engine::UiSoundPlayer::Instance()->SetSink(
+            [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+                if (audio) audio->PlayOneShot(uiVoice, clip, volume);
+            });
+    }
+    input.Install(opts.canvas);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    emscripten_set_beforeunload_callback(this, OnLeave);
+    ApplyCanvasSize();
+    return true;
+}
+
+void WebRuntime::Shutdown() {
+    renderHook.Disconnect();
+    audioHook.Disconnect();
+    input.Uninstall();
+    if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
+    if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
+    if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
+    audio.reset();
+    uiVoice = 0;
+    if (gl) gl->Shutdown();
+    gl.reset();
+    if (context > 0) emscripten_webgl_destroy_context(context);
+    context = 0;
+    fonts.reset();
+    eng = nullptr;
+}
+
+void WebRuntime::ApplyCanvasSize() {
+    const CanvasMetrics m =
+        PortraitCanvas(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+    PlaceCanvas(opts.canvas, m.cssWidth, m.cssHeight);
+    emscripten_set_canvas_element_size(opts.canvas, m.pixelWidth, m.pixelHeight);
+    input.SetMetrics(m);
+    engine::InputFeed::SetScreen(m.pixelWidth, m.pixelHeight,
+                                 float(96.0 * std::max(1.0, emscripten_get_device_pixel_ratio())));
+    if (gl) gl->SetViewport(m.pixelWidth, m.pixelHeight);
+}
+
+void WebRuntime::SetHidden(bool hidden) {
+    if (!eng) return;
+    if (hidden != isPaused) {
+        isPaused = hidden;
+        if (hidden) input.CancelTouches();
+        eng->Pause(hidden);  // hiding commits the store through the pause hooks
+    }
+    if (hidden) storage.SyncNow();
+    lastTime = -1;  // the time away is no frame step
+}
+
+void WebRuntime::OnRender() {
+    if (gl && eng) engine::RenderSystem::RenderNow(eng->scene());
+}
+
+void WebRuntime::Frame(double step) {
+    if (!eng || !gl) return;
+    if (opts.perFrame) opts.perFrame();
+    eng->RunFrame(step);
+    storage.Tick(emscripten_get_now() / 1000.0);
+    if (++frameCount == 1)
+        EM_ASM({ console.log('First frame drawn after ' + Math.round(performance.now()) + ' ms'); });
+}
+
+void WebRuntime::LoopStep(void* self) {
+    auto* r = static_cast<WebRuntime*>(self);
+    const double now = emscripten_get_now() / 1000.0;
+    // Real time, capped so a stalled tab is not one huge step; the first frame takes 1/60 s.
+    const double step = r->lastTime < 0 ? 1.0 / 60.0 : std::clamp(now - r->lastTime, 0.0, r->opts.maxStep);
+    r->lastTime = now;
+    r->Frame(step);
+}
+
+void WebRuntime::StartLoop() {
+    lastTime = -1;
+    emscripten_set_main_loop_arg(LoopStep, this, 0, EM_FALSE);
+}
+
+}  // namespace web

@@ -1,0 +1,81 @@
+// WebRuntime: the browser back end, the desktop runtime's counterpart in the same four steps:
+// Init (a WebGL 2 context on the page's canvas, the shared GL renderer and fonts, OpenAL audio
+// on Web Audio, the canvas's input, the page's visibility), then one Frame per animation frame
+// (one engine frame drawn in its render phase), and Shutdown. The canvas fills the viewport in
+// portrait (a 9:16 box when the viewport is wider) at the device's pixel ratio.
+//
+// A hidden page is the phone's background: Pause(true) (pause hooks store the quit time, the
+// store commits) and the data dir is copied to IndexedDB at once; the browser runs no frames
+// until it is shown again, which resumes. Leaving the page does the same. The engine is not
+// owned and must outlive the runtime.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/connection.h"
+#include "web/browser_storage.h"
+#include "web/web_input.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+class FontSet;
+class GlRenderer;
+class OpenAlBackend;
+}  // namespace desktop
+
+namespace web {
+
+struct WebOptions {
+    const char* canvas = "#canvas";
+    double maxStep = 0.1;            // the longest real-time step one frame takes
+    bool audio = true;               // false: the silent back end
+    std::function<void()> perFrame;  // before each engine frame (may be empty)
+};
+
+class WebRuntime {
+  public:
+    WebRuntime();
+    ~WebRuntime();
+    WebRuntime(const WebRuntime&) = delete;
+    WebRuntime& operator=(const WebRuntime&) = delete;
+
+    // False with the reason when WebGL 2 or the fonts are missing (nothing left plugged in).
+    bool Init(engine::Engine& engine, const WebOptions& options, std::string* why);
+    void Shutdown();
+    // One engine frame of `step` seconds, drawn.
+    void Frame(double step);
+    // Runs Frame on every animation frame of the page from now on; returns at once.
+    void StartLoop();
+
+    // The page was hidden (true) or shown again (false).
+    void SetHidden(bool hidden);
+    // Re-reads the canvas's size on the page and sizes its drawing buffer to match.
+    void ApplyCanvasSize();
+
+    bool paused() const { return isPaused; }
+    long frames() const { return frameCount; }
+
+  private:
+    static void LoopStep(void* self);
+    void OnRender();
+
+    engine::Engine* eng = nullptr;
+    WebOptions opts;
+    WebInput input;
+    BrowserStorage storage;
+    std::unique_ptr<desktop::FontSet> fonts;
+    std::unique_ptr<desktop::GlRenderer> gl;
+    std::unique_ptr<desktop::OpenAlBackend> audio;
+    uint32_t uiVoice = 0;
+    int context = 0;  // the WebGL context handle
+    engine::Connection renderHook, audioHook;
+    bool isPaused = false;
+    double lastTime = -1;
+    long frameCount = 0;
+};
+
+}  // namespace web
