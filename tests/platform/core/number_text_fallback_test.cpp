@@ -25,7 +25,9 @@ TEST(NumberTextWithC, ReadsWhatCharconvReadsAndRefusesTheRest) {
         const auto expected = engine::ParseFloat(t);
         const auto got = engine::ParseFloatWithC(t);
         ASSERT_EQ(got.has_value(), expected.has_value()) << '"' << t << '"';
-        if (got) EXPECT_EQ(*got, *expected) << '"' << t << '"';
+        if (got) {
+            EXPECT_EQ(*got, *expected) << '"' << t << '"';
+        }
     }
 }
 
