@@ -114,7 +114,19 @@ void CityManager::StoreSpotRecord(int i, int houseId, std::string_view houseName
 }
 
 void CityManager::WriteSpotRecord(int i, float vault) {
+    if (i >= 0 && i < static_cast<int>(recordDue.size())) recordDue[i] = 0;
     if (HouseAt(i)) StoreSpotRecord(i, housesIds[i], housesNames[i], vault, housesUpgrades[i]);
+}
+
+void CityManager::WriteDueRecords(int limit) {
+    const int n = static_cast<int>(recordDue.size());
+    for (int k = 0; k < n && limit > 0; ++k) {
+        const int i = (recordCursor + k) % n;
+        if (!recordDue[i]) continue;
+        WriteSpotRecord(i, housesVault[i]);
+        --limit;
+        if (limit == 0) recordCursor = (i + 1) % n;
+    }
 }
 
 // ---- lifecycle ----
@@ -158,6 +170,7 @@ void CityManager::Start() {
 
 void CityManager::OnApplicationPause(bool paused) {
     if (paused) {
+        WriteDueRecords(SpotCount());
         StoreQuitTime();
     } else if (started) {
         secondsSinceLastQuit = SecondsAway();
@@ -165,6 +178,7 @@ void CityManager::OnApplicationPause(bool paused) {
 }
 
 void CityManager::OnApplicationQuit() {
+    WriteDueRecords(SpotCount());
     StoreQuitTime();
 }
 
@@ -328,6 +342,7 @@ void CityManager::LoadHouses() {
         housesUpgrades.push_back(house ? record->upgradeIndex : -1);
         housesIds.push_back(record ? record->houseId : -1);
         housesNames.push_back(house ? house->GetName() : std::string());
+        recordDue.push_back(0);
         if (!house) continue;
         const int u = record->upgradeIndex;
         house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
@@ -350,9 +365,10 @@ void CityManager::IncreaseHousesVault() {
         if (!(vault < v)) continue;
         vault = std::clamp(vault + v / t * s + v / t, 0.f, v);
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(vault)));
-        WriteSpotRecord(i, vault);
+        recordDue[i] = 1;
     }
     secondsSinceLastQuit = 0;
+    WriteDueRecords(kRecordsPerTick);
 }
 
 void CityManager::SaveHouseToCity(House* house) {
@@ -393,6 +409,7 @@ void CityManager::SaveHouseToCity(House* house) {
     housesUpgrades.push_back(-1);
     housesIds.push_back(id);
     housesNames.push_back(copy ? copy->GetName() : name);
+    recordDue.push_back(0);
     occupiedSpots = k + 1;
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
@@ -505,6 +522,8 @@ void CityManager::ResetGameCycle() {
     housesUpgrades.clear();
     housesIds.clear();
     housesNames.clear();
+    recordDue.clear();
+    recordCursor = 0;
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;

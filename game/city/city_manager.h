@@ -51,6 +51,10 @@ class CityManager : public engine::Component {
     static constexpr const char* kCoinsId = "coins";
     // A stored upgrade index above this is damage, not progress (no house sells that many).
     static constexpr int kMaxUpgradeIndex = 100000;
+    // Spot records the vault tick writes at most per tick, in turn along the street: a
+    // street of a thousand houses would otherwise rewrite a thousand rows every second. The
+    // rest wait for a later tick; pause and quit write every waiting record at once.
+    static constexpr int kRecordsPerTick = 64;
 
     // One spot record: "id,name,vault,upgrade".
     struct SpotRecord {
@@ -128,6 +132,8 @@ class CityManager : public engine::Component {
     // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
     void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
     void WriteSpotRecord(int i, float vault);
+    // Writes up to `limit` records the vault tick changed, from where the last call stopped.
+    void WriteDueRecords(int limit);
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;
@@ -137,6 +143,8 @@ class CityManager : public engine::Component {
     std::vector<int> housesIds;            // -1 for a skipped spot
     std::vector<std::string> housesNames;  // the city copy\'s template name, for its record
     std::vector<std::string> spotKeys;     // "SPOT_<i>HOUSE", made once per spot
+    std::vector<char> recordDue;           // the vault changed since the record was written
+    int recordCursor = 0;                  // where WriteDueRecords goes on
     std::string recordText;                // reused by every record write
     int secondsSinceLastQuit = 0;
     engine::Ref<House> currentHouse;

@@ -242,6 +242,35 @@ TEST(CityVault, PauseStoresTheTimeAndResumeCreditsTheTimeAway) {
     EXPECT_EQ(w.store->GetString("APPLICATION_QUIT_PAUSE_TIME"), "12/24/2026 12:02:05");
 }
 
+// A long street's tick rewrites a bounded batch of records in turn; pause and quit write the rest.
+TEST(CityVault, ALongStreetRewritesItsRecordsInTurnAndAllOfThemOnPauseAndQuit) {
+    const int n = CityManager::kRecordsPerTick + 6;
+    for (bool quit : {false, true}) {
+        World w;
+        w.store->SetInt("CITY_TOTAL_SPOTS", n);
+        w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+        for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "0", -1);
+        ASSERT_TRUE(w.Start());
+        auto written = [&](const std::string& vault) {
+            int count = 0;
+            for (int i = 0; i < n; ++i)
+                count += w.Record(i) == std::to_string(i + 1) + ",House_0_Low," + vault + ",-1";
+            return count;
+        };
+        w.Ticks(1);
+        EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), 1.f / 3.f) << "every vault fills at every tick";
+        EXPECT_EQ(written("0.3333333"), CityManager::kRecordsPerTick);
+        EXPECT_EQ(written("0"), n - CityManager::kRecordsPerTick);
+        w.Ticks(1);
+        EXPECT_EQ(written("0"), 0) << "the second tick goes on where the first stopped";
+        if (quit)
+            w.e.Quit();
+        else
+            w.e.Pause(true);
+        EXPECT_EQ(written("0.6666667"), n) << (quit ? "quit" : "pause");
+    }
+}
+
 TEST(CityCollect, CollectingPaysTheWholeCoinsKeepsTheFractionAndStoresZero) {
     World w;
     w.store->SetInt("CITY_OCCUPIED_SPOTS", 1);
