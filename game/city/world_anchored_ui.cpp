@@ -29,6 +29,11 @@ void WorldAnchoredUI::ShowCanvas(engine::Canvas* canvas, bool visible) {
     // Never the canvas of the rectangle's own object: switching that off would stop nothing
     // from drawing that this component does not also place.
     if (!cullCanvas || !canvas || &canvas->gameObject() == &gameObject()) return;
+    if (visible && canvasCulled) {
+        canvasCulled = false;
+        if (whenShown) whenShown();
+    }
+    canvasCulled = !visible;
     if (canvas->enabled() != visible) canvas->SetEnabled(visible);
 }
 

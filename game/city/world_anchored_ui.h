@@ -10,6 +10,8 @@
 // on every side, and on again when it comes back: a street of a thousand spots then lays out,
 // hit-tests and draws only the few canvases that can be seen.
 #pragma once
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -27,6 +29,12 @@ class WorldAnchoredUI : public engine::Component {
     engine::Vec2 screenOffset{0, 0};
     bool cullCanvas = false;
 
+    // The canvas is switched off by culling now: what it shows need not be kept up to date.
+    bool culled() const { return canvasCulled; }
+    // Called when culling switches the canvas back on, before it draws (set by the owner of
+    // what the canvas shows, e.g. a city spot redrawing its vault bar).
+    std::function<void()> whenShown;
+
     static void Reflect(engine::TypeBuilder<WorldAnchoredUI>& t);
 
   private:
@@ -34,4 +42,5 @@ class WorldAnchoredUI : public engine::Component {
     void ShowCanvas(engine::Canvas* canvas, bool visible);
 
     engine::Ref<engine::RectTransform> rect;
+    bool canvasCulled = false;
 };

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "game/city/city_house.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 
 using engine::Canvas;
 using engine::Vec2;
@@ -88,6 +90,32 @@ TEST(WorldAnchoredUITest, ACulledRectangleStillFollowsItsPoint) {
     w.point->transform().SetPosition(Vec3(600, 0, 10));
     w.e.RunFrame();
     EXPECT_GT(rt->anchoredPosition().x, far) << "the off-screen rectangle keeps being placed";
+}
+
+// A spot whose UI is culled draws its vault text when the UI comes back on screen, not before.
+TEST(WorldAnchoredUITest, ACulledSpotDrawsItsVaultWhenItsUIComesBack) {
+    AnchoredWorld w(/*cull=*/true);
+    auto* text = w.ui->gameObject().AddComponent<engine::Text>();
+    engine::GameObject* spotObject = w.e.scene().CreateObject("spot");
+    spotObject->SetActive(false);  // its fields are set before it wakes
+    auto* spot = spotObject->AddComponent<CityHouse>();
+    spot->uiVisualsGO = &w.ui->gameObject();
+    spot->profitText = text;
+    spotObject->SetActive(true);
+    spot->InitializeHouse(0, 100.f, {}, -1, 10, /*loading=*/true);
+    w.e.RunFrame();
+    spot->UpdateProgressBar(5);
+    EXPECT_EQ(text->text, "5/100") << "on screen: at once";
+    w.point->transform().SetPosition(Vec3(500, 0, 10));
+    w.e.RunFrame();
+    ASSERT_TRUE(w.ui->culled());
+    spot->UpdateProgressBar(7);
+    spot->UpdateProgressBar(9);
+    EXPECT_EQ(text->text, "5/100") << "off screen: not redrawn";
+    w.point->transform().SetPosition(Vec3(0, 0, 10));
+    w.e.RunFrame();
+    EXPECT_FALSE(w.ui->culled());
+    EXPECT_EQ(text->text, "9/100") << "back on screen: the latest vault";
 }
 
 }  // namespace
