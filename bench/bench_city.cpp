@@ -1,7 +1,8 @@
 // The street at scale: Scenes/Main from the shipped resources, headless, with 1,000 houses
-// stored (their spot records and choices). Measures start-up (scene load until the first frame
-// has rebuilt the street) and the frame of a vault tick, which advances and rewrites every
-// vault's record; the tick frame is also measured with the store on a file, commit included.
+// stored (their spot records and choices). Measures start-up (scene load until the frames from
+// the first have rebuilt the street) and the frame of a vault tick, which advances every vault and
+// rewrites a batch of their records; the tick frame is also measured with the store on a file,
+// commit included.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - once the street is loaded, a tick frame allocates nothing (the store kept in memory);
 //  - a tick frame with its store writes costs under 3 ms (the fastest of 20; the aim is 2 ms);
@@ -62,12 +63,13 @@ struct Street {
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);
     }
-    // Load and first frame: the street is rebuilt in the city's first-frame hook.
+    // Load and the frames until the street is rebuilt (a batch of houses a frame from the first).
     bool Start() {
         loaded = engine::SceneLoader::Load("Scenes/Main", eng->scene(), *loader).loaded;
         if (!loaded) return false;
         eng->RunFrame();
         CityManager* city = CityManager::Instance.get();
+        for (int i = 0; i < 600 && city && city->Rebuilding(); ++i) eng->RunFrame();
         return city && city->OccupiedSpots() == kHouses && city->HouseAt(kHouses - 1);
     }
     ~Street() {
@@ -129,8 +131,12 @@ TickFigures MeasureTicks(Street& s, int ticks) {
     std::vector<double> times;
     times.reserve(ticks);  // the count below must see the frame's allocations only
     s.eng->RunFor(10.0);   // the level's house spawns and is framed meanwhile: let it settle
-    s.ToBeforeTick();
-    s.eng->RunFrame();  // the first tick after loading sees every key for the first time
+    // Ticks rewrite the records a batch at a time: warm up until each was rewritten once (the
+    // first rewrite of a record may grow its text and meets its key for the first time).
+    for (int t = 0; t <= kHouses / CityManager::kRecordsPerTick; ++t) {
+        s.ToBeforeTick();
+        s.eng->RunFrame();
+    }
     for (int i = 0; i < ticks; ++i) {
         s.ToBeforeTick();
         double ms = 0;
@@ -190,7 +196,7 @@ bool CheckBudgets() {
     std::printf(
         "vault tick frame, store on a file (commit of %d records): fastest %.3f ms, median %.3f ms, "
         "max %.3f ms\n",
-        kHouses, file.minMs, file.medianMs, file.maxMs);
+        CityManager::kRecordsPerTick, file.minMs, file.medianMs, file.maxMs);
     if (memory.allocations != 0) {
         std::printf("BUDGET MISSED: a vault tick allocates once the street is loaded\n");
         ok = false;

@@ -4,8 +4,8 @@
 //    ready to paint (reading, decoding, the hand-over, building the house and its first skins);
 //  - the textures and materials of the house's choices, each previewed once with the loader's
 //    cache emptied, until every load has been handed over;
-//  - the street's rebuild at start with 100 and 1,000 houses: the city loads its houses
-//    synchronously before the first frame, so that frame is the stall (reported).
+//  - the street's rebuild at start with 100 and 1,000 houses, from the first frame until every
+//    house stands on its spot (a batch of houses a frame; reported).
 // A stall is the longest frame on the wall clock. Each load is run 5 times and the smallest of
 // the 5 longest frames is quoted: a stall the code causes shows in every run, one the machine's
 // neighbours cause does not. The main thread's CPU in that frame is reported beside it.
@@ -91,13 +91,17 @@ Longest ChoiceLoads() {
     return worst;
 }
 
+// From the first frame until every stored house stands on its spot.
 Longest StreetRebuild(int houses) {
     MainScene game(houses, true);
     if (!game.loaded()) return {};
-    const double w0 = bench::WallMs(), c0 = bench::ThreadCpuMs();
-    game.engine().RunFrame();
-    Longest l{bench::WallMs() - w0, bench::ThreadCpuMs() - c0, 1, false};
-    l.reached = CityManager::Instance && CityManager::Instance->OccupiedSpots() == houses;
+    int frames = 0;
+    Longest l = LongestFrame(game.engine(), 10000, [&] {
+        CityManager* city = CityManager::Instance.get();
+        return frames++ == 0 || (city && city->Rebuilding());
+    });
+    CityManager* city = CityManager::Instance.get();
+    l.reached = city && !city->Rebuilding() && city->OccupiedSpots() == houses && city->HouseAt(houses - 1);
     return l;
 }
 
@@ -140,10 +144,9 @@ bool CheckBudgets() {
     for (int houses : {100, 1000}) {
         const Longest street = Smallest([houses] { return StreetRebuild(houses); }, 3);
         const std::string name = std::to_string(houses) + " houses";
-        figures.Require("the street of " + name + " is rebuilt in the first frame", street.reached);
-        figures.Reported(
-            "first frame, which rebuilds the street of " + name + " synchronously (smallest of 3)",
-            street.wallMs, "ms");
+        figures.Require("the street of " + name + " is rebuilt", street.reached);
+        figures.Reported("longest frame while the street of " + name + " is rebuilt at start (smallest of 3)",
+                         street.wallMs, "ms");
         figures.Reported("  its main-thread CPU", street.cpuMs, "ms");
     }
     return figures.ok();

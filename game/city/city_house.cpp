@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/city/city_manager.h"
+#include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -48,6 +49,13 @@ float CityHouse::Remap(float v, float from1, float to1, float from2, float to2) 
 
 void CityHouse::Awake() {
     SetActive(uiVisualsGO, /*on=*/false);
+    if (uiVisualsGO) anchoredUI = uiVisualsGO->GetComponent<WorldAnchoredUI>();
+    if (WorldAnchoredUI* ui = anchoredUI.get()) {
+        engine::Ref<CityHouse> self(this);
+        ui->whenShown = [self] {
+            if (CityHouse* spot = self.get(); spot && spot->barStale) spot->DrawBar(spot->staleProfitText);
+        };
+    }
 }
 
 void CityHouse::InitializeHouse(int houseIndex, float houseValue,
@@ -141,6 +149,16 @@ void CityHouse::SetHouseVaule(float houseValue) {
 void CityHouse::ShowBar(const std::string& profitPart) {
     shown = true;
     shownValue = value;
+    if (WorldAnchoredUI* ui = anchoredUI.get(); ui && ui->culled()) {
+        staleProfitText.assign(profitPart);
+        barStale = true;
+        return;
+    }
+    DrawBar(profitPart);
+}
+
+void CityHouse::DrawBar(const std::string& profitPart) {
+    barStale = false;
     if (profitText) profitText->text = profitPart + "/" + engine::ToText(value);
     // A house of value 0 shows an empty bar rather than 0/0.
     if (fillerBar) fillerBar->SetValue(value > 0 ? Remap(profit, 0, value, 0, 1) : 0.f);
@@ -164,6 +182,7 @@ void CityHouse::ResetHouse() {
     // A ground animation still running would raise the ground and sink the site of the now
     // empty spot; a growth would go on scaling a model of the removed house.
     StopAllRoutines();
+    barStale = false;
     upgradeIndex = -1;
     value = 0;
     SetActive(uiVisualsGO, /*on=*/false);

@@ -24,6 +24,8 @@ class Text;
 class TextMesh;
 }  // namespace engine
 
+class WorldAnchoredUI;
+
 class CityHouse : public engine::Component {
   public:
     // Where the two grounds stand when shown and when sunk (local positions on the spot).
@@ -82,7 +84,10 @@ class CityHouse : public engine::Component {
   private:
     engine::FrameRoutine ShowingHouseUpgrade(int upgradeIndex);
     engine::FrameRoutine ShowingBuildingGround();
+    // Draws the bar and text now, or, while the spot's UI is culled off screen, when it comes
+    // back: a street of a thousand spots would otherwise redraw every one at each vault tick.
     void ShowBar(const std::string& profitPart);
+    void DrawBar(const std::string& profitPart);
     void SetCostText(int cost);
 
     std::vector<engine::Ref<engine::GameObject>> houseUpgrades;
@@ -92,4 +97,7 @@ class CityHouse : public engine::Component {
     int upgradeIndex = -1;
     bool shown = false;  // the bar and text show profit and shownValue
     float shownValue = 0;
+    engine::Ref<WorldAnchoredUI> anchoredUI;  // on uiVisualsGO, when it has one
+    bool barStale = false;                    // staleProfitText waits for the UI to show
+    std::string staleProfitText;
 };

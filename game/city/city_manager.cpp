@@ -114,7 +114,19 @@ void CityManager::StoreSpotRecord(int i, int houseId, std::string_view houseName
 }
 
 void CityManager::WriteSpotRecord(int i, float vault) {
+    if (i >= 0 && i < static_cast<int>(recordDue.size())) recordDue[i] = 0;
     if (HouseAt(i)) StoreSpotRecord(i, housesIds[i], housesNames[i], vault, housesUpgrades[i]);
+}
+
+void CityManager::WriteDueRecords(int limit) {
+    const int n = static_cast<int>(recordDue.size());
+    for (int k = 0; k < n && limit > 0; ++k) {
+        const int i = (recordCursor + k) % n;
+        if (!recordDue[i]) continue;
+        WriteSpotRecord(i, housesVault[i]);
+        --limit;
+        if (limit == 0) recordCursor = (i + 1) % n;
+    }
 }
 
 // ---- lifecycle ----
@@ -158,6 +170,7 @@ void CityManager::Start() {
 
 void CityManager::OnApplicationPause(bool paused) {
     if (paused) {
+        WriteDueRecords(SpotCount());
         StoreQuitTime();
     } else if (started) {
         secondsSinceLastQuit = SecondsAway();
@@ -165,6 +178,7 @@ void CityManager::OnApplicationPause(bool paused) {
 }
 
 void CityManager::OnApplicationQuit() {
+    WriteDueRecords(SpotCount());
     StoreQuitTime();
 }
 
@@ -301,45 +315,71 @@ int CityManager::CheckedOccupiedSpots(int stored) {
 void CityManager::LoadHouses() {
     engine::PrefStore* store = Store();
     occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
+    rebuiltSpots = 0;
     if (occupiedSpots <= 0) return;
-    housesInTown.reserve(occupiedSpots);
-    for (int i = 0; i < occupiedSpots; ++i) {
-        spotKeys.push_back(PlayerPrefKeys::CityHouseKey(i));
-        const std::string text = store->GetString(spotKeys[i]);
-        std::optional<SpotRecord> record = ParseSpotRecord(text);
-        CityHouse* spot = Spot(i);
-        House* house = nullptr;
-        if (!record) {
+    // Every spot's entry exists from the start; the houses come in over the next frames.
+    const auto n = static_cast<size_t>(occupiedSpots);
+    housesInTown.reserve(n);
+    housesInTown.resize(n);
+    housesVault.assign(n, 0.f);
+    housesUpgrades.assign(n, -1);
+    housesIds.assign(n, -1);
+    housesNames.assign(n, std::string());
+    recordDue.assign(n, 0);
+    for (int i = 0; i < occupiedSpots; ++i) spotKeys.push_back(PlayerPrefKeys::CityHouseKey(i));
+    for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
+    if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
+}
+
+engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
+    while (Rebuilding()) {
+        co_await engine::NextFrame{};
+        for (int k = 0; k < perFrame && Rebuilding(); ++k) RebuildNextSpot();
+    }
+}
+
+void CityManager::FinishRebuild() {
+    while (Rebuilding()) RebuildNextSpot();
+}
+
+void CityManager::RebuildNextSpot() {
+    const int i = rebuiltSpots++;
+    engine::PrefStore* store = Store();
+    const std::string text = store ? store->GetString(spotKeys[i]) : std::string();
+    std::optional<SpotRecord> record = ParseSpotRecord(text);
+    CityHouse* spot = Spot(i);
+    House* house = nullptr;
+    if (!record) {
+        engine::Log::Error(
+            engine::ErrorPrefix(*this) +
+            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                           {engine::ToText(i), spotKeys[i], text.empty() ? "missing" : Quoted(text)}));
+    } else {
+        house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
+        if (!house)
             engine::Log::Error(
                 engine::ErrorPrefix(*this) +
-                engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                               {engine::ToText(i), spotKeys[i], text.empty() ? "missing" : Quoted(text)}));
-        } else {
-            house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
-            if (!house)
-                engine::Log::Error(
-                    engine::ErrorPrefix(*this) +
-                    engine::Format("spot {0} ({1}): the house template {2} could not be "
-                                   "loaded; skipped",
-                                   {engine::ToText(i), spotKeys[i], kHousesPath + record->houseName}));
-        }
-        housesInTown.emplace_back(house);
-        housesVault.push_back(house ? record->vault : 0.f);
-        housesUpgrades.push_back(house ? record->upgradeIndex : -1);
-        housesIds.push_back(record ? record->houseId : -1);
-        housesNames.push_back(house ? house->GetName() : std::string());
-        if (!house) continue;
-        const int u = record->upgradeIndex;
-        house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
-        if (spot) {
-            spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u,
-                                  GetUpgradeCost(i, u + 1), /*loading=*/true);
-            spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
-        }
+                engine::Format("spot {0} ({1}): the house template {2} could not be "
+                               "loaded; skipped",
+                               {engine::ToText(i), spotKeys[i], kHousesPath + record->houseName}));
+    }
+    housesInTown[i] = house;
+    housesVault[i] = house ? record->vault : 0.f;
+    housesUpgrades[i] = house ? record->upgradeIndex : -1;
+    housesIds[i] = record ? record->houseId : -1;
+    housesNames[i] = house ? house->GetName() : std::string();
+    if (!house) return;
+    const int u = record->upgradeIndex;
+    house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
+    if (spot) {
+        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
+                              /*loading=*/true);
+        spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
     }
 }
 
 void CityManager::IncreaseHousesVault() {
+    FinishRebuild();  // the time away is credited to every house at this first tick
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(housesInTown.size()); ++i) {
@@ -350,13 +390,15 @@ void CityManager::IncreaseHousesVault() {
         if (!(vault < v)) continue;
         vault = std::clamp(vault + v / t * s + v / t, 0.f, v);
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(vault)));
-        WriteSpotRecord(i, vault);
+        recordDue[i] = 1;
     }
     secondsSinceLastQuit = 0;
+    WriteDueRecords(kRecordsPerTick);
 }
 
 void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
+    FinishRebuild();
     const int id = house->GetID();
     for (int i = 0; i < static_cast<int>(housesIds.size()); ++i) {
         if (housesIds[i] != id) continue;
@@ -393,7 +435,9 @@ void CityManager::SaveHouseToCity(House* house) {
     housesUpgrades.push_back(-1);
     housesIds.push_back(id);
     housesNames.push_back(copy ? copy->GetName() : name);
+    recordDue.push_back(0);
     occupiedSpots = k + 1;
+    rebuiltSpots = occupiedSpots;
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
 }
@@ -436,6 +480,7 @@ void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
+    FinishRebuild();
     if (houseIndex < 0 || houseIndex >= static_cast<int>(housesVault.size()) || !HouseAt(houseIndex)) return;
     float& vault = housesVault[houseIndex];
     if (vault <= 0) return;
@@ -449,6 +494,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
+    FinishRebuild();
     const int h = houseIndex;
     if (h < 0 || h >= static_cast<int>(housesUpgrades.size())) return;
     House* house = HouseAt(h);
@@ -477,6 +523,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
 }
 
 void CityManager::OnCityShow() {
+    FinishRebuild();
     if (CityDragController* drag = cityDragController.get()) {
         drag->SetNumberOfBuildings(occupiedSpots);
         drag->SetEnabled(true);
@@ -488,6 +535,7 @@ void CityManager::OnCityHide() {
 }
 
 void CityManager::ResetGameCycle() {
+    FinishRebuild();
     engine::PrefStore* store = Store();
     for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(spotKeys.size()); ++i)
         store->DeleteKey(spotKeys[i]);
@@ -498,6 +546,7 @@ void CityManager::ResetGameCycle() {
     if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);
     secondsSinceLastQuit = 0;
     occupiedSpots = 0;
+    rebuiltSpots = 0;
     for (auto& ref : housesInTown)
         if (House* house = ref.get()) engine::Scene::Destroy(&house->gameObject());
     housesInTown.clear();
@@ -505,6 +554,8 @@ void CityManager::ResetGameCycle() {
     housesUpgrades.clear();
     housesIds.clear();
     housesNames.clear();
+    recordDue.clear();
+    recordCursor = 0;
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;

@@ -51,6 +51,15 @@ class CityManager : public engine::Component {
     static constexpr const char* kCoinsId = "coins";
     // A stored upgrade index above this is damage, not progress (no house sells that many).
     static constexpr int kMaxUpgradeIndex = 100000;
+    // Spot records the vault tick writes at most per tick, in turn along the street: a
+    // street of a thousand houses would otherwise rewrite a thousand rows every second. The
+    // rest wait for a later tick; pause and quit write every waiting record at once.
+    static constexpr int kRecordsPerTick = 64;
+    // The street is rebuilt at start this many houses a frame, the first of them within Start:
+    // the game opens on the paint view, and a thousand houses at once would stall the first
+    // frame. What is left is built at once before anything reads or changes the houses (the
+    // first vault tick, a collect, an upgrade, a new house, a reset, the city view).
+    static constexpr int kHousesRebuiltPerFrame = 16;
 
     // One spot record: "id,name,vault,upgrade".
     struct SpotRecord {
@@ -93,6 +102,10 @@ class CityManager : public engine::Component {
     House* CurrentCityHouse() const { return currentHouse.get(); }
     // A completed house is recorded but its copy is not on its spot yet.
     bool AwaitingPlacement() const { return awaitingPlacement; }
+    // Stored houses are still being placed on their spots, a few each frame.
+    bool Rebuilding() const { return rebuiltSpots < occupiedSpots; }
+    // Places every stored house still waiting, now.
+    void FinishRebuild();
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
 
@@ -112,6 +125,10 @@ class CityManager : public engine::Component {
     void SpawnHouseSpots(int count);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
+    // Places the stored house of the next spot waiting (skipped with an error line when its
+    // record is damaged or its template cannot be loaded).
+    void RebuildNextSpot();
+    engine::FrameRoutine RebuildingStreet(int perFrame);
     void IncreaseHousesVault();
     void OnCityShow();
     void OnCityHide();
@@ -128,15 +145,20 @@ class CityManager : public engine::Component {
     // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
     void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
     void WriteSpotRecord(int i, float vault);
+    // Writes up to `limit` records the vault tick changed, from where the last call stopped.
+    void WriteDueRecords(int limit);
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;
+    int rebuiltSpots = 0;                          // stored spots placed so far by the rebuild
     std::vector<engine::Ref<House>> housesInTown;  // none for a spot whose record was skipped
     std::vector<float> housesVault;
     std::vector<int> housesUpgrades;
     std::vector<int> housesIds;            // -1 for a skipped spot
     std::vector<std::string> housesNames;  // the city copy\'s template name, for its record
     std::vector<std::string> spotKeys;     // "SPOT_<i>HOUSE", made once per spot
+    std::vector<char> recordDue;           // the vault changed since the record was written
+    int recordCursor = 0;                  // where WriteDueRecords goes on
     std::string recordText;                // reused by every record write
     int secondsSinceLastQuit = 0;
     engine::Ref<House> currentHouse;

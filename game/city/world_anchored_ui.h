@@ -4,7 +4,14 @@
 // and puts its RectTransform's anchored position there, plus `screenOffset` in canvas units;
 // a point behind the camera parks the rectangle off screen. The rectangle's anchors must be
 // the centre of its canvas. It owns nothing.
+//
+// With `cullCanvas` on (for a root canvas that holds only this rectangle, as each city spot's
+// does) the canvas is switched off while the rectangle is off screen, by more than its own size
+// on every side, and on again when it comes back: a street of a thousand spots then lays out,
+// hit-tests and draws only the few canvases that can be seen.
 #pragma once
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -20,9 +27,20 @@ class WorldAnchoredUI : public engine::Component {
 
     engine::Ref<engine::Transform> target;
     engine::Vec2 screenOffset{0, 0};
+    bool cullCanvas = false;
+
+    // The canvas is switched off by culling now: what it shows need not be kept up to date.
+    bool culled() const { return canvasCulled; }
+    // Called when culling switches the canvas back on, before it draws (set by the owner of
+    // what the canvas shows, e.g. a city spot redrawing its vault bar).
+    std::function<void()> whenShown;
 
     static void Reflect(engine::TypeBuilder<WorldAnchoredUI>& t);
 
   private:
+    // Switches the root canvas to `visible` when culling is on.
+    void ShowCanvas(engine::Canvas* canvas, bool visible);
+
     engine::Ref<engine::RectTransform> rect;
+    bool canvasCulled = false;
 };

@@ -12,7 +12,7 @@ namespace engine {
 Component::Component(const Component& other) : Object(other), type(other.type), isEnabled(other.isEnabled) {}
 
 Component::~Component() {
-    if (startedRoutines)
+    if (liveRoutines > 0)
         if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
 }
 
@@ -65,7 +65,6 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
                    (owner ? owner->name() : std::string("?")) + "' is inactive!");
         return {};
     }
-    startedRoutines = true;
     return s->Start(this, std::move(routine));
 }
 
@@ -83,7 +82,7 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (!startedRoutines) return;
+    if (liveRoutines == 0) return;
     if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
 }
 

@@ -61,6 +61,7 @@ class Component : public Object {
     friend class Scene;
     friend struct TypeInfo;
     friend class Registry;
+    friend class RoutineScheduler;
 
     // The lifecycle steps, one path each; every one is a no-op when already done.
     void NotifyAwake();     // Awake, once
@@ -74,7 +75,9 @@ class Component : public Object {
     bool started = false;
     bool enableNotified = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyPending = false;
-    bool startedRoutines = false;  // lets teardown skip the routine scan for most components
+    // Routines of this component the scheduler holds: teardown and StopAllRoutines skip the
+    // scheduler's scan when there are none, and stop it once all are found.
+    uint32_t liveRoutines = 0;
 };
 
 }  // namespace engine

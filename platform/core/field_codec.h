@@ -5,6 +5,7 @@
 // (lists of persistent calls). A codec that fails reports the problem to the LoadContext,
 // which adds the file and JSON location, and leaves the field unchanged.
 #pragma once
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,16 +27,20 @@ namespace engine {
 using Json = nlohmann::json;
 
 struct IdRemap {
-    struct Hash {
-        // Shifted in 64 bits: size_t has 32 in the browser build.
-        size_t operator()(const ObjectId& id) const {
-            return size_t((uint64_t(id.index) << 32) ^ id.generation);
-        }
-    };
-    std::unordered_map<ObjectId, ObjectId, Hash> map;
+    // Old id -> new id, in one flat list sorted by Seal(): a copy of a house maps a hundred ids,
+    // and a street copies a thousand houses at start.
+    std::vector<std::pair<ObjectId, ObjectId>> pairs;
+    void Add(ObjectId from, ObjectId to) { pairs.emplace_back(from, to); }
+    // Sorts the list; call once every pair is in, before the first lookup.
+    void Seal() {
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
+    }
     ObjectId operator()(ObjectId old) const {
-        auto it = map.find(old);
-        return it == map.end() ? old : it->second;
+        // Old ids are live objects, so no two share a slot index.
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), old.index,
+                                   [](const auto& p, uint32_t index) { return p.first.index < index; });
+        return it != pairs.end() && it->first == old ? it->second : old;
     }
 };
 

@@ -98,6 +98,20 @@ std::string TypeName(const Component& c);
 // object: " before it is attached).
 std::string ErrorPrefix(const Component& c);
 
+namespace detail {
+// A field of this kind can hold no object id: a copy needs no remap pass over it (a street
+// copies a thousand houses of a few hundred fields each at start).
+template <class M>
+struct HoldsNoIds
+    : std::bool_constant<std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string> ||
+                         std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4> ||
+                         std::is_same_v<M, Quat>> {};
+template <class T>
+struct HoldsNoIds<std::shared_ptr<T>> : std::true_type {};  // assets, shared by path
+template <class T>
+struct HoldsNoIds<std::vector<T>> : HoldsNoIds<T> {};
+}  // namespace detail
+
 template <class T, class M>
 FieldInfo MakeField(std::string name, M T::*member) {
     FieldInfo f;
@@ -105,9 +119,10 @@ FieldInfo MakeField(std::string name, M T::*member) {
     f.read = [member](Component& o, const Json& j, LoadContext& ctx) {
         return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx);
     };
-    f.remap = [member](Component& o, const IdRemap& r) {
-        FieldCodec<M>::Remap(static_cast<T&>(o).*member, r);
-    };
+    if constexpr (!detail::HoldsNoIds<M>::value)
+        f.remap = [member](Component& o, const IdRemap& r) {
+            FieldCodec<M>::Remap(static_cast<T&>(o).*member, r);
+        };
     f.kind = FieldText<M>::kind;
     f.show = [member](const Component& o) { return FieldText<M>::Show(static_cast<const T&>(o).*member); };
     if constexpr (requires { FieldText<M>::Choices(); }) f.choices = FieldText<M>::Choices();

@@ -179,6 +179,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, FrameRoutine routine) {
     s.frame = h;
     ++s.generation;
     owners[index] = owner ? owner->id() : ObjectId{};
+    if (owner) ++owner->liveRoutines;
     s.running = false;
     s.stopRequested = false;
     s.live = true;
@@ -202,11 +203,15 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner || liveCount == 0) return;
+    if (!owner || liveCount == 0 || owner->liveRoutines == 0) return;
     ObjectId id = owner->id();
-    for (uint32_t index = 1; index < slots.size(); ++index) {
+    // A street of houses tears down thousands of components: stop at the last of this one's.
+    uint32_t left = owner->liveRoutines;
+    for (uint32_t index = 1; index < slots.size() && left > 0; ++index) {
         Slot& s = slots[index];
-        if (!s.live || s.stopRequested || owners[index] != id) continue;
+        if (!s.live || owners[index] != id) continue;
+        --left;
+        if (s.stopRequested) continue;
         if (s.running)
             s.stopRequested = true;
         else
@@ -232,6 +237,11 @@ void RoutineScheduler::Free(uint32_t index) {
     s.stopRequested = false;
     ++s.generation;  // queued entries of this routine now read as stale
     --liveCount;
+    // The owner may be gone already (a routine that destroyed its own component ends later).
+    if (Object* o = Object::Lookup(owners[index])) {
+        auto* c = static_cast<Component*>(o);
+        if (c->liveRoutines > 0) --c->liveRoutines;
+    }
     routineEnded = true;
     freeSlots.push_back(index);
     if (frame) frame.destroy();

@@ -63,8 +63,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& rem
     dt.localPosition = st.localPosition;
     dt.localRotation = st.localRotation;
     dt.localScale = st.localScale;
-    remap.map[src.id()] = dst->id();
-    remap.map[st.id()] = dt.id();
+    remap.Add(src.id(), dst->id());
+    remap.Add(st.id(), dt.id());
     for (auto& c : src.Components()) {
         if (c.get() == &st) continue;
         const TypeInfo* type = Registry::TypeOf(*c);
@@ -75,7 +75,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& rem
         }
         auto copy = type->clone(*c);
         copy->type = type;
-        remap.map[c->id()] = copy->id();
+        remap.Add(c->id(), copy->id());
         dst->Attach(std::move(copy));  // not in a scene yet: no hooks
     }
     for (auto& ch : src.Children()) {
@@ -116,7 +116,9 @@ void Scene::RunCreationHooks(GameObject& root) {
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     IdRemap remap;
+    remap.pairs.reserve(256);
     auto copy = CloneTree(original, remap);
+    remap.Seal();
     RemapTree(*copy, remap);
     copy->SetName(original.name() + "(Clone)");
     Vec3 wp = original.transform().position();

@@ -91,10 +91,12 @@ void Input::BeginFrame() {
         t.deltaPosition = Vec2(0);
     }
 
-    std::vector<InputEvent> pending;
+    // The three lists trade buffers and keep them: a pointer moving every frame allocates nothing.
+    static std::vector<InputEvent> pending, deferred;
+    pending.clear();
+    deferred.clear();
     pending.swap(queue);
     if (latchFilter) latchFilter(pending);
-    std::vector<InputEvent> deferred;
     for (const InputEvent& e : pending) {
         using K = InputEvent::Kind;
         switch (e.kind) {

@@ -96,7 +96,7 @@ void Canvas::CollectActiveCanvases(std::vector<Canvas*>& out) {
         for (size_t j = i; j > 0 && before(registered[j], registered[j - 1]); --j)
             std::swap(registered[j], registered[j - 1]);
     for (auto& r : registered)
-        if (r.canvas->isActiveAndEnabled() && IsRootCanvas(*r.canvas)) out.push_back(r.canvas.get());
+        if (r.canvas->isActiveAndEnabled() && r.canvas->isRootCanvas()) out.push_back(r.canvas.get());
 }
 
 void Canvas::RefreshAll() {
@@ -119,7 +119,17 @@ void Canvas::Refresh() {
     if (laidOutRevision == Screen::revision() && laidOutScale == s) return;
     laidOutRevision = Screen::revision();  // first, so the layout below does not come back here
     laidOutScale = s;
-    if (IsRootCanvas(*this)) Layout();
+    if (isRootCanvas()) Layout();
+}
+
+bool Canvas::isRootCanvas() {
+    // Asked for every canvas several times a frame: walk the parents only when the hierarchy
+    // changed (a reparenting, or a canvas added or destroyed above).
+    if (rootRevision != GameObject::StructureRevision()) {
+        root = IsRootCanvas(*this);
+        rootRevision = GameObject::StructureRevision();
+    }
+    return root;
 }
 
 void Canvas::Layout() {

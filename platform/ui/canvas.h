@@ -41,6 +41,8 @@ class Canvas : public Component {
     // The screen rectangle the canvas covers, in pixels.
     Rect pixelRect() const;
     RectTransform* rectTransform() const;
+    // No canvas above it in the hierarchy.
+    bool isRootCanvas();
 
     // Lays the canvas out for the current screen when it changed since the last time.
     void Refresh();
@@ -72,6 +74,8 @@ class Canvas : public Component {
     float laidOutMatch = -1.f;
     float laidOutConstant = -1.f;
     uint64_t registration = 0;
+    uint64_t rootRevision = 0;  // GameObject::StructureRevision() when root was found
+    bool root = false;
     UiHitIndex hits;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "city_world.h"
 #include "game/camera/main_camera_controller.h"
@@ -240,6 +241,102 @@ TEST(CityVault, PauseStoresTheTimeAndResumeCreditsTheTimeAway) {
     w.now += 5;
     w.e.Quit();
     EXPECT_EQ(w.store->GetString("APPLICATION_QUIT_PAUSE_TIME"), "12/24/2026 12:02:05");
+}
+
+// A long street comes back a batch of houses a frame, the first batch within the start.
+TEST(CityStart, ALongStreetIsRebuiltABatchOfHousesAFrame) {
+    const int batch = CityManager::kHousesRebuiltPerFrame, n = 2 * batch + 3;
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", n);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+    for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "12", 0);
+    ASSERT_TRUE(w.Start());
+    auto placed = [&] {
+        int count = 0;
+        for (int i = 0; i < n; ++i) count += w.city()->HouseAt(i) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(w.city()->OccupiedSpots(), n) << "every stored spot counts from the start";
+    EXPECT_EQ(placed(), batch);
+    EXPECT_TRUE(w.city()->Rebuilding());
+    w.Frame();
+    EXPECT_EQ(placed(), 2 * batch);
+    w.Frame();
+    EXPECT_EQ(placed(), n);
+    EXPECT_FALSE(w.city()->Rebuilding());
+    EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), 12.f);
+    EXPECT_EQ(w.city()->UpgradeIndexOf(n - 1), 0);
+    EXPECT_EQ(w.spot(n - 1)->profitText->text, "12/150");
+}
+
+// Whatever reads or changes the houses first places every one still waiting.
+TEST(CityStart, TheRestOfTheRebuildHappensAtOnceBeforeTheHousesAreUsed) {
+    const int n = CityManager::kHousesRebuiltPerFrame + 4;
+    struct Case {
+        const char* what;
+        std::function<void(World&)> act;
+    };
+    const Case cases[] = {
+        {"the first vault tick", [](World& w) { w.Ticks(1); }},
+        {"a collect", [n](World& w) { w.city()->ClaimHouseVault(n - 1); }},
+        {"an upgrade", [n](World& w) { w.city()->UpgradeHouse(n - 1); }},
+        {"a reset", [](World& w) { w.city()->ResetGameCycle(); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.store->SetInt("CITY_TOTAL_SPOTS", n);
+        w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+        w.StoreQuitTime(kNoon - 30);
+        for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "10", -1);
+        ASSERT_TRUE(w.Start());
+        ASSERT_TRUE(w.city()->Rebuilding()) << c.what;
+        w.SetCoins(100000);
+        c.act(w);
+        EXPECT_FALSE(w.city()->Rebuilding()) << c.what;
+        if (std::string(c.what) == "a reset") {
+            EXPECT_FALSE(w.store->HasKey(std::to_string(n) + "_0_0")) << "the last house's choices go too";
+            continue;
+        }
+        ASSERT_NE(w.city()->HouseAt(n - 1), nullptr) << c.what;
+    }
+    World w;  // the time away reaches the last house at the first tick
+    w.store->SetInt("CITY_TOTAL_SPOTS", n);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+    w.StoreQuitTime(kNoon - 30);
+    for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "10", -1);
+    ASSERT_TRUE(w.Start());
+    w.Ticks(1);
+    EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), w.city()->Vault(0));
+    EXPECT_FLOAT_EQ(w.city()->Vault(0), 10.f + 100.f / 300.f * 31.f);
+}
+
+// A long street's tick rewrites a bounded batch of records in turn; pause and quit write the rest.
+TEST(CityVault, ALongStreetRewritesItsRecordsInTurnAndAllOfThemOnPauseAndQuit) {
+    const int n = CityManager::kRecordsPerTick + 6;
+    for (bool quit : {false, true}) {
+        World w;
+        w.store->SetInt("CITY_TOTAL_SPOTS", n);
+        w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+        for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "0", -1);
+        ASSERT_TRUE(w.Start());
+        auto written = [&](const std::string& vault) {
+            int count = 0;
+            for (int i = 0; i < n; ++i)
+                count += w.Record(i) == std::to_string(i + 1) + ",House_0_Low," + vault + ",-1";
+            return count;
+        };
+        w.Ticks(1);
+        EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), 1.f / 3.f) << "every vault fills at every tick";
+        EXPECT_EQ(written("0.3333333"), CityManager::kRecordsPerTick);
+        EXPECT_EQ(written("0"), n - CityManager::kRecordsPerTick);
+        w.Ticks(1);
+        EXPECT_EQ(written("0"), 0) << "the second tick goes on where the first stopped";
+        if (quit)
+            w.e.Quit();
+        else
+            w.e.Pause(true);
+        EXPECT_EQ(written("0.6666667"), n) << (quit ? "quit" : "pause");
+    }
 }
 
 TEST(CityCollect, CollectingPaysTheWholeCoinsKeepsTheFractionAndStoresZero) {

@@ -280,3 +280,31 @@ TEST_F(RoutineTest, AComponentStopsOnlyItsOwnRoutines) {
     host->StopRoutine(h);
     EXPECT_FALSE(h.IsRunning());
 }
+
+// Stopping by owner keeps count of each component's routines: ended ones and slots taken over
+// by another component must neither hide a live routine nor stop a stranger's.
+TEST_F(RoutineTest, StopAllRoutinesFindsEveryLiveRoutineAfterOthersEndedAndSlotsWereReused) {
+    Host* other = engine.scene().CreateObject("other")->AddComponent<Host>();
+    Probe shortA, shortB, longA, longB, mine1, mine2;
+    host->StartRoutine(WaitThenMark(&shortA, 0.f));
+    host->StartRoutine(WaitThenMark(&shortB, 0.f));
+    host->StartRoutine(CountFrames(&longA));
+    engine.RunFrame();                         // the two short ones end; their slots are free
+    other->StartRoutine(CountFrames(&longB));  // takes one of them
+    host->StartRoutine(CountFrames(&mine1));   // and the other
+    host->StartRoutine(CountFrames(&mine2));   // a new slot
+    engine.RunFrame();
+    host->StopAllRoutines();
+    const int a = longA.steps, m1 = mine1.steps, m2 = mine2.steps, b = longB.steps;
+    engine.RunFrames(3);
+    EXPECT_EQ(longA.steps, a);
+    EXPECT_EQ(mine1.steps, m1);
+    EXPECT_EQ(mine2.steps, m2);
+    EXPECT_EQ(longB.steps, b + 3) << "another component's routine goes on";
+    // Started again after the stop: stopped again by the next one.
+    Probe again;
+    host->StartRoutine(CountFrames(&again));
+    host->StopAllRoutines();
+    engine.RunFrames(2);
+    EXPECT_EQ(again.steps, 1);
+}
