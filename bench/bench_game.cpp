@@ -53,6 +53,9 @@ struct Game {
         engine::AnalyticsKit::SetCurrent(analytics.get());
         loader = std::make_unique<engine::ResourceLoader>(std::filesystem::path(TINTTOWN_SOURCE_DIR) /
                                                           "resources");
+        // As the program runs: a load hands over in a later frame, whatever the wall clock, so
+        // the fixed-step frames here do not outrun the loader's worker.
+        loader->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);
         // The program's frame transaction (app/session.cpp).

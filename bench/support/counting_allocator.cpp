@@ -249,7 +249,9 @@ bool CountsEveryAllocationPath() {
                                    return posixMemalignFn(&p, 64, 24) == 0 ? p : nullptr;
                                },
                                freeFn)},
-        {"sqlite3_malloc", Counted([] { return sqlite3_malloc(24); }, [](void* p) { sqlite3_free(p); })},
+        // Above the store's pooled sizes, so the probe reaches the heap and is not served from a
+        // block the pool kept.
+        {"sqlite3_malloc", Counted([] { return sqlite3_malloc(1 << 16); }, [](void* p) { sqlite3_free(p); })},
     };
     bool ok = true;
     for (const Path& p : paths)
