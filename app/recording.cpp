@@ -154,6 +154,17 @@ RecordingRead ReadRecording(const std::filesystem::path& file, const std::string
             if (w.size() != 2 || !Number(w[1], r.value))
                 return fail("expected '" + word + " SECONDS', " + found);
             (word == "clock" ? rec.clock : rec.utc).push_back(r);
+        } else if (word == "loads") {
+            Recording::Reading r;
+            if (w.size() != 3 || !Number(w[1], r.frame) || !Number(w[2], r.value) || r.value < 1)
+                return fail("expected 'loads FRAME TICKET' with whole numbers, " + found);
+            const Recording::Reading* last = rec.loads.empty() ? nullptr : &rec.loads.back();
+            if (r.frame > framesSoFar + 1 || (last && (r.frame <= last->frame || r.value <= last->value)))
+                return fail(
+                    "loads out of order: frames and tickets rise, and a frame hands over before the next "
+                    "frame line, " +
+                    found);
+            rec.loads.push_back(r);
         } else if (word == "pause" || word == "resume" || word == "quit") {
             if (w.size() != 1) return fail("expected '" + word + "' alone, " + found);
             auto c = word == "pause"    ? Recording::Control::Pause
@@ -179,9 +190,9 @@ RecordingRead ReadRecording(const std::filesystem::path& file, const std::string
             for (const auto& n : kEvents)
                 if (word == n.word) kind = &n;
             if (!kind)
-                return fail(
-                    "unknown entry '" + word +
-                    "' (expected frame, screen, an input event, clock, utc, pause, resume, quit or end)");
+                return fail("unknown entry '" + word +
+                            "' (expected frame, screen, an input event, clock, utc, loads, pause, resume, "
+                            "quit or end)");
             if (rec.frames.empty()) return fail("an input event before the first frame, " + found);
             engine::InputEvent e;
             e.kind = kind->kind;

@@ -2,7 +2,7 @@
 // file, one entry a line, written as the run goes (docs/REPLAY.md has the whole format):
 //
 //   tinttown-recording 1            the format
-//   version 0.17.0                  the game that recorded it: another version is refused
+//   version 0.18.0                  the game that recorded it: another version is refused
 //   seed 1234                       the random seed the run used
 //   clock 63908236800               a reading of the local wall clock (civil seconds)
 //   utc 1766620800                  a reading of the UTC clock (analytics time stamps)
@@ -11,6 +11,8 @@
 //   pointer 540 960                 the input events the frame latched, in order: pointer,
 //   button-down 0 / button-up 0     scroll, touch-begin/-move/-end/-cancel, key-down/-up
 //   pause / resume / quit           the app lost focus, got it back, quit (between frames)
+//   loads 120 7                     frame 120 handed the asynchronous loads through the loader's
+//                                   ticket 7 over (the window hands a load over when it is read)
 //   end 4321                        the run ended normally after this many frames
 //
 // A reading belongs to the frame it follows (before the first frame line: the scene's load).
@@ -50,7 +52,8 @@ struct Recording {
     std::vector<Control> beforeFirstFrame;
     std::vector<Frame> frames;
     std::vector<Reading> clock, utc;
-    bool finished = false;  // has its end line
+    std::vector<Reading> loads;  // frame and the last loader ticket it handed over, rising
+    bool finished = false;       // has its end line
 };
 
 struct RecordingRead {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/data/resource_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
@@ -23,6 +24,10 @@ int64_t SystemLocalNow() {
 }
 
 void RestoreSystemSources() {
+    if (engine::ResourceLoader* loader = engine::ResourceLoader::Current()) {
+        loader->SetHandOverListener(nullptr);
+        loader->SetHandOverScript(nullptr);
+    }
     engine::Input::SetLatchFilter(nullptr);
     engine::LocalClock::SetSource(nullptr);
     engine::AnalyticsKit::SetClock(nullptr);
@@ -88,6 +93,11 @@ void Recorder::Attach(engine::Engine& engine) {
         Line("utc " + std::to_string(now));
         return now;
     });
+    // Loads hand over when the disk allows, so the file says in which frame each one did.
+    if (engine::ResourceLoader* loader = engine::ResourceLoader::Current())
+        loader->SetHandOverListener([this](uint64_t ticket) {
+            Line("loads " + std::to_string(engine::Time::frameCount()) + " " + std::to_string(ticket));
+        });
     engine::Engine* eng = &engine;
     pauseHook = engine.AddPhaseHook(engine::FramePhase::Pause, [this, eng] {
         Line(ControlLine(eng->paused() ? Recording::Control::Pause : Recording::Control::Resume));
@@ -127,6 +137,13 @@ void Replayer::Attach(engine::Engine& engine) {
     });
     engine::LocalClock::SetSource([this] { return Take(rec.clock, clockAt, "local clock"); });
     engine::AnalyticsKit::SetClock([this] { return Take(rec.utc, utcAt, "UTC clock"); });
+    // The loads hand over in the frames the recording says, waiting for the worker if need be.
+    if (engine::ResourceLoader* loader = engine::ResourceLoader::Current())
+        loader->SetHandOverScript([this]() -> uint64_t {
+            const uint64_t frame = engine::Time::frameCount();
+            if (loadsAt >= rec.loads.size() || rec.loads[loadsAt].frame != frame) return 0;
+            return static_cast<uint64_t>(rec.loads[loadsAt++].value);
+        });
 }
 
 int64_t Replayer::Take(std::vector<Recording::Reading>& readings, size_t& cursor, const char* what) {
@@ -186,10 +203,11 @@ void Replayer::Finish() {
 
 void Replayer::CheckAllRead() {
     // Readings the game never asked for: it did less than the recorded run (a purchase short).
-    const size_t unread = (rec.clock.size() - clockAt) + (rec.utc.size() - utcAt);
+    const size_t unread =
+        (rec.clock.size() - clockAt) + (rec.utc.size() - utcAt) + (rec.loads.size() - loadsAt);
     if (unread > 0 && !divergence) {
         engine::Log::Error("Replay: the game left " + std::to_string(unread) +
-                           " recorded clock readings unread; it took another way");
+                           " recorded clock readings or load hand-overs unread; it took another way");
         divergence = true;
     }
 }

@@ -1,13 +1,13 @@
 // Recorder and Replayer: a run's outside world written down and fed back, at the engine's seams
 // so that the window and headless runs record the same way. The recorder sees every frame's
 // step and latched input events (Input's latch filter), every reading of the local and the UTC
-// clock (LocalClock's and AnalyticsKit's sources) and the pause, resume and quit calls (engine
-// phase hooks), and writes them to the file as they happen, flushed every frame, so a crash
-// leaves the recording too. The replayer puts a checked Recording (app/recording.h) in place of
-// those sources: the caller asks it for each frame's step and runs the frame; it replaces the
-// frame's input with the recorded events and hands out the recorded clock readings in order.
-// Both set engine-wide sources: one of them at a time, attached to the current engine, main
-// thread only; each restores the system sources when it goes.
+// clock (LocalClock's and AnalyticsKit's sources), the frames in which the resource loader
+// handed asynchronous loads over, and the pause, resume and quit calls (engine phase hooks), and writes them
+// to the file as they happen, flushed every frame, so a crash leaves the recording too. The replayer puts a
+// checked Recording (app/recording.h) in place of those sources: the caller asks it for each frame's step and
+// runs the frame; it replaces the frame's input with the recorded events and hands out the recorded clock
+// readings in order. Both set engine-wide sources: one of them at a time, attached to the current engine,
+// main thread only; each restores the system sources when it goes.
 #pragma once
 #include <cstdio>
 #include <filesystem>
@@ -80,7 +80,7 @@ class Replayer {
     Recording rec;
     engine::Engine* eng = nullptr;
     size_t next = 0;  // the frame BeginFrame hands out next
-    size_t clockAt = 0, utcAt = 0;
+    size_t clockAt = 0, utcAt = 0, loadsAt = 0;
     bool quitDone = false;
     bool finished = false;
     bool divergence = false;

@@ -28,10 +28,12 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
     engine::Random::Seed(seedUsed);
     resources = std::make_unique<engine::ResourceLoader>(ResourceRoot(o.resources, argv0));
     engine::ResourceLoader::SetCurrent(resources.get());
-    // Loads hand over by frame count, not by the wall clock, so the same seed and steps play
-    // the same timeline: headless runs repeat, and every window run can be replayed from its
-    // recording.
-    resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
+    // Fixed-step runs (headless, the window's screenshot) hand loads over by frame count, not
+    // by the wall clock, so the same seed and steps play the same timeline. The window hands a
+    // load over as soon as it is read, so the frame loop never waits for the disk; its recording
+    // keeps the frames it did that in, and a replay hands over in those.
+    if (o.mode == Mode::Headless || !o.screenshot.empty())
+        resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
     commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });

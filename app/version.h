@@ -4,6 +4,6 @@
 
 namespace tinttown_app {
 
-inline constexpr const char* kGameVersion = "0.17.0";
+inline constexpr const char* kGameVersion = "0.18.0";
 
 }  // namespace tinttown_app

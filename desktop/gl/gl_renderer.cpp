@@ -51,9 +51,14 @@ void GlRenderer::SetViewport(int width, int height) {
 
 void GlRenderer::Draw(const engine::RenderFrame& frame) {
     if (!initialized) return;
+#if TINTTOWN_GL_ES
+    // WebGL 2 has no timer queries of its own (only an extension browsers often leave out).
+    [[maybe_unused]] const bool timed = false;
+#else
     CollectGpuTimes();
     const bool timed = timerPending < kTimerQueries;
     if (timed) glBeginQuery(GL_TIME_ELAPSED, timers[timerNext]);
+#endif
     int calls = 0;
     glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
@@ -70,11 +75,13 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
     engine::CollectUiDrawList(uiItems);
     ui.Draw(uiItems, viewW, viewH, sprite, batch, resources, fontSet, &calls);
     uiItems.clear();  // holds handles only for this frame
+#if !TINTTOWN_GL_ES
     if (timed) {
         glEndQuery(GL_TIME_ELAPSED);
         timerNext = (timerNext + 1) % kTimerQueries;
         ++timerPending;
     }
+#endif
 
     lastDrawCalls = calls;
     // Now and then, free the GPU copies of meshes and textures nobody holds any more.
@@ -82,6 +89,7 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
 }
 
 void GlRenderer::CollectGpuTimes() {
+#if !TINTTOWN_GL_ES
     while (timerPending > 0) {
         const unsigned q = timers[(timerNext - timerPending + kTimerQueries) % kTimerQueries];
         GLint ready = 0;
@@ -93,6 +101,7 @@ void GlRenderer::CollectGpuTimes() {
         ++gpuResults;
         --timerPending;
     }
+#endif
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -39,13 +39,19 @@ uint64_t AssetWorker::Submit(Work work) {
     return ticket;
 }
 
-std::vector<AssetWorker::MainStep> AssetWorker::TakeFinished() {
+std::vector<AssetWorker::MainStep> AssetWorker::TakeFinished(uint64_t* through) {
     std::lock_guard lock(mutex);
     std::vector<MainStep> out;
     out.reserve(finished.size());
+    if (through) *through = finished.empty() ? 0 : finished.back().first;
     for (auto& [ticket, step] : finished) out.push_back(std::move(step));
     finished.clear();
     return out;
+}
+
+uint64_t AssetWorker::submitted() {
+    std::lock_guard lock(mutex);
+    return lastTicket;
 }
 
 std::vector<AssetWorker::MainStep> AssetWorker::TakeThrough(uint64_t ticket) {

@@ -28,11 +28,14 @@ class AssetWorker {
 
     // The work's ticket (from 1); 0 when the worker is stopping and drops it.
     uint64_t Submit(Work work);
-    // The steps of finished work, in the order the work finished.
-    std::vector<MainStep> TakeFinished();
+    // The steps of finished work, in the order the work finished; `through`, when given, gets
+    // the last ticket taken (0 when none).
+    std::vector<MainStep> TakeFinished(uint64_t* through = nullptr);
     // Waits until the work up to this ticket has finished, then takes its steps in order; the
     // steps of later work stay for a later take. Returns at once after Stop.
     std::vector<MainStep> TakeThrough(uint64_t ticket);
+    // The last ticket handed out.
+    uint64_t submitted();
     void Stop();
 
   private:

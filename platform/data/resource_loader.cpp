@@ -358,17 +358,26 @@ void ResourceLoader::FinishAsync(const Key& key, const FileKind& kind, Fetched f
 }
 
 void ResourceLoader::Poll() {
-    if (handOver == HandOver::AsSoonAsRead) {
-        for (auto& step : worker.TakeFinished()) step();
-        return;
+    uint64_t through = 0;
+    if (handOverScript) {
+        // Never past what was asked of the worker: a ticket it will not get would be waited for
+        // forever (a replay that took another way).
+        through = std::min(handOverScript(), worker.submitted());
+        for (auto& step : worker.TakeThrough(through)) step();
+    } else if (handOver == HandOver::AsSoonAsRead) {
+        for (auto& step : worker.TakeFinished(&through)) step();
+    } else {
+        // Every request of an earlier frame is handed over now, however long its reading takes;
+        // tickets rise with frames, so the newest due ticket covers them all.
+        const uint64_t now = Time::frameCount();
+        uint64_t due = 0;
+        for (auto& [key, entry] : pending)
+            if (entry.frame < now && entry.ticket > due) due = entry.ticket;
+        auto steps = worker.TakeThrough(due);
+        if (!steps.empty()) through = due;
+        for (auto& step : steps) step();
     }
-    // Every request of an earlier frame is handed over now, however long its reading takes;
-    // tickets rise with frames, so the newest due ticket covers them all.
-    const uint64_t now = Time::frameCount();
-    uint64_t due = 0;
-    for (auto& [key, entry] : pending)
-        if (entry.frame < now && entry.ticket > due) due = entry.ticket;
-    for (auto& step : worker.TakeThrough(due)) step();
+    if (through > 0 && handOverListener) handOverListener(through);
 }
 
 void ResourceLoader::AttachTo(Engine& engine) {

@@ -75,6 +75,14 @@ class ResourceLoader {
     enum class HandOver { AsSoonAsRead, NextFrame };
     void SetHandOver(HandOver when) { handOver = when; }
     HandOver handOverMode() const { return handOver; }
+    // Told, at each Poll that handed loads over, the last worker ticket it handed over: what a
+    // recording keeps so that a replay hands the same loads over in the same frames.
+    void SetHandOverListener(std::function<void(uint64_t ticket)> listener) {
+        handOverListener = std::move(listener);
+    }
+    // In place of the hand-over mode: each Poll hands over the work through the ticket this
+    // returns (0: none), waiting for the worker if need be. A replay's recorded hand-overs.
+    void SetHandOverScript(std::function<uint64_t()> script) { handOverScript = std::move(script); }
 
     // Hands finished asynchronous loads over. Main thread, once per frame.
     void Poll();
@@ -163,6 +171,8 @@ class ResourceLoader {
     std::vector<std::string> errors;
     std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
     HandOver handOver = HandOver::AsSoonAsRead;
+    std::function<void(uint64_t)> handOverListener;
+    std::function<uint64_t()> handOverScript;
     AssetWorker worker;
     Connection pollHook;  // last: goes first, so no Poll reaches a loader being torn down
 

@@ -410,12 +410,21 @@ PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<R
     }
     // The system's SQLite zeroes the bytes of every value it replaces; a preference is no secret,
     // and the zeroing costs each rewritten key its share of a commit.
-    if (mode.writing && ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
-                         (rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
-                         (rc = Exec("PRAGMA secure_delete=OFF")) != SQLITE_OK))
+#ifdef TINTTOWN_NO_THREADS
+    // No thread to hand the disk's flushes to (the browser's file system keeps them in memory
+    // until it is copied out anyway): SQLite flushes in the commit and checkpoints by itself.
+    const char* synchronous = "PRAGMA synchronous=FULL";
+#else
+    const char* synchronous = "PRAGMA synchronous=NORMAL";
+#endif
+    if (mode.writing &&
+        ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Exec(synchronous)) != SQLITE_OK ||
+         (rc = Exec("PRAGMA secure_delete=OFF")) != SQLITE_OK))
         return failed(rc);
+#ifndef TINTTOWN_NO_THREADS
     // Replaces SQLite's own checkpointing after commits, which would wait for the disk here.
     if (mode.writing) sqlite3_wal_hook(db, &PrefDatabase::OnWalCommit, this);
+#endif
     return Verdict::Usable;
 }
 

@@ -55,7 +55,7 @@ TEST_F(RecordingFile, EveryEntryReadsBackAsWritten) {
     const double step = 0.1 + 0.2;  // not a short decimal: the text must still be exact
     std::string text = kHead + "clock 5\n" + FrameLine(step) + "\n" + ScreenLine({540, 960, 96.5f}) + "\n";
     for (const auto& e : events) text += EventLine(e) + "\n";
-    text += "utc 9\npause\nclock 6\nresume\n" + FrameLine(1.0 / 60) + "\nquit\nend 2\n";
+    text += "utc 9\nloads 1 1\npause\nclock 6\nresume\n" + FrameLine(1.0 / 60) + "\nloads 2 3\nquit\nend 2\n";
 
     RecordingRead read = ReadRecording(Write(text), "1.2.3");
     ASSERT_TRUE(read.recording) << read.error;
@@ -90,6 +90,11 @@ TEST_F(RecordingFile, EveryEntryReadsBackAsWritten) {
     EXPECT_EQ(r.clock[1].value, 6);
     ASSERT_EQ(r.utc.size(), 1u);
     EXPECT_EQ(r.utc[0].value, 9);
+    // Hand-overs name their frame: a poll may come before the frame's line is written.
+    ASSERT_EQ(r.loads.size(), 2u);
+    EXPECT_EQ(r.loads[0].frame, 1u);
+    EXPECT_EQ(r.loads[0].value, 1);
+    EXPECT_EQ(r.loads[1].value, 3);
 }
 
 TEST_F(RecordingFile, DamagedTruncatedAndForeignFilesAreRefusedSayingWhere) {
@@ -127,6 +132,11 @@ TEST_F(RecordingFile, DamagedTruncatedAndForeignFilesAreRefusedSayingWhere) {
         {kHead + "frame nan\n", "expected 'frame STEP' with a step from 0 to 1 second, found 'frame nan'"},
         {kHead + frame + "screen 0 960 96\n", "expected 'screen WIDTH HEIGHT DPI' with sizes of at least 1"},
         {kHead + frame + "\n", "line 5 (frame 1): empty line"},
+        {kHead + frame + "loads 1\n", "line 5 (frame 1): expected 'loads FRAME TICKET' with whole numbers"},
+        {kHead + frame + "loads 1 0\n",
+         "expected 'loads FRAME TICKET' with whole numbers, found 'loads 1 0'"},
+        {kHead + frame + "loads 3 1\n", "line 5 (frame 1): loads out of order"},
+        {kHead + frame + "loads 1 2\n" + frame + "loads 2 2\n", "line 7 (frame 2): loads out of order"},
     };
     for (const Case& c : cases) {
         RecordingRead read = ReadRecording(Write(c.text), "1.2.3");

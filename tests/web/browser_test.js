@@ -38,7 +38,13 @@ async function finish(code) {
     c.once('exit', resolve);
     c.kill('SIGKILL');
   })));
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  // Helper processes of the browser may still write into it; a profile left in /tmp must not
+  // turn the verdict.
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  } catch (e) {
+    console.error('note: could not remove ' + profile + ': ' + e.code);
+  }
   process.exit(code);
 }
 

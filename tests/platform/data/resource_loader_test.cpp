@@ -253,6 +253,70 @@ TEST(ResourceLoader, OnTheNextFrameHandOverALoadCompletesOnTheFrameAfterItsReque
     }
 }
 
+// A recording keeps the frame and ticket of every hand-over; a replay's script hands over in
+// exactly those frames: not earlier when the worker is done long before, waiting when it is not,
+// and never for a ticket the worker was not given.
+TEST(ResourceLoader, HandOversAreToldAndCanBeScriptedFrameByFrame) {
+    std::vector<std::pair<uint64_t, uint64_t>> told;
+    {
+        Engine e;
+        ResourceLoader loader(FixtureRoot());
+        loader.AttachTo(e);
+        loader.SetHandOverListener([&](uint64_t ticket) { told.emplace_back(Time::frameCount(), ticket); });
+        auto probe = loader.LoadAsync<TestMaterial>("Materials/Probe");
+        auto house = loader.LoadAsync<Prefab>("Houses/House_1");
+        RunUntil(e, [&] { return probe->isDone() && house->isDone(); });
+        ASSERT_TRUE(probe->isDone() && house->isDone());
+    }
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().second, 2u) << "the last hand-over covers both tickets";
+
+    for (bool workerIsSlow : {false, true}) {
+        SCOPED_TRACE(workerIsSlow ? "slow worker" : "fast worker");
+        GateGuard gate;
+        Engine e;
+        ResourceLoader loader(FixtureRoot());
+        loader.AttachTo(e);
+        // Ticket 1 in frame 4, ticket 2 in frame 6; 99 was never asked for.
+        loader.SetHandOverScript([] {
+            switch (Time::frameCount()) {
+                case 4:
+                    return uint64_t{1};
+                case 6:
+                    return uint64_t{2};
+                case 7:
+                    return uint64_t{99};
+                default:
+                    return uint64_t{0};
+            }
+        });
+        auto probe = loader.LoadAsync<TestMaterial>("Materials/Probe");
+        auto blob = loader.LoadAsync<TestBlob>("Blobs/Note");
+        std::thread opener;
+        if (workerIsSlow) {
+            opener = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                TestBlob::Gate = true;
+            });
+        } else {
+            TestBlob::Gate = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        e.RunFrames(3);
+        EXPECT_FALSE(probe->isDone()) << "read, but not its frame yet";
+        e.RunFrame();
+        EXPECT_TRUE(probe->isDone());
+        EXPECT_FALSE(blob->isDone());
+        e.RunFrame();
+        EXPECT_FALSE(blob->isDone());
+        e.RunFrame();  // frame 6 waits for the blob's decoding if need be
+        if (opener.joinable()) opener.join();
+        EXPECT_TRUE(blob->isDone());
+        e.RunFrame();  // asks for a ticket beyond the last: returns at once
+        EXPECT_EQ(Time::frameCount(), 7u);
+    }
+}
+
 TEST(ResourceLoader, ASynchronousLoadDuringAnAsyncOneKeepsOneInstance) {
     GateGuard gate;
     Engine e;
