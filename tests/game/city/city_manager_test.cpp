@@ -271,15 +271,15 @@ TEST(CityStart, ALongStreetIsRebuiltABatchOfHousesAFrame) {
 
 // Whatever reads or changes the houses first places every one still waiting.
 TEST(CityStart, TheRestOfTheRebuildHappensAtOnceBeforeTheHousesAreUsed) {
-    const int n = CityManager::kHousesRebuiltPerFrame + 4;
+    constexpr int n = CityManager::kHousesRebuiltPerFrame + 4;
     struct Case {
         const char* what;
         std::function<void(World&)> act;
     };
     const Case cases[] = {
         {"the first vault tick", [](World& w) { w.Ticks(1); }},
-        {"a collect", [n](World& w) { w.city()->ClaimHouseVault(n - 1); }},
-        {"an upgrade", [n](World& w) { w.city()->UpgradeHouse(n - 1); }},
+        {"a collect", [](World& w) { w.city()->ClaimHouseVault(n - 1); }},
+        {"an upgrade", [](World& w) { w.city()->UpgradeHouse(n - 1); }},
         {"a reset", [](World& w) { w.city()->ResetGameCycle(); }},
     };
     for (const Case& c : cases) {
