@@ -1,10 +1,12 @@
 // Start-up of the real program, headless: `tinttown --headless` run as its own process on a data
 // dir holding 0, 100 and 1,000 city houses, told to stop after its first frame (one fixed step of
 // game time). The first frame is where the city rebuilds its street, so the figure covers process
-// start, scene load, the street's rebuild and the first frame, plus the quit and the exit after
-// it (an upper bound of the time to the first frame). Each data dir is timed several times after
-// a warm-up run and the median is quoted; peak resident memory comes from the kernel's own
-// accounting of the finished child.
+// start, scene load, the start of the street's rebuild and the first frame, plus the quit and the
+// exit after it (an upper bound of the time to the first frame). Each data dir is timed several
+// times after a warm-up run and the median is quoted. Peak resident memory comes from the
+// kernel's own accounting of the finished child, in runs of their own that go on past the first
+// vault tick: the street comes in over the frames after the first and that tick completes it, so
+// the figure is the peak of the whole street, not of its first frame.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - with 100 stored houses, the median start-up to the first frame is under 50 ms;
 //  - with 1,000 stored houses, the peak resident memory is under 40 MB.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/city/city_manager.h"
 #include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/figures.h"
@@ -29,6 +32,9 @@
 namespace {
 constexpr const char* kStep = "0.016666666666666666";  // the default fixed step: one frame
 constexpr int kRuns = 7;
+constexpr int kMemoryRuns = 3;
+// Game time past the first vault tick, which finishes any rebuild still under way: two frames more.
+const std::string kRebuiltSeconds = std::to_string(CityManager::kVaultTickDelay + 2.0 / 60.0);
 
 struct Run {
     bool ok = false;
@@ -37,11 +43,11 @@ struct Run {
     double peakMb = 0;
 };
 
-// One run of the program on `dataDir`, its output thrown away.
-Run RunOnce(const std::string& dataDir) {
+// One run of the program on `dataDir` for `seconds` of game time, its output thrown away.
+Run RunOnce(const std::string& dataDir, const char* seconds = kStep) {
     Run r;
     const char* argv[] = {TINTTOWN_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seconds",
-                          kStep,           "--dt",       kStep,        nullptr};
+                          seconds,         "--dt",       kStep,        nullptr};
     const double t0 = bench::WallMs();
     const pid_t pid = fork();
     if (pid < 0) return r;
@@ -111,6 +117,10 @@ bool CheckBudgets() {
             ok = ok && r.ok;
             wall.push_back(r.wallMs);
             cpu.push_back(r.cpuMs);
+        }
+        for (int i = 0; i < kMemoryRuns; ++i) {
+            const Run r = RunOnce(path, kRebuiltSeconds.c_str());
+            ok = ok && r.ok;
             peak.push_back(r.peakMb);
         }
         figures.Require("tinttown --headless starts and ends cleanly with " + name,
@@ -124,9 +134,11 @@ bool CheckBudgets() {
                              "ms");
         figures.Reported("  its CPU time (user + system)" + median, bench::Median(cpu), "ms");
         if (houses == 1000)
-            figures.AtMost("peak resident memory, " + name, bench::Largest(peak), "MB", 40);
+            figures.AtMost("peak resident memory, " + name + ", street rebuilt", bench::Largest(peak), "MB",
+                           40);
         else
-            figures.Reported("peak resident memory, " + name, bench::Largest(peak), "MB");
+            figures.Reported("peak resident memory, " + name + ", street rebuilt", bench::Largest(peak),
+                             "MB");
     }
     return figures.ok();
 }

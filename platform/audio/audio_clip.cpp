@@ -118,10 +118,28 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
     const size_t bytesPerSample = bits / 8;
     const size_t frameBytes = bytesPerSample * channels;
     const size_t frameCount = dataSize / frameBytes;
-    std::vector<float> samples(frameCount * channels);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data + i * bytesPerSample, format, bits);
-    auto clip = std::make_shared<AudioClip>(std::move(samples), int(channels), int(sampleRate));
+    auto clip = std::make_shared<AudioClip>();
+    clip->channelCount = int(channels);
+    clip->rate = int(sampleRate);
+    clip->frames = int(frameCount);
+    clip->seconds = float(double(frameCount) / double(sampleRate));
+    clip->wavFormat = format;
+    clip->wavBits = bits;
+    clip->wavData.assign(data, data + frameCount * frameBytes);
     return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (wavBits == 0) return pcm;  // not from a WAV file: nothing to convert
+    std::call_once(convertOnce, [this] {
+        const size_t bytesPerSample = wavBits / 8;
+        pcm.resize(wavData.size() / bytesPerSample);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = Sample(wavData.data() + i * bytesPerSample, wavFormat, wavBits);
+        wavData.clear();
+        wavData.shrink_to_fit();
+    });
+    return pcm;
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error) {

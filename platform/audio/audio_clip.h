@@ -1,11 +1,13 @@
 // AudioClip: a sound as the game sees it: its length in seconds, channels, sample rate and,
 // when decoded here, its samples (interleaved floats in -1..1). WAV files (PCM 8/16/24/32-bit
-// integer and 32-bit float) are decoded in the engine layer; Ogg Vorbis files keep their encoded
+// integer and 32-bit float) are read in the engine layer (their samples turned into floats the
+// first time they are asked for: a headless run never plays them); Ogg Vorbis files keep their encoded
 // bytes for the audio back end to decode, and take channels, rate and length from the Ogg
 // headers and the last page's granule position. Shared and read-only once loaded.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,8 @@ class AudioClip : public Asset {
     int frequency() const { return rate; }
     int samplesPerChannel() const { return frames; }
     // Interleaved samples; empty when the back end decodes the clip itself.
-    const std::vector<float>& samples() const { return pcm; }
-    bool hasSamples() const { return !pcm.empty(); }
+    const std::vector<float>& samples() const;
+    bool hasSamples() const { return frames > 0 && (wavBits != 0 || !pcm.empty()); }
     // Undecoded file bytes and their format ("ogg") for the back end; empty for WAV.
     const std::vector<uint8_t>& encoded() const { return encodedBytes; }
     const std::string& encodedFormat() const { return format; }
@@ -43,7 +45,13 @@ class AudioClip : public Asset {
     int channelCount = 1;
     int rate = 44100;
     int frames = 0;
-    std::vector<float> pcm;
+    // A WAV file's sample bytes, whole frames only, until the first samples() turns them into
+    // `pcm`; the once flag lets any thread be first.
+    mutable std::vector<float> pcm;
+    mutable std::vector<uint8_t> wavData;
+    mutable std::once_flag convertOnce;
+    uint16_t wavFormat = 0;
+    uint16_t wavBits = 0;
     std::vector<uint8_t> encodedBytes;
     std::string format;
 };

@@ -23,10 +23,9 @@ std::string ResourcePath::Problem(std::string_view path) {
     return {};
 }
 
-bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
-    if (ec) return false;
+namespace {
+// `real` (already resolved) starts with every element of `canonicalRoot`.
+bool Under(const std::filesystem::path& canonicalRoot, const std::filesystem::path& real) {
     auto r = canonicalRoot.begin();
     auto f = real.begin();
     for (; r != canonicalRoot.end(); ++r, ++f) {
@@ -34,6 +33,13 @@ bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std:
         if (f == real.end() || *f != *r) return false;
     }
     return true;
+}
+}  // namespace
+
+bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    return !ec && Under(canonicalRoot, real);
 }
 
 std::filesystem::path ResourcePath::Join(const std::filesystem::path& canonicalRoot, std::string_view name,
@@ -43,8 +49,10 @@ std::filesystem::path ResourcePath::Join(const std::filesystem::path& canonicalR
     if (problem.empty()) {
         std::filesystem::path file = canonicalRoot / (std::string(name) + std::string(extension));
         std::error_code ec;
+        // One resolution: every link is followed here, so the result is compared as it stands
+        // (resolving it again would walk the same links twice for every file a load tries).
         std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
-        if (!ec && Inside(canonicalRoot, real)) return real;
+        if (!ec && Under(canonicalRoot, real)) return real;
         problem = "it leads outside the resource root";
     }
     if (why) *why = std::move(problem);

@@ -110,7 +110,8 @@ TEST(AudioClip, WavEncodingsDecodeToSamplesAndLength) {
         EXPECT_EQ(clip->frequency(), c.rate);
         EXPECT_EQ(clip->samplesPerChannel(), c.frames);
         EXPECT_FLOAT_EQ(clip->length(), float(c.frames) / float(c.rate));
-        ASSERT_GE(clip->samples().size(), 1u);
+        EXPECT_TRUE(clip->hasSamples());  // known before the samples are first turned into floats
+        ASSERT_EQ(clip->samples().size(), size_t(c.frames * c.channels));
         EXPECT_NEAR(clip->samples()[0], c.first, 1e-4f);
         if (clip->samples().size() > 1) {
             EXPECT_NEAR(clip->samples()[1], c.second, 1e-4f);

@@ -98,3 +98,56 @@ TEST(Texture, LoadsAsTextureOrSpriteThroughTheResourceLoader) {
     EXPECT_EQ(loader.Load<Texture>("Textures/Broken"), nullptr);
     EXPECT_TRUE(cap.ContainsSubstring("Textures/Broken"));
 }
+
+// A loaded file keeps its bytes until a pixel is read; its size is known before that, and the
+// pixels it then shows are the ones an eager decode gives.
+TEST(Texture, ALoadedFileDecodesAtItsFirstPixelRead) {
+    tinttown_test::ScratchResources res;
+    res.Write("Textures/Corner.png", CornerPng());
+    ResourceLoader loader(res.path());
+    auto tex = loader.Load<Texture>("Textures/Corner");
+    ASSERT_TRUE(tex);
+    EXPECT_TRUE(tex->decodePending());
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_TRUE(tex->decodePending());  // the size came from the header alone
+
+    std::string error;
+    auto eager = Texture::Decode(CornerPng(), error);
+    ASSERT_TRUE(eager) << error;
+    EXPECT_FALSE(eager->decodePending());
+    EXPECT_EQ(tex->pixels(), eager->pixels());
+    EXPECT_FALSE(tex->decodePending());
+    EXPECT_EQ(tex->GetPixel(0, 1), Color(1, 0, 0, 1));
+
+    auto sprite = loader.Load<Sprite>("Textures/Corner");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect(), Rect(0, 0, 3, 2));
+}
+
+// A file whose header reads but whose body is damaged loads, then says so once at the first
+// read and shows no pixels: nothing crashes, reads and writes stay inside the empty image.
+TEST(Texture, ADamagedBodyFoundAtTheFirstReadLogsAndShowsNothing) {
+    std::vector<uint8_t> cut = CornerPng();
+    ASSERT_GT(cut.size(), 40u);
+    cut.resize(40);  // signature and header, no image data
+    std::vector<uint8_t> garbled = CornerPng();
+    for (size_t i = 37; i < garbled.size() - 12; ++i) garbled[i] ^= 0x5a;
+    for (const std::vector<uint8_t>& bytes : {cut, garbled}) {
+        std::string error;
+        auto tex = Texture::DecodeOnFirstUse(bytes, error);
+        ASSERT_TRUE(tex) << error;
+        EXPECT_EQ(tex->width(), 3);
+        LogCapture cap;
+        tex->SetPixel(0, 0, kBlack);
+        EXPECT_TRUE(tex->pixels().empty());
+        EXPECT_EQ(tex->GetPixel(0, 0), kClear);
+        EXPECT_EQ(cap.ErrorCount(), 1);
+    }
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2}}) {
+        std::string error;
+        EXPECT_EQ(Texture::DecodeOnFirstUse(bad, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
