@@ -10,6 +10,9 @@ namespace engine {
 class Asset {
   public:
     virtual ~Asset() = default;
+    // Work an asset can do before it is first used, off the main thread: the loader's worker
+    // calls it for asynchronous loads, so their first use on the main thread does not stall.
+    virtual void PrepareOffMainThread() const {}
     std::string name;  // the file name without extension
     std::string path;  // the resource path it was loaded from ("Materials/Brick")
 };

@@ -281,6 +281,7 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
     uint64_t ticket =
         worker.Submit([this, key, kind = *fileKind, canon = canonicalRoot]() -> AssetWorker::MainStep {
             Fetched fetched = Fetch(canon, key.first, kind);
+            if (fetched.decoded) fetched.decoded->PrepareOffMainThread();
             std::vector<Prefetched> ahead;
             if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, ahead);
             return [this, key, kind, fetched = std::move(fetched), ahead = std::move(ahead)]() mutable {
@@ -325,7 +326,9 @@ void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decode
         for (const FileKind& kind : kinds) {
             if (kind.json) continue;
             Fetched fetched = Fetch(canonicalRoot, path, kind);
-            if (fetched.decoded) out.push_back({path, kind.kind, false, std::move(fetched)});
+            if (!fetched.decoded) continue;
+            fetched.decoded->PrepareOffMainThread();
+            out.push_back({path, kind.kind, false, std::move(fetched)});
         }
         Fetched fetched = Fetch(canonicalRoot, path, anyJson);
         if (!fetched.decoded) continue;

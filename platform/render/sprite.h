@@ -21,6 +21,9 @@ class Sprite : public Asset {
     Sprite(std::shared_ptr<Texture> texture, Rect pixels, Vec2 pivot);
 
     const std::shared_ptr<Texture>& texture() const { return tex; }
+    void PrepareOffMainThread() const override {
+        if (tex) tex->PrepareOffMainThread();
+    }
     // Pixels from the bottom left of the texture.
     const Rect& rect() const { return pixelRect; }
     // Pivot in 0..1 of the rect (0.5, 0.5 is the centre).

@@ -39,6 +39,8 @@ class Texture : public Asset {
     // and keeps the bytes to decode at the first pixel read. A body that fails then logs an
     // error and leaves the texture without pixels.
     static std::shared_ptr<Texture> DecodeOnFirstUse(std::vector<uint8_t> bytes, std::string& error);
+    // Decodes kept bytes now (an asynchronous load's worker does it, so the first draw does not).
+    void PrepareOffMainThread() const override { (void)pixels(); }
     // True until the kept bytes are decoded.
     bool decodePending() const { return deferred && !decoded.load(std::memory_order_acquire); }
 

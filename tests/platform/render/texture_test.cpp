@@ -2,6 +2,9 @@
 // loading both kinds through the resource loader, and broken files reported without a crash.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #pragma GCC diagnostic push
@@ -9,8 +12,10 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/resource_loader.h"
+#include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "tests/platform/render/scratch_resources.h"
 
@@ -97,6 +102,31 @@ TEST(Texture, LoadsAsTextureOrSpriteThroughTheResourceLoader) {
     LogCapture cap;
     EXPECT_EQ(loader.Load<Texture>("Textures/Broken"), nullptr);
     EXPECT_TRUE(cap.ContainsSubstring("Textures/Broken"));
+}
+
+// An asynchronous load decodes on the loader's worker, as do the textures a template it loads
+// refers to: the first draw of a house that loaded while frames ran must not decode on the main
+// thread.
+TEST(Texture, AnAsynchronousLoadHandsItOverDecoded) {
+    tinttown_test::ScratchResources res;
+    res.Write("Textures/Corner.png", CornerPng());
+    res.Write("Textures/Other.png", CornerPng());
+    res.Write("Materials/Tiled.json",
+              R"({"type": "Material", "fields": {"mainTexture": {"asset": "Textures/Other"}}})");
+    Engine e;
+    ResourceLoader loader(res.path());
+    loader.AttachTo(e);
+    auto texture = loader.LoadAsync<Texture>("Textures/Corner");
+    auto material = loader.LoadAsync<Material>("Materials/Tiled");
+    for (int i = 0; i < 5000 && !(texture->isDone() && material->isDone()); ++i) {
+        e.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(texture->As<Texture>());
+    EXPECT_FALSE(texture->As<Texture>()->decodePending());
+    ASSERT_TRUE(material->As<Material>());
+    ASSERT_TRUE(material->As<Material>()->mainTexture);
+    EXPECT_FALSE(material->As<Material>()->mainTexture->decodePending());
 }
 
 // A loaded file keeps its bytes until a pixel is read; its size is known before that, and the
