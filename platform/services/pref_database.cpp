@@ -110,7 +110,13 @@ bool ReadValue(sqlite3_stmt* st, std::string_view kind, PrefStore::Value& out) {
         return false;
     }
     if (kind == "text") {
-        out = ColumnText(st, 2);
+        // With the room a text written in this run gets: its first longer rewrite stays in place.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(st, 2));
+        std::string held;
+        held.reserve(PrefStore::TextRoom(size));
+        if (text) held.assign(text, size);
+        out = std::move(held);
         return true;
     }
     return false;
