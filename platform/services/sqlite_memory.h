@@ -1,9 +1,10 @@
 // SqliteMemory: the allocator SQLite runs on in this program. SQLite as the system packages it is
 // built without lookaside memory, so every statement step takes its cursors and registers from
 // malloc and gives them back at reset: five allocations for each key a commit writes. This
-// allocator keeps the small blocks SQLite frees on free lists by size class and hands them out
-// again, so a commit like the frame before allocates nothing. Blocks over kLargestPooled bytes
-// (page cache slabs, big records) go to malloc and back. Pooled memory is kept for the process's
+// allocator keeps the blocks SQLite frees on free lists by size class and hands them out again,
+// so a commit like the frame before allocates nothing, also one that splits a page (its scratch
+// space is about 9 KB) or takes a page into the cache. Blocks over kLargestPooled bytes (page
+// cache slabs, big records) go to malloc and back. Pooled memory is kept for the process's
 // life, bounded by the most SQLite ever held at once. Installed before main, ahead of any SQLite
 // use; when SQLite was started first it keeps its own allocator (Installed() says which).
 #pragma once
@@ -11,7 +12,7 @@
 
 namespace engine::SqliteMemory {
 
-inline constexpr std::size_t kLargestPooled = 4096;
+inline constexpr std::size_t kLargestPooled = 16384;
 
 bool Installed();
 // Blocks waiting on the free lists, for tests.

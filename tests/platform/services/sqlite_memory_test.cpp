@@ -14,8 +14,9 @@ TEST(SqliteMemory, InstalledBeforeSqliteStarts) {
     EXPECT_TRUE(SqliteMemory::Installed());
 }
 
-// Sizes are rounded up to the block SQLite is given; a freed small block is handed out again
-// for the next request of its size, a large one is not kept.
+// Sizes are rounded up to the block SQLite is given; a freed block is handed out again for the
+// next request of its size, a large one is not kept. Pages and a page split's scratch space (about
+// 4.3 and 9 KB) are pooled too, in quarter steps so that a cache of pages wastes little.
 TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
     ASSERT_TRUE(SqliteMemory::Installed());
     struct Case {
@@ -23,8 +24,11 @@ TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
         sqlite3_uint64 size;
         bool pooled;
     };
-    const Case cases[] = {{1, 32, true},      {32, 32, true},      {33, 64, true},       {440, 512, true},
-                          {4096, 4096, true}, {4097, 4112, false}, {70000, 70000, false}};
+    const Case cases[] = {{1, 32, true},        {32, 32, true},       {33, 64, true},
+                          {440, 512, true},     {4096, 4096, true},   {4097, 5120, true},
+                          {4384, 5120, true},   {8192, 8192, true},   {9440, 10240, true},
+                          {14000, 14336, true}, {16384, 16384, true}, {16385, 16400, false},
+                          {70000, 70000, false}};
     for (const Case& c : cases) {
         void* p = sqlite3_malloc(c.bytes);
         ASSERT_NE(p, nullptr) << c.bytes;
