@@ -134,6 +134,25 @@ bool Installed() {
     return installed;
 }
 
+void Reserve(std::size_t bytes, std::size_t count) {
+    const std::size_t size = Rounded(bytes);
+    if (!installed || bytes == 0 || size > kLargestPooled) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    FreeBlock*& head = freeLists[ClassOf(size)];
+    std::size_t waiting = 0;
+    for (FreeBlock* b = head; b && waiting < count; b = b->next) ++waiting;
+    for (; waiting < count; ++waiting) {
+        char* raw = static_cast<char*>(std::malloc(kHeader + size));
+        if (!raw) return;
+        void* p = raw + kHeader;
+        SizeOf(p) = size;
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = head;
+        head = block;
+        ++pooled;
+    }
+}
+
 std::size_t PooledBlocks() {
     std::lock_guard<std::mutex> lock(mutex);
     return pooled;

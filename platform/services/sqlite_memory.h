@@ -15,6 +15,11 @@ namespace engine::SqliteMemory {
 inline constexpr std::size_t kLargestPooled = 16384;
 
 bool Installed();
+// Tops the free list of the size class holding `bytes` up to `count` blocks (no more than
+// kLargestPooled bytes; nothing when SQLite kept its own allocator). A store sets page cache
+// memory aside when it opens, so that its file growing under a commit (a page split takes a new
+// page into the cache) does not go to the heap in a frame.
+void Reserve(std::size_t bytes, std::size_t count);
 // Blocks waiting on the free lists, for tests.
 std::size_t PooledBlocks();
 

@@ -145,6 +145,46 @@ TEST(PrefStoreValues, AHeldTextGrowsWithoutAllocating) {
 #endif
 }
 
+// The first round of vault ticks after a start lengthens every street record (its vault from "0"
+// to seven digits), and the file's pages split under it; a commit of such a round takes the new
+// pages' cache memory from what the store set aside when it opened.
+TEST(PrefStoreCommit, ACommitThatGrowsTheFileAllocatesNothing) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    constexpr int kRecords = 1000;
+    auto record = [](int i, const char* vault) {
+        return std::to_string(i) + ",House_" + std::to_string(i % 7) + "_Low," + vault + ",-1";
+    };
+    TempDir dir;
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        for (int i = 0; i < kRecords; ++i)
+            store->SetString("SPOT_" + std::to_string(i) + "HOUSE", record(i, "0"));
+    }
+    auto store = PrefStore::OpenFile(dir.path());
+    std::vector<std::string> keys, grown;
+    for (int i = 0; i < kRecords; ++i) {
+        keys.push_back("SPOT_" + std::to_string(i) + "HOUSE");
+        grown.push_back(record(i, "1234.567"));
+        store->SetString(keys.back(), record(i, "1"));  // same length: the commit's own lists settle
+    }
+    ASSERT_TRUE(store->Commit());
+    for (int i = 0; i < kRecords; ++i) store->SetString(keys[size_t(i)], grown[size_t(i)]);
+    long long made = 0;
+    {
+        bench::AllocationCount count;
+        ASSERT_TRUE(store->Commit());
+        made = count.made();
+    }
+    EXPECT_EQ(made, 0);
+    store->WaitForDisk();
+    store.reset();
+    auto reopened = PrefStore::OpenFile(dir.path());
+    EXPECT_EQ(reopened->GetString(keys.back()), grown.back());
+#endif
+}
+
 TEST(PrefStoreValues, MissingKeyReadsTheDefaultWithoutComplaint) {
     LogCapture log;
     auto store = PrefStore::InMemory();

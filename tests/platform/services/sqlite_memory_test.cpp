@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/counting_allocator.h"
+
 namespace {
 
 namespace SqliteMemory = engine::SqliteMemory;
@@ -42,6 +44,34 @@ TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
         EXPECT_EQ(again, p) << c.bytes;
         sqlite3_free(again);
     }
+}
+
+// Blocks set aside are handed out without the heap; a second reserve only tops the list up.
+TEST(SqliteMemory, ReservedBlocksComeFromThePool) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    ASSERT_TRUE(SqliteMemory::Installed());
+    SqliteMemory::Reserve(12000, 3);
+    const size_t pooled = SqliteMemory::PooledBlocks();
+    SqliteMemory::Reserve(12000, 3);
+    EXPECT_EQ(SqliteMemory::PooledBlocks(), pooled);
+    void* blocks[3] = {};
+    long long made = 0;
+    {
+        bench::AllocationCount count;
+        for (void*& p : blocks) p = sqlite3_malloc(11000);
+        made = count.made();
+    }
+    EXPECT_EQ(made, 0);
+    for (void* p : blocks) {
+        EXPECT_NE(p, nullptr);
+        EXPECT_EQ(sqlite3_msize(p), 12288u);
+        sqlite3_free(p);
+    }
+    SqliteMemory::Reserve(70000, 1);  // over the pooled sizes: nothing is kept
+    EXPECT_EQ(SqliteMemory::PooledBlocks(), pooled);
+#endif
 }
 
 TEST(SqliteMemory, ReallocKeepsTheContent) {
