@@ -52,6 +52,7 @@ TEST(SqliteMemory, ReservedBlocksComeFromThePool) {
     GTEST_SKIP() << "allocations are not counted under the sanitizers";
 #else
     ASSERT_TRUE(SqliteMemory::Installed());
+    ASSERT_EQ(sqlite3_initialize(), SQLITE_OK);  // its own start-up allocations come first
     SqliteMemory::Reserve(12000, 3);
     const size_t pooled = SqliteMemory::PooledBlocks();
     SqliteMemory::Reserve(12000, 3);
