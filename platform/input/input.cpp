@@ -92,7 +92,8 @@ void Input::BeginFrame() {
     }
 
     // The three lists trade buffers and keep them: a pointer moving every frame allocates nothing.
-    static std::vector<InputEvent> pending, deferred;
+    std::vector<InputEvent>& pending = latching;
+    std::vector<InputEvent>& deferred = waiting;
     pending.clear();
     deferred.clear();
     pending.swap(queue);
@@ -217,6 +218,12 @@ void Input::Reset() {
     mouseTouchId = -1;
     touchList.clear();
     queue.clear();
+    latching.clear();
+    waiting.clear();
+    // Room before the first frame: the lists take turns as the queue, and a drag from the first
+    // frames on would otherwise grow each of them in a frame.
+    for (std::vector<InputEvent>* list : {&queue, &latching, &waiting}) list->reserve(kEventRoom);
+    touchList.reserve(kTouchRoom);
     latchFilter = nullptr;
 }
 

@@ -71,7 +71,11 @@ class Input {
     static inline bool simulateMouse = true;
     static inline int mouseTouchId = -1;  // the touch driving the primary button, -1 none
     static inline std::vector<Touch> touchList;
+    static constexpr size_t kEventRoom = 64;  // events a frame queues without allocating
+    static constexpr size_t kTouchRoom = 10;  // fingers down at once
     static inline std::vector<InputEvent> queue;
+    static inline std::vector<InputEvent> latching;  // the events BeginFrame applies
+    static inline std::vector<InputEvent> waiting;   // those it keeps for the next frame
     static inline LatchFilter latchFilter;
 };
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -110,7 +111,13 @@ bool ReadValue(sqlite3_stmt* st, std::string_view kind, PrefStore::Value& out) {
         return false;
     }
     if (kind == "text") {
-        out = ColumnText(st, 2);
+        // With the room a text written in this run gets: its first longer rewrite stays in place.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(st, 2));
+        std::string held;
+        held.reserve(PrefStore::TextRoom(size));
+        if (text) held.assign(text, size);
+        out = std::move(held);
         return true;
     }
     return false;
@@ -425,6 +432,7 @@ PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<R
     // Replaces SQLite's own checkpointing after commits, which would wait for the disk here.
     if (mode.writing) sqlite3_wal_hook(db, &PrefDatabase::OnWalCommit, this);
 #endif
+    if (mode.writing) ReserveCacheForGrowth();
     return Verdict::Usable;
 }
 
@@ -538,6 +546,27 @@ int PrefDatabase::Step(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return rc;
+}
+
+void PrefDatabase::ReserveCacheForGrowth() {
+    // The first round of vault ticks after a start lengthens every street record, and a new street
+    // fills the file as it goes; each page that splits under a commit takes a new page into the
+    // cache. Room for the file to grow by 64 pages (a quarter megabyte of records) or by an eighth,
+    // whichever is more, a cache page being the page and SQLite's few hundred bytes about it.
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int value = 0;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        ++statementsRun;
+        return value;
+    };
+    const int pageSize = pragma("PRAGMA page_size");
+    const int pages = pragma("PRAGMA page_count");
+    if (pageSize <= 0) return;
+    SqliteMemory::Reserve(static_cast<size_t>(pageSize) + 512,
+                          std::max<size_t>(64, static_cast<size_t>(pages) / 8));
 }
 
 int PrefDatabase::Exec(const char* sql) {

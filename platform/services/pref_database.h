@@ -86,6 +86,7 @@ class PrefDatabase {
     bool LoadRows(std::vector<Row>& rows, std::string& message);
     int HasPrefsTable(bool& has);  // a SQLite result code
     int Step(sqlite3_stmt* stmt);  // steps and resets, counting the statement
+    void ReserveCacheForGrowth();
     int Exec(const char* sql);
     std::string LastError() const;
 

@@ -118,14 +118,15 @@ void PrefStore::SetString(std::string_view key, std::string_view v) {
     if (it != values.end() && it->second.index() == static_cast<size_t>(Kind::Text)) {
         auto& held = std::get<std::string>(it->second);
         if (held == v) return;
-        // Room to spare, so a record rewritten every second with a longer number does not
-        // reallocate now and then.
-        if (held.capacity() < v.size()) held.reserve(std::max<size_t>(v.size() + v.size() / 2, 32));
+        if (held.capacity() < v.size()) held.reserve(TextRoom(v.size()));
         held.assign(v);
         MarkDirty(key);
         return;
     }
-    Store(key, Value(std::string(v)));
+    std::string text;
+    text.reserve(TextRoom(v.size()));
+    text.assign(v);
+    Store(key, Value(std::move(text)));
 }
 
 void PrefStore::Store(std::string_view key, Value&& value) {

@@ -10,6 +10,7 @@
 // non-owning pointer set by the engine.
 // Main thread only.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,6 +86,12 @@ class PrefStore {
 
     static PrefStore* Current();
     static void SetCurrent(PrefStore* store);  // cleared again when that store is destroyed
+
+    // The capacity a held text of `size` chars gets: room to grow by half, and by 32 at least (a
+    // street record's vault going from "0" to seven digits and more), so a record rewritten every
+    // second with a longer number (also the first time after it was read from the file) does not
+    // reallocate now and then.
+    static size_t TextRoom(size_t size) { return size + std::max<size_t>(size / 2, 32); }
 
     static const char* KindName(Kind kind);  // "int", "float", "text"
     static std::string ValueText(const Value& value);

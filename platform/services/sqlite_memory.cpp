@@ -13,7 +13,11 @@ namespace {
 // header keeps 16.
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kSmallest = 32;
-constexpr int kClasses = 8;  // 32, 64, ... 4096
+constexpr std::size_t kLargestSmall = 4096;
+constexpr int kSmallClasses = 8;  // 32, 64, ... 4096
+// Above that, quarter steps (5120, 6144, 7168, 8192, 10240, ... 16384): pages of the cache (a
+// little over 4 KB each, and many) waste a sixth, not the half a power of two would.
+constexpr int kClasses = kSmallClasses + 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -25,12 +29,22 @@ std::size_t pooled = 0;
 
 int ClassOf(std::size_t n) {
     int c = 0;
-    for (std::size_t size = kSmallest; size < n; size <<= 1) ++c;
-    return c;
+    if (n <= kLargestSmall) {
+        for (std::size_t size = kSmallest; size < n; size <<= 1) ++c;
+        return c;
+    }
+    c = kSmallClasses;
+    std::size_t octave = kLargestSmall;
+    for (; n > octave * 2; octave *= 2) c += 4;
+    const std::size_t step = octave / 4;
+    return c + static_cast<int>((n - octave + step - 1) / step) - 1;
 }
 
 std::size_t ClassSize(int c) {
-    return kSmallest << c;
+    if (c < kSmallClasses) return kSmallest << c;
+    const int k = c - kSmallClasses;
+    const std::size_t octave = kLargestSmall << (k / 4);
+    return octave + octave / 4 * static_cast<std::size_t>(k % 4 + 1);
 }
 
 std::size_t Rounded(std::size_t n) {
@@ -104,6 +118,8 @@ int Init(void*) {
 
 void Shutdown(void*) {}
 
+static_assert(kLargestPooled == kLargestSmall * 4, "the quarter steps cover two octaves");
+
 const bool installed = [] {
     static const sqlite3_mem_methods methods{Allocate, Free, Reallocate, Size,
                                              Roundup,  Init, Shutdown,   nullptr};
@@ -116,6 +132,25 @@ const bool installed = [] {
 
 bool Installed() {
     return installed;
+}
+
+void Reserve(std::size_t bytes, std::size_t count) {
+    const std::size_t size = Rounded(bytes);
+    if (!installed || bytes == 0 || size > kLargestPooled) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    FreeBlock*& head = freeLists[ClassOf(size)];
+    std::size_t waiting = 0;
+    for (FreeBlock* b = head; b && waiting < count; b = b->next) ++waiting;
+    for (; waiting < count; ++waiting) {
+        char* raw = static_cast<char*>(std::malloc(kHeader + size));
+        if (!raw) return;
+        void* p = raw + kHeader;
+        SizeOf(p) = size;
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = head;
+        head = block;
+        ++pooled;
+    }
 }
 
 std::size_t PooledBlocks() {

@@ -75,6 +75,13 @@ bool NearlyInside(const Rect& bounds, Vec2 p) {
            p.y <= bounds.yMax() + slack;
 }
 
+// Objects and components from `object` down, hidden ones included.
+void CountAll(const GameObject& object, size_t& objects, size_t& components) {
+    ++objects;
+    components += object.Components().size();
+    for (const auto& child : object.Children()) CountAll(*child, objects, components);
+}
+
 }  // namespace
 
 void UiHitIndex::Clear() {
@@ -133,6 +140,12 @@ void UiHitIndex::Rebuild(Canvas& canvas) {
     ++buildCount;
     if (RectTransform* rt = canvas.rectTransform())
         rt->ForceUpdateRectTransforms();  // catches reparenting done since the last layout
+    // Room for the hidden parts too: a street showing more of its spots' UI than ever before
+    // (scrolled to a fuller stretch) rebuilds in place.
+    size_t objects = 0, components = 0;
+    CountAll(canvas.gameObject(), objects, components);
+    nodes.reserve(objects);
+    parts.reserve(components);
     Add(canvas.gameObject(), -1, 0);
 }
 

@@ -10,7 +10,8 @@
 // change, an object or component added or destroyed, an object shown or hidden. Whatever can change
 // without those (positions, rotations, scales, sizes and anchors, the screen, enabled flags,
 // raycastTarget, blocksRaycasts) is read live on every query. The check costs a few loads per
-// object; the rebuild runs when the UI's shape changed, and allocates only while the lists grow.
+// object; the rebuild runs when the UI's shape changed, and allocates only while the UI grows (the
+// lists have room for its hidden parts as well).
 //
 // The answers are those of the draw list (ui_draw_list.h) searched back to front with
 // RectTransformUtility::RectangleContainsScreenPoint, to the bit: the same matrices and rects.

@@ -13,6 +13,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/screen.h"
+#include "support/counting_allocator.h"
 
 using namespace engine;
 
@@ -159,6 +160,30 @@ TEST_F(InputFrames, EachNewEngineLatchesInput) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     engine.RunFrame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "latched once per frame, not twice";
+}
+
+// A drag posts pointer moves every frame from an engine's first frames on: the queued, latching
+// and waiting lists trade buffers, and each has room from the engine's start.
+TEST_F(InputFrames, APointerDraggedFromTheFirstFrameAllocatesNothing) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    InputFeed::SetPointer({10, 10});  // installs the latch in the engine
+    engine.RunFrame();
+    long long made = 0;
+    {
+        bench::AllocationCount count;
+        InputFeed::PressPrimary();
+        for (int i = 1; i <= 6; ++i) {
+            InputFeed::SetPointer({10.f + 4.f * static_cast<float>(i), 10});
+            engine.RunFrame();
+        }
+        made = count.made();
+    }
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition().x, 34.f);
+#endif
 }
 
 TEST_F(InputFrames, TheLatchFilterSeesEachFramesEventsAndMayReplaceThem) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "support/counting_allocator.h"
 #include "tests/platform/services/store_test_support.h"
 
 namespace {
@@ -101,6 +102,87 @@ TEST(PrefStoreValues, RoundTripInMemoryOnDiskAndAfterReopen) {
     auto reopened = PrefStore::OpenFile(dir.path());
     for (const auto& c : kRoundTrips) ExpectHolds(*reopened, c);
     EXPECT_EQ(reopened->List().size(), std::size(kRoundTrips));
+}
+
+// A street's records are texts rewritten every vault tick, now and then with a longer number. A
+// held text has room to grow, whether it was read from the file or first written in this run, so
+// its first longer rewrites do not reallocate it.
+TEST(PrefStoreValues, AHeldTextGrowsWithoutAllocating) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    struct Case {
+        std::string stored, rewritten;
+    };
+    const Case cases[] = {
+        {"3,House_2,0,-1", "3,House_2,0,12.75"},                // from the short-text buffer to the heap
+        {"12,House_4_Low,0,-1", "12,House_4_Low,1234.567,-1"},  // a vault's first seven digits
+        {std::string(40, 'v'), std::string(60, 'w')},           // half again as long
+    };
+    const std::string origins[] = {"FILE_", "RUN_"};
+    auto key = [](const std::string& origin, size_t i) { return origin + std::to_string(i); };
+    TempDir dir;
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        for (size_t i = 0; i < std::size(cases); ++i) store->SetString(key("FILE_", i), cases[i].stored);
+    }
+    auto store = PrefStore::OpenFile(dir.path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        store->SetString(key("RUN_", i), cases[i].stored);
+        // A first change of the same length: the key's change is remembered from here on.
+        std::string same = cases[i].stored;
+        same.back() = same.back() == 'x' ? 'y' : 'x';
+        store->SetString(key("FILE_", i), same);
+    }
+    ASSERT_TRUE(store->Commit());
+    for (const std::string& origin : origins)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            bench::AllocationCount count;
+            store->SetString(key(origin, i), cases[i].rewritten);
+            EXPECT_EQ(count.made(), 0) << key(origin, i);
+            EXPECT_EQ(store->GetString(key(origin, i)), cases[i].rewritten);
+        }
+#endif
+}
+
+// The first round of vault ticks after a start lengthens every street record (its vault from "0"
+// to seven digits), and the file's pages split under it; a commit of such a round takes the new
+// pages' cache memory from what the store set aside when it opened.
+TEST(PrefStoreCommit, ACommitThatGrowsTheFileAllocatesNothing) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    constexpr int kRecords = 1000;
+    auto record = [](int i, const char* vault) {
+        return std::to_string(i) + ",House_" + std::to_string(i % 7) + "_Low," + vault + ",-1";
+    };
+    TempDir dir;
+    {
+        auto store = PrefStore::OpenFile(dir.path());
+        for (int i = 0; i < kRecords; ++i)
+            store->SetString("SPOT_" + std::to_string(i) + "HOUSE", record(i, "0"));
+    }
+    auto store = PrefStore::OpenFile(dir.path());
+    std::vector<std::string> keys, grown;
+    for (int i = 0; i < kRecords; ++i) {
+        keys.push_back("SPOT_" + std::to_string(i) + "HOUSE");
+        grown.push_back(record(i, "1234.567"));
+        store->SetString(keys.back(), record(i, "1"));  // same length: the commit's own lists settle
+    }
+    ASSERT_TRUE(store->Commit());
+    for (int i = 0; i < kRecords; ++i) store->SetString(keys[size_t(i)], grown[size_t(i)]);
+    long long made = 0;
+    {
+        bench::AllocationCount count;
+        ASSERT_TRUE(store->Commit());
+        made = count.made();
+    }
+    EXPECT_EQ(made, 0);
+    store->WaitForDisk();
+    store.reset();
+    auto reopened = PrefStore::OpenFile(dir.path());
+    EXPECT_EQ(reopened->GetString(keys.back()), grown.back());
+#endif
 }
 
 TEST(PrefStoreValues, MissingKeyReadsTheDefaultWithoutComplaint) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/counting_allocator.h"
+
 namespace {
 
 namespace SqliteMemory = engine::SqliteMemory;
@@ -14,8 +16,9 @@ TEST(SqliteMemory, InstalledBeforeSqliteStarts) {
     EXPECT_TRUE(SqliteMemory::Installed());
 }
 
-// Sizes are rounded up to the block SQLite is given; a freed small block is handed out again
-// for the next request of its size, a large one is not kept.
+// Sizes are rounded up to the block SQLite is given; a freed block is handed out again for the
+// next request of its size, a large one is not kept. Pages and a page split's scratch space (about
+// 4.3 and 9 KB) are pooled too, in quarter steps so that a cache of pages wastes little.
 TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
     ASSERT_TRUE(SqliteMemory::Installed());
     struct Case {
@@ -23,8 +26,11 @@ TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
         sqlite3_uint64 size;
         bool pooled;
     };
-    const Case cases[] = {{1, 32, true},      {32, 32, true},      {33, 64, true},       {440, 512, true},
-                          {4096, 4096, true}, {4097, 4112, false}, {70000, 70000, false}};
+    const Case cases[] = {{1, 32, true},        {32, 32, true},       {33, 64, true},
+                          {440, 512, true},     {4096, 4096, true},   {4097, 5120, true},
+                          {4384, 5120, true},   {8192, 8192, true},   {9440, 10240, true},
+                          {14000, 14336, true}, {16384, 16384, true}, {16385, 16400, false},
+                          {70000, 70000, false}};
     for (const Case& c : cases) {
         void* p = sqlite3_malloc(c.bytes);
         ASSERT_NE(p, nullptr) << c.bytes;
@@ -38,6 +44,35 @@ TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
         EXPECT_EQ(again, p) << c.bytes;
         sqlite3_free(again);
     }
+}
+
+// Blocks set aside are handed out without the heap; a second reserve only tops the list up.
+TEST(SqliteMemory, ReservedBlocksComeFromThePool) {
+#ifdef TINTTOWN_NO_ALLOCATION_COUNT
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#else
+    ASSERT_TRUE(SqliteMemory::Installed());
+    ASSERT_EQ(sqlite3_initialize(), SQLITE_OK);  // its own start-up allocations come first
+    SqliteMemory::Reserve(12000, 3);
+    const size_t pooled = SqliteMemory::PooledBlocks();
+    SqliteMemory::Reserve(12000, 3);
+    EXPECT_EQ(SqliteMemory::PooledBlocks(), pooled);
+    void* blocks[3] = {};
+    long long made = 0;
+    {
+        bench::AllocationCount count;
+        for (void*& p : blocks) p = sqlite3_malloc(11000);
+        made = count.made();
+    }
+    EXPECT_EQ(made, 0);
+    for (void* p : blocks) {
+        EXPECT_NE(p, nullptr);
+        EXPECT_EQ(sqlite3_msize(p), 12288u);
+        sqlite3_free(p);
+    }
+    SqliteMemory::Reserve(70000, 1);  // over the pooled sizes: nothing is kept
+    EXPECT_EQ(SqliteMemory::PooledBlocks(), pooled);
+#endif
 }
 
 TEST(SqliteMemory, ReallocKeepsTheContent) {
