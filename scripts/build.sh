@@ -8,7 +8,7 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   # The same cache as the browser build's: a fresh clone (as CI makes) rebuilds from it, as paths
   # are hashed relative to the checkout.
-  export CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
+  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
   if [ "$(id -u)" -ne 0 ] && [ -z "${TINTTOWN_CACHE:-}" ] && [ ! -w "${CCACHE_DIR%/*}" ]; then
     CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tinttown/ccache"
   fi

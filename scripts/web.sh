@@ -14,7 +14,7 @@ sqlite_dir="$(bash scripts/setup.sh --sqlite-dir)"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   # Shared between checkouts (CI builds a fresh clone each time): paths are hashed relative.
-  export CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
+  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
   mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
