@@ -11,23 +11,16 @@
 //  - with 100 stored houses, the median start-up to the first frame is under 50 ms;
 //  - with 1,000 stored houses, the peak resident memory is under 40 MB.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/city/city_manager.h"
-#include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/figures.h"
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
-#include "support/street_store.h"
 
 namespace {
 constexpr const char* kStep = "0.016666666666666666";  // the default fixed step: one frame
@@ -36,55 +29,19 @@ constexpr int kMemoryRuns = 3;
 // Game time past the first vault tick, which finishes any rebuild still under way: two frames more.
 const std::string kRebuiltSeconds = std::to_string(CityManager::kVaultTickDelay + 2.0 / 60.0);
 
-struct Run {
-    bool ok = false;
-    double wallMs = 0;
-    double cpuMs = 0;  // the child's user + system time
-    double peakMb = 0;
-};
+using Run = bench::ProgramRun;
 
 // One run of the program on `dataDir` for `seconds` of game time, its output thrown away.
 Run RunOnce(const std::string& dataDir, const char* seconds = kStep) {
-    Run r;
-    const char* argv[] = {TINTTOWN_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seconds",
-                          seconds,         "--dt",       kStep,        nullptr};
-    const double t0 = bench::WallMs();
-    const pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid) return r;
-    r.wallMs = bench::WallMs() - t0;
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec * 1e-3; };
-    r.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
-    r.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
+    return bench::RunProgram(
+        {TINTTOWN_BINARY, "--headless", "--data-dir", dataDir, "--seconds", seconds, "--dt", kStep});
 }
 
-// A data dir with `houses` stored houses, committed to its file as the game would leave it.
-bool FillDataDir(const std::string& dir, int houses) {
-    auto store = engine::PrefStore::OpenFile(dir);
-    if (!store->IsPersistent()) return false;
-    if (houses > 0) bench::StoreStreet(*store, houses);
-    return store->Commit();
-}
+using bench::FillDataDir;
 
 // The run rebuilt the street: its log has the city's start-up line and no error line.
 bool LogShowsStart(const std::string& dir) {
-    std::ifstream in(dir + "/tinttown.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
+    const std::string log = bench::ReadLog(dir);
     return log.find("TotalSeconds: ") != std::string::npos && log.find("[error]") == std::string::npos;
 }
 

@@ -13,15 +13,9 @@
 // 100 (culling leaves out what the camera does not see, batching joins what shares a material
 // and a mesh), and the same for the meshes listed.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,12 +25,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_list.h"
-#include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/figures.h"
 #include "support/main_scene.h"
+#include "support/program_run.h"
 #include "support/scratch_dir.h"
-#include "support/street_store.h"
 
 namespace {
 constexpr const char* kStep = "0.016666666666666666";  // the default fixed step: one frame
@@ -44,48 +37,16 @@ constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr int kStartRuns = 5;
 constexpr int kFrames = 120;
 
-struct Run {
-    bool ok = false;
-    double wallMs = 0;
-    double peakMb = 0;
-};
+using Run = bench::ProgramRun;
 
 Run StartOnce(const std::string& dataDir) {
-    Run r;
-    const char* argv[] = {TINTTOWN_BINARY, "--data-dir", dataDir.c_str(), "--seconds", kStep, nullptr};
-    const double t0 = bench::WallMs();
-    const pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid) return r;
-    r.wallMs = bench::WallMs() - t0;
-    r.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
+    return bench::RunProgram({TINTTOWN_BINARY, "--data-dir", dataDir, "--seconds", kStep});
 }
 
-bool FillDataDir(const std::string& dir, int houses) {
-    auto store = engine::PrefStore::OpenFile(dir);
-    if (!store->IsPersistent()) return false;
-    if (houses > 0) bench::StoreStreet(*store, houses);
-    return store->Commit();
-}
+using bench::FillDataDir;
 
 bool LogHasWindow(const std::string& dir) {
-    std::ifstream in(dir + "/tinttown.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
+    const std::string log = bench::ReadLog(dir);
     return log.find("Window open: ") != std::string::npos && log.find("[error]") == std::string::npos;
 }
 
