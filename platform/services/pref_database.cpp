@@ -1,20 +1,18 @@
 #include "platform/services/pref_database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
-#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/services/pref_disk_sync.h"
 #include "platform/services/sqlite_memory.h"
 
 namespace engine {
@@ -140,109 +138,10 @@ const PrefDatabase::Mode PrefDatabase::kReadingPrivateIndex{SQLITE_OPEN_READWRIT
 const PrefDatabase::Mode PrefDatabase::kReadingFileAlone{SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false,
                                                          false};
 
-// Flushes the journal after commits and checkpoints it when it has grown, on its own thread and
-// its own connection, so the main thread never waits for the disk. Requests made while it works
-// are merged into its next round.
-class PrefDatabase::DiskSync {
-  public:
-    // Journal pages after which a checkpoint is asked for (SQLite's own default).
-    static constexpr int kCheckpointPages = 1000;
-
-    explicit DiskSync(std::filesystem::path file)
-        : file(std::move(file)), journal(this->file.string() + "-wal"), thread([this] { Run(); }) {}
-    ~DiskSync() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
-
-    void Wanted(bool checkpoint) {
-        {
-            std::lock_guard lock(mutex);
-            ++asked;
-            checkpointWanted = checkpointWanted || checkpoint;
-        }
-        wake.notify_all();
-    }
-
-    void WaitUntilDone() {
-        std::unique_lock lock(mutex);
-        const std::uint64_t target = asked;
-        done.wait(lock, [&] { return finished >= target; });
-    }
-
-  private:
-    void Run() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return stopping || asked > finished; });
-            if (asked == finished) {
-                if (stopping) break;
-                continue;
-            }
-            const std::uint64_t round = asked;
-            const bool checkpoint = checkpointWanted;
-            checkpointWanted = false;
-            lock.unlock();
-            if (checkpoint)
-                Checkpoint();  // flushes the journal first, then the file
-            else
-                FlushJournal();
-            lock.lock();
-            finished = round;
-            done.notify_all();
-        }
-        if (connection) sqlite3_close(connection);
-    }
-
-    void FlushJournal() {
-        const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;  // checkpointed and removed meanwhile: nothing left to flush
-        ::fdatasync(fd);
-        ::close(fd);
-    }
-
-    void Checkpoint() {
-        if (!connection &&
-            sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            sqlite3_close(connection);
-            connection = nullptr;
-            FlushJournal();
-            return;
-        }
-        // A connection finds the file's journal with its first read; until then it has none to
-        // checkpoint.
-        if (!readOnce)
-            readOnce = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                                    nullptr) == SQLITE_OK;
-        // Passive: never waits for the main thread's writes, and a later round finishes the rest.
-        int journalFrames = -1;
-        if (sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &journalFrames,
-                                      nullptr) != SQLITE_OK ||
-            journalFrames < 0)
-            FlushJournal();
-    }
-
-    const std::filesystem::path file;
-    const std::string journal;      // made once: the rounds allocate nothing of their own
-    sqlite3* connection = nullptr;  // this thread's, opened at the first checkpoint
-    bool readOnce = false;
-    std::mutex mutex;
-    std::condition_variable wake, done;
-    std::uint64_t asked = 0, finished = 0;
-    bool checkpointWanted = false;
-    bool stopping = false;
-    std::thread thread;  // last: starts once the rest is ready
-};
-
 int PrefDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
     auto* d = static_cast<PrefDatabase*>(self);
-    if (!d->diskSync) d->diskSync = std::make_unique<DiskSync>(d->path);
-    d->diskSync->Wanted(pages >= DiskSync::kCheckpointPages);
+    if (!d->diskSync) d->diskSync = std::make_unique<PrefDiskSync>(d->path);
+    d->diskSync->Wanted(pages >= PrefDiskSync::kCheckpointPages);
     return SQLITE_OK;
 }
 

@@ -29,6 +29,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class PrefDiskSync;
+
 class PrefDatabase {
   public:
     struct Row {
@@ -91,8 +93,7 @@ class PrefDatabase {
     std::string LastError() const;
 
     // The helper thread that waits for the disk. Main thread: Wanted() after each commit.
-    class DiskSync;
-    std::unique_ptr<DiskSync> diskSync;
+    std::unique_ptr<PrefDiskSync> diskSync;
     static int OnWalCommit(void* self, sqlite3*, const char*, int pages);
 
     sqlite3* db = nullptr;

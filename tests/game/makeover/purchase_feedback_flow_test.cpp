@@ -46,6 +46,12 @@ struct ShippedWorld : World {
         Choose(0);
         return true;
     }
+    // Buys every object of the house; false when one does not wait or the house never completes.
+    bool BuyUntilComplete(House* house) {
+        for (int bought = 0; house && !house->IsCustomized(); ++bought)
+            if (bought >= 64 || !BuyOne()) return false;
+        return house != nullptr;
+    }
 };
 
 }  // namespace
@@ -112,10 +118,7 @@ TEST(PurchaseFeedbackFlow, TheLevelCompleteScreenShowsTheEarnedAmountWithConfett
     ShippedWorld w;
     ASSERT_TRUE(w.Start());
     House* house = w.house();
-    for (int bought = 0; !house->IsCustomized(); ++bought) {
-        ASSERT_LT(bought, 64) << "the house never completes";
-        ASSERT_TRUE(w.BuyOne());
-    }
+    ASSERT_TRUE(w.BuyUntilComplete(house));
     const float value = house->GetHouseValue();
     ASSERT_GT(value, 0.f);
     EXPECT_EQ(w.TextOf("lc_earned"), "+" + engine::ToText(value));
@@ -134,10 +137,7 @@ TEST(PurchaseFeedbackFlow, ContinuingShowsTheStreetWithTheNewHouseRisingOnItsLot
     ShippedWorld w;
     ASSERT_TRUE(w.Start());
     House* house = w.house();
-    for (int bought = 0; !house->IsCustomized(); ++bought) {
-        ASSERT_LT(bought, 64) << "the house never completes";
-        ASSERT_TRUE(w.BuyOne());
-    }
+    ASSERT_TRUE(w.BuyUntilComplete(house));
     ASSERT_TRUE(w.Until([&] { return w.Visible("LevelComplete"); }, 5));
     w.For(0.5);
     w.Press("ContinueButton");

@@ -36,6 +36,20 @@ struct GateGuard {
     ~GateGuard() { TestBlob::Gate = true; }
 };
 
+// Lets the held blob decode: at once, then waits long enough that the worker is most likely done
+// before the next frame; or, `later`, 30 ms from now on a thread of its own (join it), so the
+// worker is still decoding when the next frame starts.
+std::thread OpenGate(bool later) {
+    if (later)
+        return std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            TestBlob::Gate = true;
+        });
+    TestBlob::Gate = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return {};
+}
+
 void RunUntil(Engine& e, const std::function<bool()>& done) {
     for (int i = 0; i < 5000 && !done(); ++i) {
         e.RunFrame();
@@ -224,15 +238,8 @@ TEST(ResourceLoader, OnTheNextFrameHandOverALoadCompletesOnTheFrameAfterItsReque
         auto missing = loader.LoadAsync<TestMaterial>("Materials/None");
         auto* waiter = e.scene().CreateObject("waiter")->AddComponent<Waiter>();
         waiter->StartRoutine(waiter->C_Wait(probe));
-        std::thread opener;
-        if (workerIsSlow) {
-            opener = std::thread([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                TestBlob::Gate = true;
-            });
-        } else {
-            TestBlob::Gate = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // decoded by now, most likely
+        std::thread opener = OpenGate(workerIsSlow);
+        if (!workerIsSlow) {
             loader.Poll();  // still the frame of the request: nothing is handed over
             EXPECT_FALSE(probe->isDone());
             EXPECT_FALSE(blob->isDone());
@@ -292,16 +299,7 @@ TEST(ResourceLoader, HandOversAreToldAndCanBeScriptedFrameByFrame) {
         });
         auto probe = loader.LoadAsync<TestMaterial>("Materials/Probe");
         auto blob = loader.LoadAsync<TestBlob>("Blobs/Note");
-        std::thread opener;
-        if (workerIsSlow) {
-            opener = std::thread([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                TestBlob::Gate = true;
-            });
-        } else {
-            TestBlob::Gate = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
+        std::thread opener = OpenGate(workerIsSlow);
         e.RunFrames(3);
         EXPECT_FALSE(probe->isDone()) << "read, but not its frame yet";
         e.RunFrame();
