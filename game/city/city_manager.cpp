@@ -20,6 +20,7 @@
 #include "platform/core/timed_phase.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
+#include "platform/render/static_merge.h"
 #include "platform/services/analytics_kit.h"
 #include "platform/services/local_clock.h"
 #include "platform/services/pref_store.h"
@@ -288,7 +289,45 @@ House* CityManager::CreateHouse(const std::string& name, int id, engine::Transfo
         return nullptr;
     }
     house->Initialize(id);
+    MergeWhenSkinned(*house);
     return house;
+}
+
+void CityManager::MergeWhenSkinned(House& house) {
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    if (loader && loader->PendingCount() == 0) {
+        MergeHousePieces(house);
+        return;
+    }
+    // A skin still loading lands on the house's pieces: they stay until every load is in.
+    housesToMerge.emplace_back(&house);
+    if (!merging) merging = StartRoutine(MergingWhenLoaded());
+}
+
+void CityManager::MergeHousePieces(House& house) {
+    std::vector<const engine::GameObject*> keep;
+    for (const auto& model : house.GetUpgrades())
+        if (model) keep.push_back(model.get());
+    for (const auto& t : house.spawnedStaticObjectsByScale)
+        if (t) keep.push_back(&t->gameObject());
+    engine::MergeStaticPieces(house.gameObject(), keep, house.GetName());
+}
+
+engine::FrameRoutine CityManager::MergingWhenLoaded() {
+    for (;;) {
+        co_await engine::NextFrame{};
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        if (loader && loader->PendingCount() > 0) continue;
+        // One frame more: the skins whose loads just came in are put on in the routines' turn.
+        co_await engine::NextFrame{};
+        loader = engine::ResourceLoader::Current();
+        if (loader && loader->PendingCount() > 0) continue;
+        std::vector<engine::Ref<House>> due;
+        due.swap(housesToMerge);
+        for (const auto& ref : due)
+            if (House* house = ref.get()) MergeHousePieces(*house);
+        if (housesToMerge.empty()) co_return;
+    }
 }
 
 int CityManager::CheckedOccupiedSpots(int stored) {

@@ -142,6 +142,12 @@ class CityManager : public engine::Component {
     void StoreQuitTime();
     // Loads "Houses/<name>" and creates it under `parent`, initialized with `id`; none on failure.
     House* CreateHouse(const std::string& name, int id, engine::Transform* parent);
+    // A city copy never changes its looks once its saved skins are on: its plain pieces are merged
+    // into one renderer (a few objects instead of some seventy), at once when no load is under way,
+    // else once every load is in. Upgrade models and pieces that grow in are left as they are.
+    void MergeWhenSkinned(House& house);
+    void MergeHousePieces(House& house);
+    engine::FrameRoutine MergingWhenLoaded();
     // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
     void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
     void WriteSpotRecord(int i, float vault);
@@ -164,4 +170,6 @@ class CityManager : public engine::Component {
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;
     bool started = false;
+    std::vector<engine::Ref<House>> housesToMerge;
+    engine::RoutineField merging;  // MergingWhenLoaded
 };

@@ -249,9 +249,9 @@ void Scene::DestroyImmediate(GameObject* object) {
     object->MarkDestroyPending();
     RunDestroyHooks(*object);
     if (object->TakeFromHolder()) GameObject::StructureChanged();
-    // A phase walking the lists by index keeps its place; the gaps read as none until then.
+    // The gaps read as none until the end of the frame compacts the lists: compacting here made
+    // removing many objects at once cost the square of the scene's size.
     liveHasGaps = true;
-    if (walking == 0) RemoveFromLive();
 }
 
 size_t Scene::ComponentCount() const {

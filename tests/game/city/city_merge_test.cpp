@@ -1,0 +1,146 @@
+// City copies stand still once their saved looks are on, so their plain pieces are merged into one
+// renderer: the street keeps its looks with a few objects per house. The fixture's House_1_Low has
+// a two-piece wall (Red or Blue), a step of the template's own paint, a rotated roof skinned with
+// the material Stone, a tree group of two pieces and one upgrade model. The Stone customization
+// names its material from another folder, so the skinner's own load of "Materials/Stone" is not in
+// the cache and comes in over the next frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "city_world.h"
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace citytest {
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+
+const char* const kPieces[] = {"Body", "Ledge", "Step", "Top", "Trunk", "Crown", "Tree"};
+
+MeshRenderer* Merged(House* house) {
+    GameObject* g = house ? house->gameObject().FindChild("MergedPieces") : nullptr;
+    return g ? g->GetComponent<MeshRenderer>() : nullptr;
+}
+
+bool HasPiece(House* house, const char* name) {
+    std::vector<GameObject*> stack{&house->gameObject()};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->name() == name) return true;
+        for (const auto& c : g->Children()) stack.push_back(c.get());
+    }
+    return false;
+}
+
+// The world box of every piece of an unmerged copy standing where `house` stands.
+engine::Bounds PiecesBox(World& w, House* house) {
+    auto prefab = w.loader.Load<engine::Prefab>("Houses/House_1_Low");
+    GameObject* copy = w.e.scene().Instantiate(*prefab->root, house->transform().parent());
+    copy->transform().localPosition = house->transform().localPosition;
+    copy->transform().localRotation = house->transform().localRotation;
+    engine::Bounds box;
+    bool first = true;
+    for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>()) {
+        const engine::Bounds b = r->bounds();
+        if (first) box = b;
+        box.Encapsulate(b.min());
+        box.Encapsulate(b.max());
+        first = false;
+    }
+    w.e.scene().DestroyImmediate(copy);
+    return box;
+}
+
+bool HasMaterial(const MeshRenderer& r, const std::string& name, engine::Color color) {
+    for (const auto& m : r.sharedMaterials())
+        if (m && m->name == name && glm::length(m->color - color) < 1e-5f) return true;
+    return false;
+}
+
+TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades) {
+    World w;
+    engine::LogCapture cap;
+    // Loads come in on the frame after their request, not whenever the disk is done.
+    w.loader.SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
+    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);  // Red wall, Stone roof
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 1);
+    ASSERT_TRUE(w.Start());
+    House* house = w.city()->HouseAt(0);
+    ASSERT_NE(house, nullptr);
+    // The Stone roof is still loading: the pieces wait for it.
+    ASSERT_GT(w.loader.PendingCount(), 0u);
+    EXPECT_EQ(Merged(house), nullptr);
+    EXPECT_TRUE(HasPiece(house, "Top"));
+
+    w.Frames(10);
+    MeshRenderer* merged = Merged(house);
+    ASSERT_NE(merged, nullptr) << "merged once the load was in";
+    for (const char* piece : kPieces) EXPECT_FALSE(HasPiece(house, piece)) << piece;
+    EXPECT_EQ(cap.ErrorCount(), 0) << "no skin landed on a removed piece";
+
+    // Three looks: the red wall, the loaded Stone roof, the template's paint on step and tree.
+    ASSERT_EQ(merged->materialCount(), 3);
+    EXPECT_TRUE(HasMaterial(*merged, "Paint", engine::Color(0.8f, 0.2f, 0.2f, 1)));
+    EXPECT_TRUE(HasMaterial(*merged, "Stone", engine::Color(0.55f, 0.55f, 0.5f, 1)));
+    EXPECT_TRUE(HasMaterial(*merged, "Paint", engine::Color(1, 1, 1, 1)));
+    const engine::Mesh* mesh = merged->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->subMeshCount(), 3);
+    size_t indices = 0;
+    for (const char* p : {"cube", "cube", "cube", "roof", "cylinder", "sphere"})
+        indices += engine::Mesh::Primitive(p)->indices.size();
+    EXPECT_EQ(mesh->indices.size(), indices);
+
+    // It covers the same space the pieces did, the rotated roof included.
+    const engine::Bounds expected = PiecesBox(w, house);
+    const engine::Bounds got = merged->bounds();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(got.center[a], expected.center[a], 1e-3f) << a;
+        EXPECT_NEAR(got.extents[a], expected.extents[a], 1e-3f) << a;
+    }
+
+    // The upgrade model is its own and still grows in when bought.
+    GameObject* flag = house->gameObject().FindChild("Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_FALSE(flag->activeSelf());
+    w.SetCoins(1000);
+    w.city()->UpgradeHouse(0);
+    w.For(1.0);
+    EXPECT_TRUE(flag->activeSelf());
+    EXPECT_TRUE(HasPiece(house, "Pole"));
+}
+
+TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
+    World w;
+    w.loader.SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
+    w.store->SetInt("CITY_TOTAL_SPOTS", 3);
+    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);
+    w.StoreHouse(1, 2, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);
+    w.StoreHouse(2, 3, "House_1_Low", "0", -1, /*wall=*/1, /*roof=*/0);  // a blue wall
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 3);
+    ASSERT_TRUE(w.Start());
+    w.Frames(10);
+    MeshRenderer* a = Merged(w.city()->HouseAt(0));
+    MeshRenderer* b = Merged(w.city()->HouseAt(1));
+    MeshRenderer* c = Merged(w.city()->HouseAt(2));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->sharedMesh(), b->sharedMesh());
+    EXPECT_EQ(a->sharedMaterials(), b->sharedMaterials());
+    // Another wall colour: the same pieces in the same places, another material for the wall.
+    EXPECT_EQ(a->sharedMesh(), c->sharedMesh());
+    ASSERT_EQ(c->materialCount(), a->materialCount());
+    EXPECT_NE(c->sharedMaterials()[0], a->sharedMaterials()[0]);
+    EXPECT_TRUE(HasMaterial(*c, "Paint", engine::Color(0.2f, 0.4f, 0.8f, 1)));
+    // Asking one renderer for its own materials leaves the others' looks alone.
+    a->materials()[0]->color = engine::Color(0, 1, 0, 1);
+    EXPECT_TRUE(HasMaterial(*b, "Paint", engine::Color(0.8f, 0.2f, 0.2f, 1)));
+}
+
+}  // namespace
+}  // namespace citytest
