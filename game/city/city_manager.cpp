@@ -310,7 +310,11 @@ void CityManager::MergeHousePieces(House& house) {
         if (model) keep.push_back(model.get());
     for (const auto& t : house.spawnedStaticObjectsByScale)
         if (t) keep.push_back(&t->gameObject());
-    engine::MergeStaticPieces(house.gameObject(), keep, house.GetName());
+    const std::string name = house.GetName();
+    engine::MergeStaticPieces(house.gameObject(), keep, name);
+    // An upgrade model switches on and grows as a whole: its pieces merge below it.
+    for (const auto& model : house.GetUpgrades())
+        if (model) engine::MergeStaticPieces(*model, {}, name + "/" + model->name());
 }
 
 engine::FrameRoutine CityManager::MergingWhenLoaded() {

@@ -144,7 +144,8 @@ class CityManager : public engine::Component {
     House* CreateHouse(const std::string& name, int id, engine::Transform* parent);
     // A city copy never changes its looks once its saved skins are on: its plain pieces are merged
     // into one renderer (a few objects instead of some seventy), at once when no load is under way,
-    // else once every load is in. Upgrade models and pieces that grow in are left as they are.
+    // else once every load is in. Upgrade models merge on their own; pieces that grow in when the
+    // house spawns are left as they are.
     void MergeWhenSkinned(House& house);
     void MergeHousePieces(House& house);
     engine::FrameRoutine MergingWhenLoaded();

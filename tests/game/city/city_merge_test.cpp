@@ -1,7 +1,7 @@
 // City copies stand still once their saved looks are on, so their plain pieces are merged into one
 // renderer: the street keeps its looks with a few objects per house. The fixture's House_1_Low has
 // a two-piece wall (Red or Blue), a step of the template's own paint, a rotated roof skinned with
-// the material Stone, a tree group of two pieces and one upgrade model. The Stone customization
+// the material Stone, a tree group of two pieces and an upgrade model of two pieces. The Stone customization
 // names its material from another folder, so the skinner's own load of "Materials/Stone" is not in
 // the cache and comes in over the next frames.
 #include <gtest/gtest.h>
@@ -105,15 +105,17 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
         EXPECT_NEAR(got.extents[a], expected.extents[a], 1e-3f) << a;
     }
 
-    // The upgrade model is its own and still grows in when bought.
+    // The upgrade model is merged on its own, below it, and still grows in when bought.
     GameObject* flag = house->gameObject().FindChild("Flag");
     ASSERT_NE(flag, nullptr);
     EXPECT_FALSE(flag->activeSelf());
+    EXPECT_FALSE(HasPiece(house, "Pole"));
+    ASSERT_NE(flag->FindChild("MergedPieces"), nullptr);
     w.SetCoins(1000);
     w.city()->UpgradeHouse(0);
-    w.For(1.0);
+    w.For(CityHouse::kUpgradeGrowSeconds + 0.1);
     EXPECT_TRUE(flag->activeSelf());
-    EXPECT_TRUE(HasPiece(house, "Pole"));
+    EXPECT_EQ(flag->transform().localScale, engine::Vec3(1, 1, 1));
 }
 
 TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
