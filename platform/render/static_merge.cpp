@@ -1,7 +1,7 @@
 #include "platform/render/static_merge.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>

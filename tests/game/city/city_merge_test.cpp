@@ -17,6 +17,8 @@
 namespace citytest {
 namespace {
 
+// The second stored choice (the fixture world's "door") is this house's roof: 0 Stone, 1 Blue.
+
 using engine::GameObject;
 using engine::MeshRenderer;
 
@@ -68,7 +70,7 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     engine::LogCapture cap;
     // Loads come in on the frame after their request, not whenever the disk is done.
     w.loader.SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
-    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);  // Red wall, Stone roof
+    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*door=*/0);  // Red wall, Stone roof
     w.store->SetInt("CITY_OCCUPIED_SPOTS", 1);
     ASSERT_TRUE(w.Start());
     House* house = w.city()->HouseAt(0);
@@ -122,9 +124,9 @@ TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
     World w;
     w.loader.SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
     w.store->SetInt("CITY_TOTAL_SPOTS", 3);
-    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);
-    w.StoreHouse(1, 2, "House_1_Low", "0", -1, /*wall=*/0, /*roof=*/0);
-    w.StoreHouse(2, 3, "House_1_Low", "0", -1, /*wall=*/1, /*roof=*/0);  // a blue wall
+    w.StoreHouse(0, 1, "House_1_Low", "0", -1, /*wall=*/0, /*door=*/0);
+    w.StoreHouse(1, 2, "House_1_Low", "0", -1, /*wall=*/0, /*door=*/0);
+    w.StoreHouse(2, 3, "House_1_Low", "0", -1, /*wall=*/1, /*door=*/0);  // a blue wall
     w.store->SetInt("CITY_OCCUPIED_SPOTS", 3);
     ASSERT_TRUE(w.Start());
     w.Frames(10);
