@@ -218,6 +218,8 @@ int CityManager::StoredTotalSpots() const {
 
 void CityManager::LoadHouseSpots() {
     const int stored = StoredTotalSpots();
+    for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
+        if (CityHouse* spot = Spot(i)) MergeSpotPieces(*spot);
     if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
     for (int i = 0; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->SetSpotNumber(i + 1);
@@ -247,9 +249,20 @@ void CityManager::SpawnHouseSpots(int count) {
             return;
         }
         created->transform().localPosition = p;
+        MergeSpotPieces(*spot);
         cityHouses.emplace_back(spot);
         spot->SetSpotNumber(SpotCount());
     }
+}
+
+void CityManager::MergeSpotPieces(CityHouse& spot) {
+    // The grounds move when a house comes and goes; a house standing on the spot merges on its own.
+    std::vector<const engine::GameObject*> keep;
+    for (const auto& t : {spot.constructionGround, spot.buildingGround})
+        if (t) keep.push_back(&t->gameObject());
+    for (const auto& child : spot.gameObject().Children())
+        if (child->GetComponent<House>()) keep.push_back(child.get());
+    engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot");
 }
 
 void CityManager::IncreaseHousesSpots(int value) {

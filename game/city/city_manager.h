@@ -123,6 +123,8 @@ class CityManager : public engine::Component {
     engine::Connections eventListeners;
     void LoadHouseSpots();
     void SpawnHouseSpots(int count);
+    // The road, verge, field, lot sign and tree of a spot never change: one renderer for them all.
+    void MergeSpotPieces(CityHouse& spot);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
     // Places the stored house of the next spot waiting (skipped with an error line when its

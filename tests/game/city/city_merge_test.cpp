@@ -146,5 +146,32 @@ TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
     EXPECT_TRUE(HasMaterial(*b, "Paint", engine::Color(0.8f, 0.2f, 0.2f, 1)));
 }
 
+TEST(CityMerge, AnAddedSpotMergesItsRoadAndTreeButNotItsGroundsOrItsHouse) {
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", 2);  // the fixture's template adds spot 1
+    w.StoreHouse(1, 1, "House_0_Low", "0", -1);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 2);
+    w.StoreHouse(0, 2, "House_0_Low", "0", -1);
+    ASSERT_TRUE(w.Start());
+    w.Frames(3);
+    CityHouse* spot = w.spot(1);
+    ASSERT_NE(spot, nullptr);
+    GameObject& root = spot->gameObject();
+    for (const char* piece : {"Road", "Tree", "Tree/Trunk", "Tree/Crown"})
+        EXPECT_EQ(root.FindChild(piece), nullptr) << piece;
+    GameObject* merged = root.FindChild("MergedPieces");
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetComponent<MeshRenderer>()->materialCount(), 1);
+    // The grounds move when a house comes and goes, the house is a child of its own.
+    ASSERT_TRUE(spot->buildingGround && spot->constructionGround);
+    EXPECT_EQ(spot->buildingGround->parent(), &spot->transform());
+    EXPECT_EQ(spot->constructionGround->parent(), &spot->transform());
+    ASSERT_NE(w.city()->HouseAt(1), nullptr);
+    EXPECT_EQ(w.city()->HouseAt(1)->transform().parent(), &spot->transform());
+    spot->ResetHouse();
+    EXPECT_TRUE(spot->constructionGround->gameObject().activeSelf());
+    EXPECT_FALSE(spot->buildingGround->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace citytest
