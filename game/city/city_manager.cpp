@@ -7,6 +7,8 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_house.h"
+#include "game/city/city_spot_ui.h"
+#include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -48,6 +50,7 @@ std::string Quoted(std::string_view text) {
 
 void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
     t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
+        .Field("spotUIPrefab", &CityManager::spotUIPrefab)
         .Field("cityHousesParent", &CityManager::cityHousesParent)
         .Field("cityHouses", &CityManager::cityHouses)
         .Field("cityDragController", &CityManager::cityDragController)
@@ -159,6 +162,10 @@ void CityManager::Start() {
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
     LoadHouseSpots();
     LoadHouses();
+    for (int i = occupiedSpots; i < SpotCount(); ++i)
+        if (CityHouse* spot = Spot(i)) spot->ShowEmptySite();
+    if (spotUIPrefab)
+        for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
     engine::Ref<CityManager> self(this);
     InvokeRepeating(
         [self] {
@@ -248,6 +255,8 @@ void CityManager::SpawnHouseSpots(int count) {
         created->transform().localPosition = p;
         cityHouses.emplace_back(spot);
         spot->SetSpotNumber(SpotCount());
+        // At start the city shows the site on the spots left empty once the houses are known.
+        if (started) spot->ShowEmptySite();
     }
 }
 
@@ -368,7 +377,10 @@ void CityManager::RebuildNextSpot() {
     housesUpgrades[i] = house ? record->upgradeIndex : -1;
     housesIds[i] = record ? record->houseId : -1;
     housesNames[i] = house ? house->GetName() : std::string();
-    if (!house) return;
+    if (!house) {
+        if (spot) spot->ShowEmptySite();
+        return;
+    }
     const int u = record->upgradeIndex;
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
     if (spot) {
@@ -471,6 +483,75 @@ engine::FrameRoutine CityManager::SpawningHouse(engine::Ref<House> house) {
         house->transform().localPosition = from + (to - from) * phase.Clamped();
     }
     if (house) house->transform().localPosition = to;
+}
+
+// ---- spot UIs ----
+
+CitySpotUI* CityManager::MakeSpotUI() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene || !spotUIPrefab || !spotUIPrefab->root || spotUIFailed) return nullptr;
+    engine::Transform* parent = cityHousesParent.get();
+    if (!parent && !cityHouses.empty() && cityHouses.front())
+        parent = cityHouses.front()->transform().parent();
+    engine::GameObject* created = scene->Instantiate(*spotUIPrefab->root, parent);
+    CitySpotUI* ui = created ? created->GetComponent<CitySpotUI>() : nullptr;
+    if (!ui || !ui->anchoredUI) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           "the spot UI template has no CitySpotUI with its anchoredUI");
+        if (created) engine::Scene::Destroy(created);
+        spotUIFailed = true;
+        return nullptr;
+    }
+    // One made while the overview hides the spot UIs stays hidden with them.
+    if (!spotUIs.empty())
+        if (CitySpotUI* first = spotUIs.front().get()) created->SetActive(first->gameObject().activeSelf());
+    engine::Ref<CitySpotUI> self(ui);
+    ui->anchoredUI->whenShown = [self] {
+        if (CitySpotUI* lent = self.get())
+            if (CityHouse* spot = lent->spot.get()) spot->DrawStaleBar();
+    };
+    ui->Release();
+    spotUIs.emplace_back(ui);
+    return ui;
+}
+
+CitySpotUI* CityManager::FreeSpotUI() {
+    for (auto& ref : spotUIs)
+        if (CitySpotUI* ui = ref.get(); ui && !ui->spot) return ui;
+    return MakeSpotUI();
+}
+
+void CityManager::LateUpdate() {
+    LendSpotUIs();
+}
+
+void CityManager::LendSpotUIs() {
+    CitySpotUI* first = spotUIs.empty() ? nullptr : spotUIs.front().get();
+    WorldAnchoredUI* probe = first ? first->anchoredUI.get() : nullptr;
+    // While the overview hides the spot UIs, the spots keep theirs and no other gets one: a
+    // zoomed-out street shows dozens of lots.
+    if (!probe || !first->gameObject().activeSelf()) return;
+    for (auto& ref : spotUIs) {
+        CitySpotUI* ui = ref.get();
+        if (!ui) continue;
+        CityHouse* spot = ui->spot.get();
+        engine::Transform* anchor = spot ? spot->UIAnchor() : nullptr;
+        if (!anchor || !probe->InReach(anchor->position())) {
+            if (spot)
+                spot->ReleaseUI();
+            else if (ui->anchoredUI && ui->anchoredUI->target)
+                ui->Release();  // its spot is gone
+        }
+    }
+    for (auto& ref : cityHouses) {
+        CityHouse* spot = ref.get();
+        if (!spot || spot->HasOwnUI() || spot->BoundUI()) continue;
+        engine::Transform* anchor = spot->UIAnchor();
+        if (!anchor || !probe->InReach(anchor->position())) continue;
+        CitySpotUI* ui = FreeSpotUI();
+        if (!ui) return;
+        spot->BindUI(*ui);
+    }
 }
 
 void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {
