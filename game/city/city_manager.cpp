@@ -164,8 +164,7 @@ void CityManager::Start() {
     LoadHouses();
     for (int i = occupiedSpots; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->ShowEmptySite();
-    if (spotUIPrefab)
-        for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
+    MakeSpotUIsFor(0);
     engine::Ref<CityManager> self(this);
     InvokeRepeating(
         [self] {
@@ -258,6 +257,7 @@ void CityManager::SpawnHouseSpots(int count) {
         // At start the city shows the site on the spots left empty once the houses are known.
         if (started) spot->ShowEmptySite();
     }
+    if (started) MakeSpotUIsFor(SpotCount() - count);
 }
 
 void CityManager::IncreaseHousesSpots(int value) {
@@ -513,6 +513,17 @@ CitySpotUI* CityManager::MakeSpotUI() {
     ui->Release();
     spotUIs.emplace_back(ui);
     return ui;
+}
+
+void CityManager::MakeSpotUIsFor(int from) {
+    // Only a street with spots that carry no UI of their own needs any: a city of the scene's
+    // own spots makes none and costs nothing a frame.
+    if (!spotUIs.empty() || !spotUIPrefab) return;
+    bool borrowers = false;
+    for (int i = std::max(from, 0); i < SpotCount() && !borrowers; ++i)
+        borrowers = Spot(i) && !Spot(i)->HasOwnUI();
+    if (!borrowers) return;
+    for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
 }
 
 CitySpotUI* CityManager::FreeSpotUI() {

@@ -162,6 +162,8 @@ class CityManager : public engine::Component {
     // A spot UI lent to no spot, made when every one is lent; none without a template.
     CitySpotUI* FreeSpotUI();
     CitySpotUI* MakeSpotUI();
+    // The spot UIs made up front, once spots from `from` on carry no UI of their own.
+    void MakeSpotUIsFor(int from);
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;

@@ -34,6 +34,8 @@ void CitySpotUI::Release() {
     spot.Reset();
     TargetButtons(nullptr);
     if (WorldAnchoredUI* ui = anchoredUI.get()) ui->Park();
+    // Hidden, its anchoring does not run every frame; the next spot shows it as it needs.
+    if (engine::GameObject* visuals = uiVisualsGO.get()) visuals->SetActive(false);
 }
 
 void CitySpotUI::CollectHouseVault() {
