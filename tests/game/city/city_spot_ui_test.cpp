@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "city_world.h"
+#include "game/city/city_overview.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/input/input_feed.h"
@@ -133,6 +134,34 @@ TEST(CitySpotUI, AnEmptySpotInViewShowsNoBar) {
     s.Show(395);
     ASSERT_NE(s.w.spot(395)->BoundUI(), nullptr);
     EXPECT_FALSE(s.w.spot(395)->BoundUI()->uiVisualsGO->activeSelf()) << "the UI of spot 3 does not follow";
+}
+
+TEST(CitySpotUI, TheOverviewHidesTheLentUIsAndNoneIsLentUntilItZoomsBackIn) {
+    Street s;
+    ASSERT_TRUE(s.Start());
+    engine::GameObject* holder = s.w.e.scene().CreateObject("Overview");
+    engine::GameObject* pose = s.w.e.scene().CreateObject("OverviewPose");
+    auto* overview = holder->AddComponent<CityOverview>();
+    overview->cityPose = &s.w.Find("CityPose")->transform();
+    overview->overviewPose = &pose->transform();
+    overview->street = &s.w.Find("CityHolder")->transform();
+    s.Show(40);
+    CitySpotUI* ui = s.w.spot(40)->BoundUI();
+    ASSERT_NE(ui, nullptr);
+    const int made = s.w.city()->SpotUICount();
+
+    overview->SetZoom(1.f, /*instant=*/true);
+    EXPECT_FALSE(ui->gameObject().activeSelf());
+    s.Show(41);
+    EXPECT_EQ(s.w.spot(41)->BoundUI(), nullptr) << "nothing is lent while the UIs are hidden";
+    EXPECT_EQ(s.w.city()->SpotUICount(), made);
+
+    overview->SetZoom(0.f, /*instant=*/true);
+    s.w.Frame();
+    ASSERT_NE(s.w.spot(41)->BoundUI(), nullptr);
+    EXPECT_TRUE(s.w.spot(41)->BoundUI()->gameObject().activeSelf());
+    EXPECT_EQ(s.w.spot(41)->BoundUI()->profitText->text, s.ExpectedBar(41));
+    EXPECT_EQ(s.w.spot(40)->BoundUI(), nullptr);
 }
 
 TEST(CitySpotSite, TheSiteStandsOnlyOnEmptyAndRisingSpotsAndComesBackOnReset) {
