@@ -7,6 +7,7 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_house.h"
+#include "game/city/city_overview.h"
 #include "game/city/city_spot_ui.h"
 #include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
@@ -503,8 +504,8 @@ CitySpotUI* CityManager::MakeSpotUI() {
         return nullptr;
     }
     // One made while the overview hides the spot UIs stays hidden with them.
-    if (!spotUIs.empty())
-        if (CitySpotUI* first = spotUIs.front().get()) created->SetActive(first->gameObject().activeSelf());
+    if (CityOverview* overview = CityOverview::Instance.get(); overview && overview->SpotUiHidden())
+        created->SetActive(false);
     engine::Ref<CitySpotUI> self(ui);
     ui->anchoredUI->whenShown = [self] {
         if (CitySpotUI* lent = self.get())
