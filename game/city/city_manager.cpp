@@ -519,11 +519,15 @@ CitySpotUI* CityManager::MakeSpotUI() {
 void CityManager::MakeSpotUIsFor(int from) {
     // Only a street with spots that carry no UI of their own needs any: a city of the scene's
     // own spots makes none and costs nothing a frame.
+    // A street without a spot UI template shows no vault bars: a bare test street, say.
     if (!spotUIs.empty() || !spotUIPrefab) return;
-    bool borrowers = false;
-    for (int i = std::max(from, 0); i < SpotCount() && !borrowers; ++i)
-        borrowers = Spot(i) && !Spot(i)->HasOwnUI();
-    if (!borrowers) return;
+    int borrower = -1;
+    for (int i = std::max(from, 0); i < SpotCount() && borrower < 0; ++i)
+        if (Spot(i) && !Spot(i)->HasOwnUI()) borrower = i;
+    if (borrower < 0) return;
+    if (!Spot(borrower)->UIAnchor())
+        engine::Log::Error(engine::ErrorPrefix(*this) + "spot " + engine::ToText(borrower) +
+                           " has neither a UI of its own nor a uiAnchor; it shows no vault bar");
     for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
 }
 
