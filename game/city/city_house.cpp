@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "game/city/city_manager.h"
+#include "game/city/city_spot_ui.h"
 #include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/timed_phase.h"
+#include "platform/data/prefab.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/slider.h"
@@ -37,6 +40,8 @@ void CityHouse::Reflect(engine::TypeBuilder<CityHouse>& t) {
         .Field("constructionGround", &CityHouse::constructionGround)
         .Field("buildingGround", &CityHouse::buildingGround)
         .Field("spotNumberTXT", &CityHouse::spotNumberTXT)
+        .Field("uiAnchor", &CityHouse::uiAnchor)
+        .Field("constructionSitePrefab", &CityHouse::constructionSitePrefab)
         .Operation("CollectHouseVault", &CityHouse::CollectHouseVault)
         .Operation("RequestToUpgradeHouse", &CityHouse::RequestToUpgradeHouse)
         .Operation("ShowBuildingGround", &CityHouse::ShowBuildingGround)
@@ -48,14 +53,106 @@ float CityHouse::Remap(float v, float from1, float to1, float from2, float to2) 
 }
 
 void CityHouse::Awake() {
+    ownUI = static_cast<bool>(uiVisualsGO);
     SetActive(uiVisualsGO, /*on=*/false);
     if (uiVisualsGO) anchoredUI = uiVisualsGO->GetComponent<WorldAnchoredUI>();
     if (WorldAnchoredUI* ui = anchoredUI.get()) {
         engine::Ref<CityHouse> self(this);
         ui->whenShown = [self] {
-            if (CityHouse* spot = self.get(); spot && spot->barStale) spot->DrawBar(spot->staleProfitText);
+            if (CityHouse* spot = self.get()) spot->DrawStaleBar();
         };
     }
+}
+
+void CityHouse::DrawStaleBar() {
+    if (barStale) DrawBar(staleProfitText);
+}
+
+engine::Transform* CityHouse::UIAnchor() const {
+    if (uiAnchor) return uiAnchor.get();
+    WorldAnchoredUI* ui = ownUI ? anchoredUI.get() : nullptr;
+    return ui ? ui->target.get() : nullptr;
+}
+
+CitySpotUI* CityHouse::BoundUI() const {
+    return boundUI.get();
+}
+
+void CityHouse::BindUI(CitySpotUI& ui) {
+    if (ownUI || boundUI.get() == &ui) return;
+    ReleaseUI();
+    if (CityHouse* other = ui.spot.get(); other && other != this) other->ReleaseUI();
+    boundUI = &ui;
+    ui.spot = this;
+    uiVisualsGO = ui.uiVisualsGO;
+    fillerBar = ui.fillerBar;
+    profitText = ui.profitText;
+    upgradeBTN = ui.upgradeBTN;
+    upgradeCost = ui.upgradeCost;
+    anchoredUI = ui.anchoredUI;
+    ui.TargetButtons(this);
+    Redraw();
+    if (WorldAnchoredUI* anchored = anchoredUI.get()) {
+        anchored->target = UIAnchor();
+        anchored->Place();
+    }
+}
+
+void CityHouse::ReleaseUI() {
+    if (ownUI) return;
+    CitySpotUI* ui = boundUI.get();
+    boundUI.Reset();
+    uiVisualsGO.Reset();
+    fillerBar.Reset();
+    profitText.Reset();
+    upgradeBTN.Reset();
+    upgradeCost.Reset();
+    anchoredUI.Reset();
+    if (ui && ui->spot.get() == this) ui->Release();
+}
+
+void CityHouse::Redraw() {
+    ShowUI(uiOn);
+    ShowUpgradeButton(upgradeOn);
+    SetCostText(cost);
+    DrawBar(staleProfitText);
+}
+
+void CityHouse::ShowUI(bool on) {
+    uiOn = on;
+    SetActive(uiVisualsGO, on);
+}
+
+void CityHouse::ShowUpgradeButton(bool on) {
+    upgradeOn = on;
+    SetActive(upgradeBTN, on);
+}
+
+void CityHouse::NeedSite(bool need) {
+    if (!need) {
+        if (siteMade) {
+            // Made for the empty spot: a street of a thousand houses keeps none of them.
+            if (constructionGround) engine::Scene::Destroy(&constructionGround->gameObject());
+            constructionGround.Reset();
+            siteMade = false;
+        } else if (constructionGround) {
+            constructionGround->gameObject().SetActive(false);
+        }
+        return;
+    }
+    if (!constructionGround && constructionSitePrefab && constructionSitePrefab->root) {
+        engine::Scene* scene = engine::Scene::Current();
+        if (engine::GameObject* made =
+                scene ? scene->Instantiate(*constructionSitePrefab->root, &transform()) : nullptr) {
+            constructionGround = &made->transform();
+            siteMade = true;
+        }
+    }
+    if (constructionGround) constructionGround->gameObject().SetActive(true);
+}
+
+void CityHouse::ShowEmptySite() {
+    NeedSite(true);
 }
 
 void CityHouse::InitializeHouse(int houseIndex, float houseValue,
@@ -65,13 +162,13 @@ void CityHouse::InitializeHouse(int houseIndex, float houseValue,
     houseUpgrades = upgrades;
     if (loading) {
         if (buildingGround) buildingGround->gameObject().SetActive(true);
-        if (constructionGround) constructionGround->gameObject().SetActive(false);
+        NeedSite(false);
         Place(constructionGround, kConstructionEndPos);
         Place(buildingGround, kGroundEndPos);
     }
-    SetActive(uiVisualsGO, /*on=*/true);
+    ShowUI(true);
     // A spot reset after its last house's final upgrade offers upgrades again for the next one.
-    SetActive(upgradeBTN, /*on=*/true);
+    ShowUpgradeButton(true);
     upgradeIndex = houseUpgradeIndex;
     value = houseValue;
     SetCostText(nextUpgradeCost);
@@ -93,7 +190,7 @@ void CityHouse::UpgradeHouse(int index, int nextUpgradeCost, bool instant) {
         }
     }
     if (!houseUpgrades.empty() && index + 1 >= static_cast<int>(houseUpgrades.size()))
-        SetActive(upgradeBTN, /*on=*/false);
+        ShowUpgradeButton(false);
     else
         SetCostText(nextUpgradeCost);
 }
@@ -119,7 +216,7 @@ void CityHouse::ShowBuildingGround() {
 
 engine::FrameRoutine CityHouse::ShowingBuildingGround() {
     if (buildingGround) buildingGround->gameObject().SetActive(true);
-    if (constructionGround) constructionGround->gameObject().SetActive(true);
+    NeedSite(true);
     for (auto phase = engine::TimedPhase::Begin(kGroundRiseSeconds); phase.Running();
          co_await engine::NextFrame{})
         Place(buildingGround, kGroundStartPos + (kGroundEndPos - kGroundStartPos) * phase.Clamped());
@@ -130,7 +227,7 @@ engine::FrameRoutine CityHouse::ShowingBuildingGround() {
         Place(constructionGround,
               kConstructionStartPos + (kConstructionEndPos - kConstructionStartPos) * phase.Clamped());
     Place(constructionGround, kConstructionEndPos);
-    if (constructionGround) constructionGround->gameObject().SetActive(false);
+    NeedSite(false);
 }
 
 void CityHouse::UpdateProgressBar(int currentProfit) {
@@ -149,12 +246,14 @@ void CityHouse::SetHouseVaule(float houseValue) {
 void CityHouse::ShowBar(const std::string& profitPart) {
     shown = true;
     shownValue = value;
-    if (WorldAnchoredUI* ui = anchoredUI.get(); ui && ui->culled()) {
-        staleProfitText.assign(profitPart);
+    // Kept for a UI lent later; assigned in place, so a vault tick allocates nothing.
+    if (&profitPart != &staleProfitText) staleProfitText.assign(profitPart);
+    WorldAnchoredUI* ui = anchoredUI.get();
+    if ((!ownUI && !boundUI) || (ui && ui->culled())) {
         barStale = true;
         return;
     }
-    DrawBar(profitPart);
+    DrawBar(staleProfitText);
 }
 
 void CityHouse::DrawBar(const std::string& profitPart) {
@@ -164,8 +263,9 @@ void CityHouse::DrawBar(const std::string& profitPart) {
     if (fillerBar) fillerBar->SetValue(value > 0 ? Remap(profit, 0, value, 0, 1) : 0.f);
 }
 
-void CityHouse::SetCostText(int cost) {
-    if (upgradeCost) upgradeCost->text = engine::ToText(cost);
+void CityHouse::SetCostText(int nextCost) {
+    cost = nextCost;
+    if (upgradeCost) upgradeCost->text = engine::ToText(nextCost);
 }
 
 void CityHouse::CollectHouseVault() {
@@ -185,9 +285,9 @@ void CityHouse::ResetHouse() {
     barStale = false;
     upgradeIndex = -1;
     value = 0;
-    SetActive(uiVisualsGO, /*on=*/false);
+    ShowUI(false);
     if (buildingGround) buildingGround->gameObject().SetActive(false);
-    if (constructionGround) constructionGround->gameObject().SetActive(true);
+    NeedSite(true);
     Place(constructionGround, kConstructionStartPos);
     Place(buildingGround, kGroundStartPos);
 }

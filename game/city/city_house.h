@@ -6,6 +6,7 @@
 // every number and all saving. The house model itself is placed by the city manager; the spot
 // only knows that house's upgrade models, which belong to the house and die with it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
+class Prefab;
 class Slider;
 class Text;
 class TextMesh;
 }  // namespace engine
 
+class CitySpotUI;
 class WorldAnchoredUI;
 
 class CityHouse : public engine::Component {
@@ -59,6 +62,23 @@ class CityHouse : public engine::Component {
 
     void Awake() override;
 
+    // The spot's UI. A spot of the scene carries its own; a spot made from the street's template
+    // carries none and is lent one of the city's few while it can be seen: it draws what it
+    // keeps (bar, texts, buttons shown) into the one bound, and the buttons then act on it.
+    bool HasOwnUI() const { return ownUI; }
+    CitySpotUI* BoundUI() const;
+    void BindUI(CitySpotUI& ui);
+    void ReleaseUI();
+    // The world point the spot's UI stands over.
+    engine::Transform* UIAnchor() const;
+
+    // An empty spot shows its construction site (made from `constructionSitePrefab` when the
+    // spot has none): the city calls it for the spots no house stands on.
+    void ShowEmptySite();
+    bool HasConstructionSite() const { return static_cast<bool>(constructionGround); }
+    // Draws the bar kept while the UI was culled (called when the UI shows again).
+    void DrawStaleBar();
+
     int GetIndex() const { return myIndex; }
     float GetValue() const { return value; }
     float GetProfit() const { return profit; }
@@ -80,6 +100,8 @@ class CityHouse : public engine::Component {
     engine::Ref<engine::Transform> constructionGround;
     engine::Ref<engine::Transform> buildingGround;
     engine::Ref<engine::TextMesh> spotNumberTXT;
+    engine::Ref<engine::Transform> uiAnchor;
+    std::shared_ptr<engine::Prefab> constructionSitePrefab;
 
   private:
     engine::FrameRoutine ShowingHouseUpgrade(int upgradeIndex);
@@ -88,7 +110,13 @@ class CityHouse : public engine::Component {
     // back: a street of a thousand spots would otherwise redraw every one at each vault tick.
     void ShowBar(const std::string& profitPart);
     void DrawBar(const std::string& profitPart);
-    void SetCostText(int cost);
+    void SetCostText(int nextCost);
+    void ShowUI(bool on);
+    void ShowUpgradeButton(bool on);
+    // Draws everything the spot keeps into the UI it holds now.
+    void Redraw();
+    // The site is there (made when the spot has none) or, for `need` false, a made one goes.
+    void NeedSite(bool need);
 
     std::vector<engine::Ref<engine::GameObject>> houseUpgrades;
     int myIndex = 0;
@@ -99,5 +127,11 @@ class CityHouse : public engine::Component {
     float shownValue = 0;
     engine::Ref<WorldAnchoredUI> anchoredUI;  // on uiVisualsGO, when it has one
     bool barStale = false;                    // staleProfitText waits for the UI to show
-    std::string staleProfitText;
+    std::string staleProfitText = "0";        // the profit part last shown
+    bool ownUI = false;                       // the UI fields were set by the scene
+    bool uiOn = false;                        // a house stands here: its UI shows
+    bool upgradeOn = true;                    // an upgrade is left to buy
+    int cost = 0;                             // the next upgrade's, as the cost text shows it
+    bool siteMade = false;                    // constructionGround was made from the site template
+    engine::Ref<CitySpotUI> boundUI;
 };

@@ -7,6 +7,9 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_house.h"
+#include "game/city/city_overview.h"
+#include "game/city/city_spot_ui.h"
+#include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -49,6 +52,7 @@ std::string Quoted(std::string_view text) {
 
 void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
     t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
+        .Field("spotUIPrefab", &CityManager::spotUIPrefab)
         .Field("cityHousesParent", &CityManager::cityHousesParent)
         .Field("cityHouses", &CityManager::cityHouses)
         .Field("cityDragController", &CityManager::cityDragController)
@@ -160,6 +164,9 @@ void CityManager::Start() {
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
     LoadHouseSpots();
     LoadHouses();
+    for (int i = occupiedSpots; i < SpotCount(); ++i)
+        if (CityHouse* spot = Spot(i)) spot->ShowEmptySite();
+    MakeSpotUIsFor(0);
     engine::Ref<CityManager> self(this);
     InvokeRepeating(
         [self] {
@@ -252,7 +259,10 @@ void CityManager::SpawnHouseSpots(int count) {
         MergeSpotPieces(*spot);
         cityHouses.emplace_back(spot);
         spot->SetSpotNumber(SpotCount());
+        // At start the city shows the site on the spots left empty once the houses are known.
+        if (started) spot->ShowEmptySite();
     }
+    if (started) MakeSpotUIsFor(SpotCount() - count);
 }
 
 void CityManager::MergeSpotPieces(CityHouse& spot) {
@@ -424,7 +434,10 @@ void CityManager::RebuildNextSpot() {
     housesUpgrades[i] = house ? record->upgradeIndex : -1;
     housesIds[i] = record ? record->houseId : -1;
     housesNames[i] = house ? house->GetName() : std::string();
-    if (!house) return;
+    if (!house) {
+        if (spot) spot->ShowEmptySite();
+        return;
+    }
     const int u = record->upgradeIndex;
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
     if (spot) {
@@ -527,6 +540,90 @@ engine::FrameRoutine CityManager::SpawningHouse(engine::Ref<House> house) {
         house->transform().localPosition = from + (to - from) * phase.Clamped();
     }
     if (house) house->transform().localPosition = to;
+}
+
+// ---- spot UIs ----
+
+CitySpotUI* CityManager::MakeSpotUI() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene || !spotUIPrefab || !spotUIPrefab->root || spotUIFailed) return nullptr;
+    engine::Transform* parent = cityHousesParent.get();
+    if (!parent && !cityHouses.empty() && cityHouses.front())
+        parent = cityHouses.front()->transform().parent();
+    engine::GameObject* created = scene->Instantiate(*spotUIPrefab->root, parent);
+    CitySpotUI* ui = created ? created->GetComponent<CitySpotUI>() : nullptr;
+    if (!ui || !ui->anchoredUI) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           "the spot UI template has no CitySpotUI with its anchoredUI");
+        if (created) engine::Scene::Destroy(created);
+        spotUIFailed = true;
+        return nullptr;
+    }
+    // One made while the overview hides the spot UIs stays hidden with them.
+    if (CityOverview* overview = CityOverview::Instance.get(); overview && overview->SpotUiHidden())
+        created->SetActive(false);
+    engine::Ref<CitySpotUI> self(ui);
+    ui->anchoredUI->whenShown = [self] {
+        if (CitySpotUI* lent = self.get())
+            if (CityHouse* spot = lent->spot.get()) spot->DrawStaleBar();
+    };
+    ui->Release();
+    spotUIs.emplace_back(ui);
+    return ui;
+}
+
+void CityManager::MakeSpotUIsFor(int from) {
+    // Only a street with spots that carry no UI of their own needs any: a city of the scene's
+    // own spots makes none and costs nothing a frame.
+    // A street without a spot UI template shows no vault bars: a bare test street, say.
+    if (!spotUIs.empty() || !spotUIPrefab) return;
+    int borrower = -1;
+    for (int i = std::max(from, 0); i < SpotCount() && borrower < 0; ++i)
+        if (Spot(i) && !Spot(i)->HasOwnUI()) borrower = i;
+    if (borrower < 0) return;
+    if (!Spot(borrower)->UIAnchor())
+        engine::Log::Error(engine::ErrorPrefix(*this) + "spot " + engine::ToText(borrower) +
+                           " has neither a UI of its own nor a uiAnchor; it shows no vault bar");
+    for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
+}
+
+CitySpotUI* CityManager::FreeSpotUI() {
+    for (auto& ref : spotUIs)
+        if (CitySpotUI* ui = ref.get(); ui && !ui->spot) return ui;
+    return MakeSpotUI();
+}
+
+void CityManager::LateUpdate() {
+    LendSpotUIs();
+}
+
+void CityManager::LendSpotUIs() {
+    CitySpotUI* first = spotUIs.empty() ? nullptr : spotUIs.front().get();
+    WorldAnchoredUI* probe = first ? first->anchoredUI.get() : nullptr;
+    // While the overview hides the spot UIs, the spots keep theirs and no other gets one: a
+    // zoomed-out street shows dozens of lots.
+    if (!probe || !first->gameObject().activeSelf()) return;
+    for (auto& ref : spotUIs) {
+        CitySpotUI* ui = ref.get();
+        if (!ui) continue;
+        CityHouse* spot = ui->spot.get();
+        engine::Transform* anchor = spot ? spot->UIAnchor() : nullptr;
+        if (!anchor || !probe->InReach(anchor->position())) {
+            if (spot)
+                spot->ReleaseUI();
+            else if (ui->anchoredUI && ui->anchoredUI->target)
+                ui->Release();  // its spot is gone
+        }
+    }
+    for (auto& ref : cityHouses) {
+        CityHouse* spot = ref.get();
+        if (!spot || spot->HasOwnUI() || spot->BoundUI()) continue;
+        engine::Transform* anchor = spot->UIAnchor();
+        if (!anchor || !probe->InReach(anchor->position())) continue;
+        CitySpotUI* ui = FreeSpotUI();
+        if (!ui) return;
+        spot->BindUI(*ui);
+    }
 }
 
 void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {

@@ -28,6 +28,7 @@
 
 class CityHouse;
 class CityDragController;
+class CitySpotUI;
 namespace engine {
 class AudioClip;
 class Prefab;
@@ -60,6 +61,9 @@ class CityManager : public engine::Component {
     // frame. What is left is built at once before anything reads or changes the houses (the
     // first vault tick, a collect, an upgrade, a new house, a reset, the city view).
     static constexpr int kHousesRebuiltPerFrame = 16;
+    // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
+    // wide window); more are made only when more spots show at once.
+    static constexpr int kSpotUIsAtStart = 6;
 
     // One spot record: "id,name,vault,upgrade".
     struct SpotRecord {
@@ -87,6 +91,8 @@ class CityManager : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    // After the street and the camera moved: lends the spot UIs to the spots in view.
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -106,11 +112,17 @@ class CityManager : public engine::Component {
     bool Rebuilding() const { return rebuiltSpots < occupiedSpots; }
     // Places every stored house still waiting, now.
     void FinishRebuild();
+    // The spot UIs made so far (lent or free).
+    int SpotUICount() const { return static_cast<int>(spotUIs.size()); }
+    // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
+    void LendSpotUIs();
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
 
     // Set by the scene.
     std::shared_ptr<engine::Prefab> cityHousePrefab;
+    // The UI lent to spots made from cityHousePrefab, which carry none of their own.
+    std::shared_ptr<engine::Prefab> spotUIPrefab;
     engine::Ref<engine::Transform> cityHousesParent;
     std::vector<engine::Ref<CityHouse>> cityHouses;
     engine::Ref<CityDragController> cityDragController;
@@ -156,6 +168,11 @@ class CityManager : public engine::Component {
     void WriteSpotRecord(int i, float vault);
     // Writes up to `limit` records the vault tick changed, from where the last call stopped.
     void WriteDueRecords(int limit);
+    // A spot UI lent to no spot, made when every one is lent; none without a template.
+    CitySpotUI* FreeSpotUI();
+    CitySpotUI* MakeSpotUI();
+    // The spot UIs made up front, once spots from `from` on carry no UI of their own.
+    void MakeSpotUIsFor(int from);
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;
@@ -175,4 +192,6 @@ class CityManager : public engine::Component {
     bool started = false;
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
+    std::vector<engine::Ref<CitySpotUI>> spotUIs;
+    bool spotUIFailed = false;  // the template made no spot UI: said once
 };

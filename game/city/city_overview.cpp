@@ -24,6 +24,14 @@ void CityOverview::Reflect(engine::TypeBuilder<CityOverview>& t) {
         .Field("hideSpotUiAbove", &CityOverview::hideSpotUiAbove);
 }
 
+void CityOverview::Awake() {
+    Instance = this;
+}
+
+void CityOverview::OnDestroy() {
+    if (Instance.get() == this) Instance.Reset();
+}
+
 void CityOverview::Start() {
     if (!cityPose || !overviewPose) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "needs cityPose and overviewPose");

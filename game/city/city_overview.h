@@ -16,6 +16,11 @@ class CityDragController;
 
 class CityOverview : public engine::Component {
   public:
+    // The street's overview, for the spot UIs the city makes while it may hide them.
+    static inline engine::Ref<CityOverview> Instance;
+
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
 

@@ -37,34 +37,64 @@ void WorldAnchoredUI::ShowCanvas(engine::Canvas* canvas, bool visible) {
     if (canvas->enabled() != visible) canvas->SetEnabled(visible);
 }
 
-bool WorldAnchoredUI::Place() {
+engine::RectTransform* WorldAnchoredUI::Rect() {
     // Looked up once: a thousand spots place their UI every frame.
     if (!rect) rect = gameObject().GetComponent<engine::RectTransform>();
-    engine::RectTransform* rt = rect.get();
+    return rect.get();
+}
+
+bool WorldAnchoredUI::ScreenPlace(engine::Vec3 world, engine::Vec2& at, bool& inReach) {
+    inReach = false;
+    engine::RectTransform* rt = Rect();
     engine::Camera* cam = engine::Camera::main();
-    if (!rt || !cam || !target) return false;
+    if (!rt || !cam) return false;
     engine::Canvas* canvas = rt->rootCanvas();
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
-    const engine::Vec3 p = cam->WorldToScreenPoint(target->position());
+    const engine::Vec3 p = cam->WorldToScreenPoint(world);
+    if (!(p.z > 0)) return false;
+    const engine::Vec2 screen(static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height()));
+    at = (engine::Vec2(p.x, p.y) - screen * 0.5f) / scale + screenOffset;
+    // In canvas units from the centre: on screen unless farther out than half the screen plus
+    // the rectangle's own size (its children may stand a little outside it).
+    const engine::Vec2 size = rt->rect().size();
+    const engine::Vec2 reach = screen * 0.5f / scale + size * 1.5f;
+    inReach = std::fabs(at.x) <= reach.x && std::fabs(at.y) <= reach.y;
+    return true;
+}
+
+bool WorldAnchoredUI::InReach(engine::Vec3 world) {
+    engine::Vec2 at;
+    bool inReach = false;
+    ScreenPlace(world, at, inReach);
+    return inReach;
+}
+
+void WorldAnchoredUI::Park() {
+    target.Reset();
+    engine::RectTransform* rt = Rect();
+    if (!rt) return;
+    const engine::Vec2 parked(kParked, kParked);
+    if (rt->anchoredPosition() != parked) rt->SetAnchoredPosition(parked);
+    ShowCanvas(rt->rootCanvas(), false);
+}
+
+bool WorldAnchoredUI::Place() {
+    engine::RectTransform* rt = Rect();
+    if (!rt || !engine::Camera::main() || !target) return false;
+    engine::Canvas* canvas = rt->rootCanvas();
     auto moveTo = [rt](engine::Vec2 v) {
         // Unchanged between ticks and while the street rests: no layout pass for it.
         if (rt->anchoredPosition() != v) rt->SetAnchoredPosition(v);
     };
-    if (!(p.z > 0)) {
+    engine::Vec2 at;
+    bool inReach = false;
+    if (!ScreenPlace(target->position(), at, inReach)) {
         moveTo(engine::Vec2(kParked, kParked));
         ShowCanvas(canvas, false);
         return false;
     }
-    const engine::Vec2 screen(static_cast<float>(engine::Screen::width()),
-                              static_cast<float>(engine::Screen::height()));
-    const engine::Vec2 at = (engine::Vec2(p.x, p.y) - screen * 0.5f) / scale + screenOffset;
     moveTo(at);
-    if (cullCanvas) {
-        // In canvas units from the centre: on screen unless farther out than half the screen
-        // plus the rectangle's own size (its children may stand a little outside it).
-        const engine::Vec2 size = rt->rect().size();
-        const engine::Vec2 reach = screen * 0.5f / scale + size * 1.5f;
-        ShowCanvas(canvas, std::fabs(at.x) <= reach.x && std::fabs(at.y) <= reach.y);
-    }
+    if (cullCanvas) ShowCanvas(canvas, inReach);
     return true;
 }

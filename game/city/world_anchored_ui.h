@@ -24,6 +24,11 @@ class WorldAnchoredUI : public engine::Component {
     void LateUpdate() override;
     // The placement now (also called by LateUpdate); false when the point is behind the camera.
     bool Place();
+    // Whether a rectangle of this one's size and canvas, kept over `world`, would be on screen
+    // now (the test culling switches the canvas with): where the city lends its spot UIs.
+    bool InReach(engine::Vec3 world);
+    // Off screen with the canvas off, until a target is set and Place shows it again.
+    void Park();
 
     engine::Ref<engine::Transform> target;
     engine::Vec2 screenOffset{0, 0};
@@ -40,6 +45,11 @@ class WorldAnchoredUI : public engine::Component {
   private:
     // Switches the root canvas to `visible` when culling is on.
     void ShowCanvas(engine::Canvas* canvas, bool visible);
+
+    // The rectangle's anchored position for `world` and whether culling would keep it; false
+    // for a point behind the camera or without camera or rectangle.
+    bool ScreenPlace(engine::Vec3 world, engine::Vec2& at, bool& inReach);
+    engine::RectTransform* Rect();
 
     engine::Ref<engine::RectTransform> rect;
     bool canvasCulled = false;

@@ -48,9 +48,10 @@ class World {
         engine::PrefStore::SetCurrent(nullptr);
     }
 
-    // Loads Scenes/City and runs the first frame (every Start). False on a load error.
-    bool Start() {
-        auto result = engine::SceneLoader::Load("Scenes/City", e.scene(), loader);
+    // Loads the scene (Scenes/City by default) and runs the first frame (every Start). False on
+    // a load error.
+    bool Start(const std::string& scenePath = "Scenes/City") {
+        auto result = engine::SceneLoader::Load(scenePath, e.scene(), loader);
         if (!result.ok()) return false;
         Frame();
         return city() != nullptr;
