@@ -283,7 +283,7 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
             Fetched fetched = Fetch(canon, key.first, kind);
             if (fetched.decoded) fetched.decoded->PrepareOffMainThread();
             std::vector<Prefetched> ahead;
-            if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, ahead);
+            if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, worker, ahead);
             return [this, key, kind, fetched = std::move(fetched), ahead = std::move(ahead)]() mutable {
                 prefetched = std::move(ahead);
                 FinishAsync(key, kind, std::move(fetched));
@@ -312,7 +312,7 @@ void CollectReferences(const Json& json, std::vector<std::string>& out) {
 }
 }  // namespace
 
-void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decoded,
+void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decoded, const AssetWorker& worker,
                               std::vector<Prefetched>& out) {
     const auto* root = dynamic_cast<const JsonDocument*>(&decoded);
     if (!root) return;
@@ -321,10 +321,12 @@ void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decode
     std::vector<std::string> refs;
     CollectReferences(root->json, refs);
     // refs grows as fetched JSON files add theirs; each is looked at once.
-    for (size_t i = 0; i < refs.size() && i < kMostPrefetched; ++i) {
+    // A loader going away drops what this gathers: a quit does not wait for the rest.
+    for (size_t i = 0; i < refs.size() && i < kMostPrefetched && !worker.Stopping(); ++i) {
         const std::string path = refs[i];
         for (const FileKind& kind : kinds) {
             if (kind.json) continue;
+            if (worker.Stopping()) return;
             Fetched fetched = Fetch(canonicalRoot, path, kind);
             if (!fetched.decoded) continue;
             fetched.decoded->PrepareOffMainThread();

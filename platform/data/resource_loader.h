@@ -140,7 +140,7 @@ class ResourceLoader {
     // Worker thread: fetches every file the strings of a decoded JSON file name, and the files
     // those name in turn (a template's customizations, then their sprites and textures).
     static void Prefetch(const std::filesystem::path& canonicalRoot, const Asset& decoded,
-                         std::vector<Prefetched>& out);
+                         const AssetWorker& worker, std::vector<Prefetched>& out);
     // The prefetched file for a load, or nothing.
     Fetched TakePrefetched(const std::string& path, const FileKind& kind) const;
 
