@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/data_dir_lock.h"
+#include "app/desktop_loader.h"
 #include "app/paths.h"
 #include "app/recording.h"
 #include "app/replay.h"
@@ -13,9 +14,6 @@
 #include "app/version.h"
 #include "casual_kit/consumables/consumables_manager.h"
 #include "game/autoplay/auto_player.h"
-#ifdef TINTTOWN_HAS_DESKTOP
-#include "desktop/desktop_app.h"
-#endif
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -120,10 +118,16 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     return 0;
 }
 
-#ifdef TINTTOWN_HAS_DESKTOP
 int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     std::string why;
-    if (!desktop::DesktopAvailable(&why)) {
+    // The runtime is loaded only now, so that no other mode maps the window libraries.
+    const DesktopEntry* desktopRuntime = LoadDesktop(DesktopLibraryCandidates(argv0), &why);
+    if (!desktopRuntime) {
+        std::cerr << "tinttown: the desktop runtime could not be loaded: " << why << "; use --headless\n"
+                  << "  tinttown --headless --seconds 30\n";
+        return 1;
+    }
+    if (!desktopRuntime->available(&why)) {
         std::cerr << "tinttown: no display to open a window (" << why << ").\n"
                   << "Run it headless instead, for example:\n"
                   << "  tinttown --headless --autoplay --levels 2\n"
@@ -157,9 +161,10 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     };
     if (!session.LoadStartScene()) return endRecording(1);
     // In the window the built-in player clicks with real mouse events.
-    auto bot = MakeAutoPlayer(o, session.engine(), [](AutoPlayer::Pointer action, float x, float y) {
-        desktop::PushMouseEvent(static_cast<int>(action), x, y);
-    });
+    auto bot =
+        MakeAutoPlayer(o, session.engine(), [desktopRuntime](AutoPlayer::Pointer action, float x, float y) {
+            desktopRuntime->pushMouseEvent(static_cast<int>(action), x, y);
+        });
     desktop::DesktopOptions d;
     d.screenshotPath = o.screenshot;
     d.screenshotAt = o.screenshotAt;
@@ -186,7 +191,7 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         d.stepFor = [&replayStep](double) { return replayStep; };
         d.quitWhen = [replay] { return replay->done(); };
     }
-    int code = desktop::RunDesktop(session.engine(), d, perFrame);
+    int code = desktopRuntime->run(session.engine(), d, perFrame);
     if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels before the window closed\n";
@@ -196,12 +201,6 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     if (code == 0 && replay && replay->diverged()) code = 1;
     return endRecording(code);
 }
-#else
-int RunWindow(const Options&, const char*, Replayer*) {
-    std::cerr << "tinttown: this build has no window; run it headless: tinttown --headless --seconds 30\n";
-    return 1;
-}
-#endif
 
 }  // namespace
 

@@ -34,6 +34,9 @@ GameSession::GameSession(const Options& o, const char* argv0) : options(o), data
     // keeps the frames it did that in, and a replay hands over in those.
     if (o.mode == Mode::Headless || !o.screenshot.empty())
         resources->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);
+    // Only a window draws: elsewhere the worker leaves the textures undecoded (nothing reads
+    // their pixels), which spares the CPU and the memory of every picture.
+    resources->SetPrepareOffMainThread(o.mode == Mode::Window);
     eng = std::make_unique<engine::Engine>();
     resources->AttachTo(*eng);
     commitHook = eng->AddPhaseHook(engine::FramePhase::Commit, [store = prefs.get()] { store->Commit(); });

@@ -7,6 +7,7 @@ AssetWorker::~AssetWorker() {
 }
 
 void AssetWorker::Stop() {
+    stopRequested.store(true, std::memory_order_relaxed);
     {
         std::lock_guard lock(mutex);
         stopping = true;

@@ -5,6 +5,7 @@
 // thread starts with the first submission and is joined on destruction; work not yet begun is
 // then dropped.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -37,6 +38,9 @@ class AssetWorker {
     // The last ticket handed out.
     uint64_t submitted();
     void Stop();
+    // True once Stop has begun. Long work checks it between its parts and ends early: nothing
+    // takes its steps after a stop, so finishing it would only keep Stop's join waiting.
+    bool Stopping() const { return stopRequested.load(std::memory_order_relaxed); }
 
   private:
     void Run();
@@ -49,6 +53,7 @@ class AssetWorker {
     uint64_t lastTicket = 0;
     uint64_t finishedThrough = 0;  // work runs in ticket order: every ticket up to this is done
     bool stopping = false;
+    std::atomic<bool> stopRequested{false};  // `stopping`, readable without the lock
     std::thread thread;
 };
 

@@ -278,18 +278,18 @@ std::shared_ptr<ResourceRequest> ResourceLoader::LoadAsync(std::string_view path
         request->Complete(nullptr);
         return request;
     }
-    uint64_t ticket =
-        worker.Submit([this, key, kind = *fileKind, canon = canonicalRoot]() -> AssetWorker::MainStep {
-            Fetched fetched = Fetch(canon, key.first, kind);
-            if (fetched.decoded) fetched.decoded->PrepareOffMainThread();
-            std::vector<Prefetched> ahead;
-            if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, ahead);
-            return [this, key, kind, fetched = std::move(fetched), ahead = std::move(ahead)]() mutable {
-                prefetched = std::move(ahead);
-                FinishAsync(key, kind, std::move(fetched));
-                prefetched.clear();
-            };
-        });
+    uint64_t ticket = worker.Submit([this, key, kind = *fileKind, canon = canonicalRoot,
+                                     prepare = prepareOffMainThread]() -> AssetWorker::MainStep {
+        Fetched fetched = Fetch(canon, key.first, kind);
+        if (fetched.decoded && prepare) fetched.decoded->PrepareOffMainThread();
+        std::vector<Prefetched> ahead;
+        if (kind.json && fetched.decoded) Prefetch(canon, *fetched.decoded, worker, prepare, ahead);
+        return [this, key, kind, fetched = std::move(fetched), ahead = std::move(ahead)]() mutable {
+            prefetched = std::move(ahead);
+            FinishAsync(key, kind, std::move(fetched));
+            prefetched.clear();
+        };
+    });
     if (ticket == 0) {  // the loader is going away
         request->Complete(nullptr);
         return request;
@@ -312,8 +312,8 @@ void CollectReferences(const Json& json, std::vector<std::string>& out) {
 }
 }  // namespace
 
-void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decoded,
-                              std::vector<Prefetched>& out) {
+void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decoded, const AssetWorker& worker,
+                              bool prepare, std::vector<Prefetched>& out) {
     const auto* root = dynamic_cast<const JsonDocument*>(&decoded);
     if (!root) return;
     const std::vector<FileKind> kinds = FileKinds::All();
@@ -321,13 +321,15 @@ void ResourceLoader::Prefetch(const fs::path& canonicalRoot, const Asset& decode
     std::vector<std::string> refs;
     CollectReferences(root->json, refs);
     // refs grows as fetched JSON files add theirs; each is looked at once.
-    for (size_t i = 0; i < refs.size() && i < kMostPrefetched; ++i) {
+    // A loader going away drops what this gathers: a quit does not wait for the rest.
+    for (size_t i = 0; i < refs.size() && i < kMostPrefetched && !worker.Stopping(); ++i) {
         const std::string path = refs[i];
         for (const FileKind& kind : kinds) {
             if (kind.json) continue;
+            if (worker.Stopping()) return;
             Fetched fetched = Fetch(canonicalRoot, path, kind);
             if (!fetched.decoded) continue;
-            fetched.decoded->PrepareOffMainThread();
+            if (prepare) fetched.decoded->PrepareOffMainThread();
             out.push_back({path, kind.kind, false, std::move(fetched)});
         }
         Fetched fetched = Fetch(canonicalRoot, path, anyJson);

@@ -83,6 +83,9 @@ class ResourceLoader {
     // In place of the hand-over mode: each Poll hands over the work through the ticket this
     // returns (0: none), waiting for the worker if need be. A replay's recorded hand-overs.
     void SetHandOverScript(std::function<uint64_t()> script) { handOverScript = std::move(script); }
+    // Whether the worker also readies what it read for drawing (decodes textures), so the first
+    // draw does not. On by default; a run that never draws turns it off and decodes nothing.
+    void SetPrepareOffMainThread(bool on) { prepareOffMainThread = on; }
 
     // Hands finished asynchronous loads over. Main thread, once per frame.
     void Poll();
@@ -140,7 +143,7 @@ class ResourceLoader {
     // Worker thread: fetches every file the strings of a decoded JSON file name, and the files
     // those name in turn (a template's customizations, then their sprites and textures).
     static void Prefetch(const std::filesystem::path& canonicalRoot, const Asset& decoded,
-                         std::vector<Prefetched>& out);
+                         const AssetWorker& worker, bool prepare, std::vector<Prefetched>& out);
     // The prefetched file for a load, or nothing.
     Fetched TakePrefetched(const std::string& path, const FileKind& kind) const;
 
@@ -171,6 +174,7 @@ class ResourceLoader {
     std::vector<std::string> errors;
     std::vector<std::vector<std::string>*> sinks;  // collectors of the lines of one load
     HandOver handOver = HandOver::AsSoonAsRead;
+    bool prepareOffMainThread = true;
     std::function<void(uint64_t)> handOverListener;
     std::function<uint64_t()> handOverScript;
     AssetWorker worker;

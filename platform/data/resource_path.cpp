@@ -34,6 +34,33 @@ bool Under(const std::filesystem::path& canonicalRoot, const std::filesystem::pa
     }
     return true;
 }
+
+// True when no segment of name + extension below the root is a link, so the joined path is
+// already the resolved one. The root itself was resolved when the loader was made: walking it
+// again for every file tried cost more system calls than all the reading. Only the segments the
+// name adds are looked at (the name has no "." or ".." segment, Problem saw to that); a missing
+// one ends the walk, as nothing below it exists to lead anywhere.
+bool NoLinkBelow(const std::filesystem::path& canonicalRoot, std::string_view name,
+                 std::string_view extension) {
+    std::string at = canonicalRoot.string();
+    if (at.empty() || at.back() != '/') at += '/';
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find('/', start);
+        const bool last = end == std::string_view::npos;
+        at.append(name.substr(start, last ? std::string_view::npos : end - start));
+        if (last) at.append(extension);
+        std::error_code ec;
+        const std::filesystem::file_status st = std::filesystem::symlink_status(at, ec);
+        if (st.type() == std::filesystem::file_type::not_found) return true;
+        if (st.type() == std::filesystem::file_type::symlink ||
+            st.type() == std::filesystem::file_type::none || st.type() == std::filesystem::file_type::unknown)
+            return false;  // a link, or a segment that cannot be looked at: resolve it whole
+        if (last) return true;
+        at += '/';
+        start = end + 1;
+    }
+}
 }  // namespace
 
 bool ResourcePath::Inside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& file) {
@@ -48,6 +75,7 @@ std::filesystem::path ResourcePath::Join(const std::filesystem::path& canonicalR
     if (problem.empty() && !extension.empty() && Problem(extension).size() > 0) problem = "a bad extension";
     if (problem.empty()) {
         std::filesystem::path file = canonicalRoot / (std::string(name) + std::string(extension));
+        if (NoLinkBelow(canonicalRoot, name, extension)) return file;
         std::error_code ec;
         // One resolution: every link is followed here, so the result is compared as it stands
         // (resolving it again would walk the same links twice for every file a load tries).

@@ -54,6 +54,47 @@ TEST(ResourcePathJoin, NamesThatCouldStepElsewhereAreRefusedBeforeTheFileSystem)
     EXPECT_EQ(ResourcePath::Join(root, "Houses/House_9", ".json", &why), root / "Houses/House_9.json");
 }
 
+// Links below the root are followed and the place they lead to is what counts; a path with no
+// link in it is the file itself.
+TEST(ResourcePathJoin, LinksBelowTheRootAreResolvedAndMayNotLeaveIt) {
+    ScratchRoot outside;
+    outside.Write("Secrets/secret.json", "{}");
+    ScratchRoot scratch;
+    scratch.Write("Houses/House_0.json", "{}");
+    scratch.Write("Houses/Deep/Down.json", "{}");
+    const fs::path root = fs::canonical(scratch.path());
+    fs::create_directory_symlink(root / "Houses", root / "Alias");
+    fs::create_directory_symlink(outside.path() / "Secrets", root / "Away");
+    fs::create_symlink(root / "Houses/House_0.json", root / "Houses/Same.json");
+    fs::create_directory_symlink(root / "Away", root / "Houses/Twice");
+    fs::create_symlink(root / "Houses/Gone.json", root / "Houses/Dangling.json");
+    const std::string outsideRoot = "it leads outside the resource root";
+    struct Case {
+        std::string name;
+        fs::path joined;  // empty: refused with outsideRoot
+    };
+    const std::vector<Case> cases = {
+        {"Houses/House_0", root / "Houses/House_0.json"},
+        {"Houses/Deep/Down", root / "Houses/Deep/Down.json"},
+        {"Houses/Missing/Below", root / "Houses/Missing/Below.json"},
+        {"Houses/House_0.json/Below", root / "Houses/House_0.json/Below.json"},  // a file is no folder
+        {"Alias/House_0", root / "Houses/House_0.json"},
+        {"Alias/Deep/Down", root / "Houses/Deep/Down.json"},
+        {"Houses/Same", root / "Houses/House_0.json"},
+        // Leads nowhere, so it stays the link itself: the loader's open does not follow it.
+        {"Houses/Dangling", root / "Houses/Dangling.json"},
+        {"Away/secret", {}},
+        {"Houses/Twice/secret", {}},
+        {"Away/none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(ResourcePath::Join(root, c.name, ".json", &why), c.joined);
+        EXPECT_EQ(why, c.joined.empty() ? outsideRoot : "");
+    }
+}
+
 // The loader joins names only through Join, so nothing it is asked for by a refused name is
 // found, whichever call asks.
 TEST(ResourcePathJoin, EveryLoaderEntryRefusesWhatJoinRefuses) {

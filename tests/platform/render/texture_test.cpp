@@ -106,27 +106,35 @@ TEST(Texture, LoadsAsTextureOrSpriteThroughTheResourceLoader) {
 
 // An asynchronous load decodes on the loader's worker, as do the textures a template it loads
 // refers to: the first draw of a house that loaded while frames ran must not decode on the main
-// thread.
-TEST(Texture, AnAsynchronousLoadHandsItOverDecoded) {
+// thread. A loader told that nothing draws leaves them undecoded, their pixels still there to read.
+TEST(Texture, AnAsynchronousLoadHandsItOverDecodedUnlessNothingDraws) {
     tinttown_test::ScratchResources res;
     res.Write("Textures/Corner.png", CornerPng());
     res.Write("Textures/Other.png", CornerPng());
     res.Write("Materials/Tiled.json",
               R"({"type": "Material", "fields": {"mainTexture": {"asset": "Textures/Other"}}})");
-    Engine e;
-    ResourceLoader loader(res.path());
-    loader.AttachTo(e);
-    auto texture = loader.LoadAsync<Texture>("Textures/Corner");
-    auto material = loader.LoadAsync<Material>("Materials/Tiled");
-    for (int i = 0; i < 5000 && !(texture->isDone() && material->isDone()); ++i) {
-        e.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (bool prepare : {true, false}) {
+        SCOPED_TRACE(prepare ? "prepared off the main thread" : "left undecoded");
+        Engine e;
+        ResourceLoader loader(res.path());
+        if (!prepare) loader.SetPrepareOffMainThread(false);
+        loader.AttachTo(e);
+        auto texture = loader.LoadAsync<Texture>("Textures/Corner");
+        auto material = loader.LoadAsync<Material>("Materials/Tiled");
+        for (int i = 0; i < 5000 && !(texture->isDone() && material->isDone()); ++i) {
+            e.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(texture->As<Texture>());
+        ASSERT_TRUE(material->As<Material>());
+        ASSERT_TRUE(material->As<Material>()->mainTexture);
+        const Texture& corner = *texture->As<Texture>();
+        const Texture& other = *material->As<Material>()->mainTexture;
+        EXPECT_EQ(corner.decodePending(), !prepare);
+        EXPECT_EQ(other.decodePending(), !prepare);
+        EXPECT_EQ(corner.GetPixel(0, 1), Color(1, 0, 0, 1));
+        EXPECT_EQ(other.pixels(), corner.pixels());
     }
-    ASSERT_TRUE(texture->As<Texture>());
-    EXPECT_FALSE(texture->As<Texture>()->decodePending());
-    ASSERT_TRUE(material->As<Material>());
-    ASSERT_TRUE(material->As<Material>()->mainTexture);
-    EXPECT_FALSE(material->As<Material>()->mainTexture->decodePending());
 }
 
 // A loaded file keeps its bytes until a pixel is read; its size is known before that, and the
