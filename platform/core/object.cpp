@@ -3,8 +3,48 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TINTTOWN_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TINTTOWN_OBJECT_POOL 0
+#endif
+#endif
+#ifndef TINTTOWN_OBJECT_POOL
+#define TINTTOWN_OBJECT_POOL 1
+#endif
+
 namespace engine {
 namespace {
+#if TINTTOWN_OBJECT_POOL
+// Size classes of 16 bytes up to kLargestPooled. Each class hands out blocks from its free list,
+// else from the unused end of its current slab, else from a fresh slab; slabs come from the global
+// operator new (so an allocation counter sees each refill) and are kept for reuse, never returned.
+constexpr size_t kGrain = 16;
+constexpr size_t kLargestPooled = 512;
+constexpr size_t kClasses = kLargestPooled / kGrain;
+constexpr size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;  // the unused end of the current slab
+    char* end = nullptr;
+};
+struct Pool {
+    SizeClass classes[kClasses];
+};
+Pool& GetPool() {
+    // Never destroyed: objects still alive while statics are torn down can still be freed.
+    static Pool* pool = new Pool;
+    return *pool;
+}
+size_t ClassOf(size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGrain;
+}
+#endif
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 0;
@@ -45,6 +85,41 @@ ObjectId Allocate(Object* o) {
     return {index, s.generation};
 }
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+#if TINTTOWN_OBJECT_POOL
+    if (size <= kLargestPooled) {
+        SizeClass& c = GetPool().classes[ClassOf(size)];
+        if (FreeBlock* b = c.free) {
+            c.free = b->next;
+            return b;
+        }
+        const size_t block = (ClassOf(size) + 1) * kGrain;
+        if (size_t(c.end - c.next) < block) {
+            c.next = static_cast<char*>(::operator new(kSlabBytes));
+            c.end = c.next + kSlabBytes / block * block;
+        }
+        void* p = c.next;
+        c.next += block;
+        return p;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+#if TINTTOWN_OBJECT_POOL
+    if (size <= kLargestPooled) {
+        SizeClass& c = GetPool().classes[ClassOf(size)];
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = c.free;
+        c.free = b;
+        return;
+    }
+#endif
+    ::operator delete(p, size);
+}
 
 Object::Object() : objectId(Allocate(this)) {}
 Object::Object(const Object&) : objectId(Allocate(this)) {}
