@@ -45,22 +45,37 @@ size_t ClassOf(size_t size) {
     return size == 0 ? 0 : (size - 1) / kGrain;
 }
 #endif
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
-
 // Slots live in fixed pages that never move once made: the table grows a page at a time with
 // no copy, and no second block lives beside the first while it grows. Index i is slot
 // i % kPageSlots of page i / kPageSlots, so a lookup stays two loads.
+//
+// A slot is one word. A live slot holds its object (whose id carries the generation); a free
+// slot holds, tagged by its low bit, the generation the slot is at and the next free index, so
+// the free list costs no memory of its own.
+using Slot = uintptr_t;
 constexpr uint32_t kPageShift = 12;
-constexpr uint32_t kPageSlots = 1u << kPageShift;  // 4,096 slots, 64 KB a page
+constexpr uint32_t kPageSlots = 1u << kPageShift;  // 4,096 slots, 32 KB a page
 constexpr uint32_t kPageMask = kPageSlots - 1;
+// A free slot keeps the next free index in 31 bits: 2^31 live objects would need over 80 GB.
+constexpr uint32_t kMostSlots = 1u << 31;
+
+constexpr bool IsFree(Slot s) {
+    return (s & 1) != 0;
+}
+constexpr Slot FreeSlot(uint32_t generation, uint32_t nextFree) {
+    return (Slot(generation) << 32) | (Slot(nextFree) << 1) | 1;
+}
+constexpr uint32_t GenerationOf(Slot s) {
+    return uint32_t(s >> 32);
+}
+constexpr uint32_t NextFreeOf(Slot s) {
+    return uint32_t(s >> 1) & (kMostSlots - 1);
+}
 
 struct Table {
     std::vector<std::unique_ptr<Slot[]>> pages;
-    uint32_t used = 1;  // slot 0 stays empty: index 0 means none
-    std::vector<uint32_t> freeSlots;
+    uint32_t used = 1;      // slot 0 stays empty: index 0 means none
+    uint32_t freeHead = 0;  // the last freed slot, reused first; 0 when none
 
     Slot& At(uint32_t index) { return pages[index >> kPageShift][index & kPageMask]; }
 };
@@ -70,19 +85,21 @@ Table& GetTable() {
 }
 
 ObjectId Allocate(Object* o) {
+    static_assert(sizeof(Slot) == 8 && alignof(Object) >= 2, "a live slot's low bit must be free");
     Table& t = GetTable();
     uint32_t index;
-    if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
+    uint32_t generation = 1;
+    if (t.freeHead != 0) {
+        index = t.freeHead;
+        const Slot s = t.At(index);
+        t.freeHead = NextFreeOf(s);
+        generation = GenerationOf(s) + 1;
     } else {
         index = t.used++;
         if ((index >> kPageShift) >= t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
     }
-    Slot& s = t.At(index);
-    s.object = o;
-    ++s.generation;
-    return {index, s.generation};
+    t.At(index) = reinterpret_cast<Slot>(o);
+    return {index, generation};
 }
 }  // namespace
 
@@ -126,18 +143,19 @@ Object::Object(const Object&) : objectId(Allocate(this)) {}
 
 Object::~Object() {
     Table& t = GetTable();
-    Slot& s = t.At(objectId.index);
-    s.object = nullptr;
-    ++s.generation;  // every outstanding handle now reads as none
-    t.freeSlots.push_back(objectId.index);
+    // Every outstanding handle now reads as none: the slot's generation moves past theirs.
+    t.At(objectId.index) = FreeSlot(objectId.generation + 1, t.freeHead);
+    t.freeHead = objectId.index;
 }
 
 Object* Object::Lookup(ObjectId id) {
     if (id.index == 0) return nullptr;
     Table& t = GetTable();
     if (id.index >= t.used) return nullptr;
-    const Slot& s = t.At(id.index);
-    return s.generation == id.generation ? s.object : nullptr;
+    const Slot s = t.At(id.index);
+    if (IsFree(s)) return nullptr;
+    Object* o = reinterpret_cast<Object*>(s);
+    return o->objectId.generation == id.generation ? o : nullptr;
 }
 
 }  // namespace engine

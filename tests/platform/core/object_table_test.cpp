@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -49,6 +50,26 @@ TEST(ObjectTable, StaleHandleStaysNoneAfterItsSlotIsReused) {
     EXPECT_EQ(stale.get(), nullptr);
     EXPECT_EQ(Object::Lookup(oldId), nullptr);
     EXPECT_EQ(Ref<GameObject>(second.get())->name(), "second");
+}
+
+TEST(ObjectTable, HandlesOfEveryEarlierTenantOfASlotStayNone) {
+    // One slot passed on several times, interleaved with a neighbour freed and made again, so the
+    // free list holds more than one slot between reuses.
+    std::vector<Ref<GameObject>> earlier;
+    auto tenant = std::make_unique<GameObject>("0");
+    const uint32_t index = tenant->id().index;
+    for (int i = 1; i <= 5; ++i) {
+        auto neighbour = std::make_unique<GameObject>("n");
+        earlier.push_back(Ref<GameObject>(tenant.get()));
+        tenant.reset();
+        neighbour.reset();  // freed last, so reused first
+        auto again = std::make_unique<GameObject>("n2");
+        tenant = std::make_unique<GameObject>(std::to_string(i));
+        EXPECT_EQ(tenant->id().index, index) << i;
+        for (const Ref<GameObject>& r : earlier) EXPECT_FALSE(r) << i;
+        EXPECT_EQ(Ref<GameObject>(tenant.get())->name(), std::to_string(i));
+        EXPECT_EQ(Ref<GameObject>(again.get())->name(), "n2");
+    }
 }
 
 TEST(ObjectTable, ForgedIdsReadAsNone) {
