@@ -17,10 +17,12 @@
 namespace engine {
 namespace {
 #if TINTTOWN_OBJECT_POOL
-// Size classes of 16 bytes up to kLargestPooled. Each class hands out blocks from its free list,
-// else from the unused end of its current slab, else from a fresh slab; slabs come from the global
-// operator new (so an allocation counter sees each refill) and are kept for reuse, never returned.
-constexpr size_t kGrain = 16;
+// Size classes 8 bytes apart up to kLargestPooled. A size is a multiple of its type's alignment,
+// so a size that is an odd multiple of 8 never needs 16; every other class has blocks of a
+// multiple of 16 in 16-aligned slabs, and so keeps the global allocator's 16. Each class hands out blocks
+// from its free list, else from the unused end of its current slab, else from a fresh slab; slabs come from
+// the global operator new (so an allocation counter sees each refill) and are kept for reuse, never returned.
+constexpr size_t kGrain = 8;
 constexpr size_t kLargestPooled = 512;
 constexpr size_t kClasses = kLargestPooled / kGrain;
 constexpr size_t kSlabBytes = 64 * 1024;

@@ -26,7 +26,7 @@ class Object {
     ObjectId id() const { return objectId; }
     static Object* Lookup(ObjectId id);
 
-    // Scene objects are many and small: they come from slabs split into 16-byte size classes
+    // Scene objects are many and small: they come from slabs split into size classes 8 bytes apart
     // instead of one malloc block each (no block header, no scattering). Main thread only, like
     // the rest of the object layer; larger or over-aligned objects go to the global allocator.
     static void* operator new(std::size_t size);

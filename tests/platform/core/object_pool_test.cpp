@@ -32,11 +32,11 @@ class Payload : public Object {
     uint8_t bytes[N];
 };
 
-class alignas(64) OverAligned : public Object {
+template <size_t Align, size_t Floats>
+class alignas(Align) Aligned : public Object {
   public:
-    float lanes[16] = {};
+    float lanes[Floats] = {};
 };
-
 struct Sized {
     std::unique_ptr<Object> object;
     bool (*intact)(const Object&);
@@ -76,12 +76,23 @@ TEST(ObjectPool, FreedBlockIsReusedBySameSizeClass) {
     EXPECT_EQ(Object::Lookup(b->id()), b.get());
 }
 
-TEST(ObjectPool, OverAlignedObjectsKeepTheirAlignment) {
-    std::vector<std::unique_ptr<OverAligned>> many;
-    for (int i = 0; i < 64; ++i) {
-        many.push_back(std::make_unique<OverAligned>());
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(many.back().get()) % 64, 0u) << i;
+template <class T>
+bool AllAligned(int count) {
+    // Made beside odd-multiple-of-8 objects, so a class sharing their slab would show.
+    std::vector<std::unique_ptr<Object>> many;
+    for (int i = 0; i < count; ++i) {
+        many.push_back(std::make_unique<Payload<8>>());  // 24 bytes
+        many.push_back(std::make_unique<T>());
+        if (reinterpret_cast<uintptr_t>(many.back().get()) % alignof(T) != 0) return false;
     }
+    return true;
+}
+
+TEST(ObjectPool, ObjectsKeepTheAlignmentTheirClassAsksFor) {
+    static_assert(sizeof(Payload<8>) % 16 == 8);
+    EXPECT_TRUE(AllAligned<Aligned<16, 1>>(5000));   // 32 bytes, as aligned as plain new promises
+    EXPECT_TRUE(AllAligned<Aligned<16, 20>>(5000));  // 96 bytes
+    EXPECT_TRUE(AllAligned<Aligned<64, 16>>(500));   // over-aligned: the global aligned new
 }
 
 TEST(ObjectPool, HierarchyFreesInAnyDestroyOrder) {
