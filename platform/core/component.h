@@ -70,14 +70,16 @@ class Component : public Object {
 
     GameObject* owner = nullptr;
     const TypeInfo* type = nullptr;
-    bool isEnabled = true;
-    bool awoken = false;
-    bool started = false;
-    bool enableNotified = false;  // OnEnable ran without a matching OnDisable yet
-    bool destroyPending = false;
     // Routines of this component the scheduler holds: teardown and StopAllRoutines skip the
     // scheduler's scan when there are none, and stop it once all are found.
     uint32_t liveRoutines = 0;
+    // One byte of flags, last: a derived class's first fields start in the padding after it
+    // (a Transform is 8 bytes smaller than with a byte per flag).
+    bool isEnabled : 1 = true;
+    bool awoken : 1 = false;
+    bool started : 1 = false;
+    bool enableNotified : 1 = false;  // OnEnable ran without a matching OnDisable yet
+    bool destroyPending : 1 = false;
 };
 
 }  // namespace engine

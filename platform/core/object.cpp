@@ -1,16 +1,85 @@
 #include "platform/core/object.h"
 
+#include <memory>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TINTTOWN_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TINTTOWN_OBJECT_POOL 0
+#endif
+#endif
+#ifndef TINTTOWN_OBJECT_POOL
+#define TINTTOWN_OBJECT_POOL 1
+#endif
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
+#if TINTTOWN_OBJECT_POOL
+// Size classes 8 bytes apart up to kLargestPooled. A size is a multiple of its type's alignment,
+// so a size that is an odd multiple of 8 never needs 16; every other class has blocks of a
+// multiple of 16 in 16-aligned slabs, and so keeps the global allocator's 16. Each class hands out blocks
+// from its free list, else from the unused end of its current slab, else from a fresh slab; slabs come from
+// the global operator new (so an allocation counter sees each refill) and are kept for reuse, never returned.
+constexpr size_t kGrain = 8;
+constexpr size_t kLargestPooled = 512;
+constexpr size_t kClasses = kLargestPooled / kGrain;
+constexpr size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
 };
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;  // the unused end of the current slab
+    char* end = nullptr;
+};
+struct Pool {
+    SizeClass classes[kClasses];
+};
+Pool& GetPool() {
+    // Never destroyed: objects still alive while statics are torn down can still be freed.
+    static Pool* pool = new Pool;
+    return *pool;
+}
+size_t ClassOf(size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGrain;
+}
+#endif
+// Slots live in fixed pages that never move once made: the table grows a page at a time with
+// no copy, and no second block lives beside the first while it grows. Index i is slot
+// i % kPageSlots of page i / kPageSlots, so a lookup stays two loads.
+//
+// A slot is one word. A live slot holds its object (whose id carries the generation); a free
+// slot holds, tagged by its low bit, the generation the slot is at and the next free index, so
+// the free list costs no memory of its own.
+using Slot = uintptr_t;
+constexpr uint32_t kPageShift = 12;
+constexpr uint32_t kPageSlots = 1u << kPageShift;  // 4,096 slots, 32 KB a page
+constexpr uint32_t kPageMask = kPageSlots - 1;
+// A free slot keeps the next free index in 31 bits: 2^31 live objects would need over 80 GB.
+constexpr uint32_t kMostSlots = 1u << 31;
+
+constexpr bool IsFree(Slot s) {
+    return (s & 1) != 0;
+}
+constexpr Slot FreeSlot(uint32_t generation, uint32_t nextFree) {
+    return (Slot(generation) << 32) | (Slot(nextFree) << 1) | 1;
+}
+constexpr uint32_t GenerationOf(Slot s) {
+    return uint32_t(s >> 32);
+}
+constexpr uint32_t NextFreeOf(Slot s) {
+    return uint32_t(s >> 1) & (kMostSlots - 1);
+}
+
 struct Table {
-    std::vector<Slot> slots{1};  // slot 0 stays empty: index 0 means none
-    std::vector<uint32_t> freeSlots;
+    std::vector<std::unique_ptr<Slot[]>> pages;
+    uint32_t used = 1;      // slot 0 stays empty: index 0 means none
+    uint32_t freeHead = 0;  // the last freed slot, reused first; 0 when none
+
+    Slot& At(uint32_t index) { return pages[index >> kPageShift][index & kPageMask]; }
 };
 Table& GetTable() {
     static Table table;
@@ -18,39 +87,77 @@ Table& GetTable() {
 }
 
 ObjectId Allocate(Object* o) {
+    static_assert(sizeof(Slot) == 8 && alignof(Object) >= 2, "a live slot's low bit must be free");
     Table& t = GetTable();
     uint32_t index;
-    if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
+    uint32_t generation = 1;
+    if (t.freeHead != 0) {
+        index = t.freeHead;
+        const Slot s = t.At(index);
+        t.freeHead = NextFreeOf(s);
+        generation = GenerationOf(s) + 1;
     } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        index = t.used++;
+        if ((index >> kPageShift) >= t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
     }
-    Slot& s = t.slots[index];
-    s.object = o;
-    ++s.generation;
-    return {index, s.generation};
+    t.At(index) = reinterpret_cast<Slot>(o);
+    return {index, generation};
 }
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+#if TINTTOWN_OBJECT_POOL
+    if (size <= kLargestPooled) {
+        SizeClass& c = GetPool().classes[ClassOf(size)];
+        if (FreeBlock* b = c.free) {
+            c.free = b->next;
+            return b;
+        }
+        const size_t block = (ClassOf(size) + 1) * kGrain;
+        if (size_t(c.end - c.next) < block) {
+            c.next = static_cast<char*>(::operator new(kSlabBytes));
+            c.end = c.next + kSlabBytes / block * block;
+        }
+        void* p = c.next;
+        c.next += block;
+        return p;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+#if TINTTOWN_OBJECT_POOL
+    if (size <= kLargestPooled) {
+        SizeClass& c = GetPool().classes[ClassOf(size)];
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = c.free;
+        c.free = b;
+        return;
+    }
+#endif
+    ::operator delete(p, size);
+}
 
 Object::Object() : objectId(Allocate(this)) {}
 Object::Object(const Object&) : objectId(Allocate(this)) {}
 
 Object::~Object() {
     Table& t = GetTable();
-    Slot& s = t.slots[objectId.index];
-    s.object = nullptr;
-    ++s.generation;  // every outstanding handle now reads as none
-    t.freeSlots.push_back(objectId.index);
+    // Every outstanding handle now reads as none: the slot's generation moves past theirs.
+    t.At(objectId.index) = FreeSlot(objectId.generation + 1, t.freeHead);
+    t.freeHead = objectId.index;
 }
 
 Object* Object::Lookup(ObjectId id) {
     if (id.index == 0) return nullptr;
     Table& t = GetTable();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    if (id.index >= t.used) return nullptr;
+    const Slot s = t.At(id.index);
+    if (IsFree(s)) return nullptr;
+    Object* o = reinterpret_cast<Object*>(s);
+    return o->objectId.generation == id.generation ? o : nullptr;
 }
 
 }  // namespace engine

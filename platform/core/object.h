@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -24,6 +25,20 @@ class Object {
 
     ObjectId id() const { return objectId; }
     static Object* Lookup(ObjectId id);
+
+    // Scene objects are many and small: they come from slabs split into size classes 8 bytes apart
+    // instead of one malloc block each (no block header, no scattering). Main thread only, like
+    // the rest of the object layer; larger or over-aligned objects go to the global allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
   private:
     ObjectId objectId;

@@ -13,8 +13,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 }
 
 void MeshRenderer::Resolve() const {
-    if (setInCode || resolvedName == meshNameField) return;
-    resolvedName = meshNameField;
+    if (setInCode) return;
+    // Scene data writes the name straight into the field, so the check is against the name.
+    if (resolved ? resolved->name == meshNameField : meshNameField.empty()) return;
     resolved = meshNameField.empty() ? nullptr : Mesh::Primitive(meshNameField);
     if (!resolved && !meshNameField.empty() && !reported) {
         reported = true;
@@ -41,8 +42,7 @@ void MeshRenderer::SetMeshName(std::string n) {
     meshNameField = std::move(n);
     setInCode = false;
     reported = false;
-    resolvedName.clear();
-    resolvedName.push_back('\0');  // forces a new lookup
+    resolved.reset();  // a mesh set in code may carry a primitive's name
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -27,8 +27,9 @@ class MeshRenderer : public Renderer {
     void Resolve() const;
 
     std::string meshNameField;
+    // The primitive found for meshNameField (a primitive carries its own name, so it tells
+    // whether it is still the one named), or the mesh set in code.
     mutable std::shared_ptr<const Mesh> resolved;
-    mutable std::string resolvedName;  // the name `resolved` was looked up for
     mutable bool reported = false;
     bool setInCode = false;
 };

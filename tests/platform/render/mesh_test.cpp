@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -132,4 +135,60 @@ TEST(Mesh, RendererBoundsFollowTheObject) {
     // Turned a quarter about y, the 2-wide side runs along z.
     EXPECT_NEAR(b.size().x, 1.f, 1e-5f);
     EXPECT_NEAR(b.size().z, 2.f, 1e-5f);
+}
+
+TEST(Mesh, RendererFollowsTheLastMeshSource) {
+    // A mesh made in code that happens to carry a primitive's name must not stand in for the
+    // primitive once the renderer is given that name.
+    auto own = std::make_shared<Mesh>(*Mesh::Primitive("cube"));
+    struct Case {
+        const char* label;
+        std::function<void(MeshRenderer&)> steps;
+        std::shared_ptr<const Mesh> expected;
+    };
+    const std::vector<Case> cases = {
+        {"name then another name",
+         [](MeshRenderer& r) {
+             r.SetMeshName("cube");
+             (void)r.mesh();
+             r.SetMeshName("sphere");
+         },
+         Mesh::Primitive("sphere")},
+        {"code mesh then the same name",
+         [&](MeshRenderer& r) {
+             r.SetMesh(own);
+             (void)r.mesh();
+             r.SetMeshName("cube");
+         },
+         Mesh::Primitive("cube")},
+        {"name then code mesh",
+         [&](MeshRenderer& r) {
+             r.SetMeshName("cube");
+             (void)r.mesh();
+             r.SetMesh(own);
+         },
+         own},
+        {"name then none",
+         [](MeshRenderer& r) {
+             r.SetMeshName("cube");
+             (void)r.mesh();
+             r.SetMeshName("");
+         },
+         nullptr},
+        {"unknown then known",
+         [](MeshRenderer& r) {
+             r.SetMeshName("teapot");
+             (void)r.mesh();
+             r.SetMeshName("cube");
+         },
+         Mesh::Primitive("cube")},
+    };
+    Engine e;
+    LogCapture quiet;  // the unknown name's line
+    for (const Case& c : cases) {
+        auto* r = e.scene().CreateObject(c.label)->AddComponent<MeshRenderer>();
+        c.steps(*r);
+        EXPECT_EQ(r->mesh(), c.expected.get()) << c.label;
+        EXPECT_EQ(r->sharedMesh(), c.expected) << c.label;
+    }
 }
