@@ -90,9 +90,9 @@ bool AllAligned(int count) {
 
 TEST(ObjectPool, ObjectsKeepTheAlignmentTheirClassAsksFor) {
     static_assert(sizeof(Payload<8>) % 16 == 8);
-    EXPECT_TRUE(AllAligned<Aligned<16, 1>>(5000));   // 32 bytes, as aligned as plain new promises
-    EXPECT_TRUE(AllAligned<Aligned<16, 20>>(5000));  // 96 bytes
-    EXPECT_TRUE(AllAligned<Aligned<64, 16>>(500));   // over-aligned: the global aligned new
+    EXPECT_TRUE((AllAligned<Aligned<16, 1>>(5000)));   // 32 bytes, as aligned as plain new promises
+    EXPECT_TRUE((AllAligned<Aligned<16, 20>>(5000)));  // 96 bytes
+    EXPECT_TRUE((AllAligned<Aligned<64, 16>>(500)));   // over-aligned: the global aligned new
 }
 
 TEST(ObjectPool, HierarchyFreesInAnyDestroyOrder) {
