@@ -54,7 +54,7 @@ size_t ClassOf(size_t size) {
 // A slot is one word. A live slot holds its object (whose id carries the generation); a free
 // slot holds, tagged by its low bit, the generation the slot is at and the next free index, so
 // the free list costs no memory of its own.
-using Slot = uintptr_t;
+using Slot = uint64_t;  // 64 bits on 32-bit targets too: a free slot holds a generation and an index
 constexpr uint32_t kPageShift = 12;
 constexpr uint32_t kPageSlots = 1u << kPageShift;  // 4,096 slots, 32 KB a page
 constexpr uint32_t kPageMask = kPageSlots - 1;
@@ -100,7 +100,7 @@ ObjectId Allocate(Object* o) {
         index = t.used++;
         if ((index >> kPageShift) >= t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
     }
-    t.At(index) = reinterpret_cast<Slot>(o);
+    t.At(index) = Slot(reinterpret_cast<uintptr_t>(o));
     return {index, generation};
 }
 }  // namespace
@@ -156,7 +156,7 @@ Object* Object::Lookup(ObjectId id) {
     if (id.index >= t.used) return nullptr;
     const Slot s = t.At(id.index);
     if (IsFree(s)) return nullptr;
-    Object* o = reinterpret_cast<Object*>(s);
+    Object* o = reinterpret_cast<Object*>(static_cast<uintptr_t>(s));
     return o->objectId.generation == id.generation ? o : nullptr;
 }
 
