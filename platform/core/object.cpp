@@ -137,7 +137,7 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(p, size);
+    ::operator delete(p);
 }
 
 Object::Object() : objectId(Allocate(this)) {}

@@ -34,8 +34,8 @@ class Object {
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+    static void operator delete(void* p, std::size_t /*size*/, std::align_val_t align) noexcept {
+        ::operator delete(p, align);  // not the sized form: clang declares it only on request
     }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
