@@ -15,6 +15,9 @@
 #endif
 
 namespace engine {
+
+constinit detail::ObjectSlots detail::objectSlots;
+
 namespace {
 #if TINTTOWN_OBJECT_POOL
 // Size classes 8 bytes apart up to kLargestPooled. A size is a multiple of its type's alignment,
@@ -55,15 +58,11 @@ size_t ClassOf(size_t size) {
 // slot holds, tagged by its low bit, the generation the slot is at and the next free index, so
 // the free list costs no memory of its own.
 using Slot = uint64_t;  // 64 bits on 32-bit targets too: a free slot holds a generation and an index
-constexpr uint32_t kPageShift = 12;
-constexpr uint32_t kPageSlots = 1u << kPageShift;  // 4,096 slots, 32 KB a page
-constexpr uint32_t kPageMask = kPageSlots - 1;
+constexpr uint32_t kPageShift = detail::ObjectSlots::kPageShift;
+constexpr uint32_t kPageSlots = 1u << kPageShift;  // 32 KB a page
 // A free slot keeps the next free index in 31 bits: 2^31 live objects would need over 80 GB.
 constexpr uint32_t kMostSlots = 1u << 31;
 
-constexpr bool IsFree(Slot s) {
-    return (s & 1) != 0;
-}
 constexpr Slot FreeSlot(uint32_t generation, uint32_t nextFree) {
     return (Slot(generation) << 32) | (Slot(nextFree) << 1) | 1;
 }
@@ -75,15 +74,16 @@ constexpr uint32_t NextFreeOf(Slot s) {
 }
 
 struct Table {
-    std::vector<std::unique_ptr<Slot[]>> pages;
-    uint32_t used = 1;      // slot 0 stays empty: index 0 means none
-    uint32_t freeHead = 0;  // the last freed slot, reused first; 0 when none
+    std::vector<std::unique_ptr<Slot[]>> owned;
+    std::vector<Slot*> pages;  // what detail::objectSlots.pages points at
+    uint32_t freeHead = 0;     // the last freed slot, reused first; 0 when none
 
-    Slot& At(uint32_t index) { return pages[index >> kPageShift][index & kPageMask]; }
+    Slot& At(uint32_t index) { return pages[index >> kPageShift][index & detail::ObjectSlots::kPageMask]; }
 };
+// Never destroyed: an object that outlives static destruction still finds its slot.
 Table& GetTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 
 ObjectId Allocate(Object* o) {
@@ -97,8 +97,13 @@ ObjectId Allocate(Object* o) {
         t.freeHead = NextFreeOf(s);
         generation = GenerationOf(s) + 1;
     } else {
-        index = t.used++;
-        if ((index >> kPageShift) >= t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
+        index = detail::objectSlots.used;
+        if ((index >> kPageShift) >= t.pages.size()) {
+            t.owned.push_back(std::make_unique<Slot[]>(kPageSlots));
+            t.pages.push_back(t.owned.back().get());
+            detail::objectSlots.pages = t.pages.data();
+        }
+        detail::objectSlots.used = index + 1;
     }
     t.At(index) = Slot(reinterpret_cast<uintptr_t>(o));
     return {index, generation};
@@ -148,16 +153,6 @@ Object::~Object() {
     // Every outstanding handle now reads as none: the slot's generation moves past theirs.
     t.At(objectId.index) = FreeSlot(objectId.generation + 1, t.freeHead);
     t.freeHead = objectId.index;
-}
-
-Object* Object::Lookup(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    Table& t = GetTable();
-    if (id.index >= t.used) return nullptr;
-    const Slot s = t.At(id.index);
-    if (IsFree(s)) return nullptr;
-    Object* o = reinterpret_cast<Object*>(static_cast<uintptr_t>(s));
-    return o->objectId.generation == id.generation ? o : nullptr;
 }
 
 }  // namespace engine

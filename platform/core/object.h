@@ -16,6 +16,20 @@ struct ObjectId {
     explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+
+namespace detail {
+// The id table's pages as the inline lookup reads them; object.cpp fills them. A slot holds the
+// live object's address, or an odd word (its generation and the next free slot) when free.
+struct ObjectSlots {
+    static constexpr uint32_t kPageShift = 12;  // 4,096 slots a page
+    static constexpr uint32_t kPageMask = (1u << kPageShift) - 1;
+    uint64_t* const* pages = nullptr;
+    uint32_t used = 1;  // slot 0 stays empty: index 0 means none
+};
+extern constinit ObjectSlots objectSlots;
+}  // namespace detail
+
 class Object {
   public:
     Object();
@@ -24,6 +38,7 @@ class Object {
     virtual ~Object();
 
     ObjectId id() const { return objectId; }
+    // Inline: every handle's dereference comes through here.
     static Object* Lookup(ObjectId id);
 
     // Scene objects are many and small: they come from slabs split into size classes 8 bytes apart
@@ -43,6 +58,16 @@ class Object {
   private:
     ObjectId objectId;
 };
+
+inline Object* Object::Lookup(ObjectId id) {
+    const detail::ObjectSlots& t = detail::objectSlots;
+    if (id.index == 0 || id.index >= t.used) return nullptr;
+    const uint64_t s =
+        t.pages[id.index >> detail::ObjectSlots::kPageShift][id.index & detail::ObjectSlots::kPageMask];
+    if ((s & 1) != 0) return nullptr;
+    auto* o = reinterpret_cast<Object*>(static_cast<uintptr_t>(s));
+    return o->objectId.generation == id.generation ? o : nullptr;
+}
 
 // Non-owning checked handle. T derives from Object.
 template <class T>
