@@ -28,6 +28,9 @@ for src in bench/bench_*.cpp; do
   if [ "$name" = bench_window ] && [ -z "${DISPLAY:-}" ]; then
     run=(env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$b")
   fi
+  # The files the last program wrote go to the disk first: their writeback would land in this
+  # program's store commits.
+  sync
   "${run[@]}" --benchmark_min_time=0.05 || { echo "== $b: FAILED" >&2; status=1; }
 done
 if [ "$ran" -eq 0 ]; then

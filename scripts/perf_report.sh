@@ -46,6 +46,9 @@ for src in bench/bench_*.cpp; do
   if [ "$name" = bench_window ] && [ -z "${DISPLAY:-}" ]; then
     run=(env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$b")
   fi
+  # The files the last program wrote go to the disk first: their writeback would land in this
+  # program's store commits.
+  sync
   "${run[@]}" --benchmark_min_time=0.05 >"$logs/$name.txt" 2>&1
   code=$?
   [ $code -eq 0 ] || status=1
