@@ -23,6 +23,7 @@
 #include "platform/core/timed_phase.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
+#include "platform/render/cull_group.h"
 #include "platform/render/static_merge.h"
 #include "platform/services/analytics_kit.h"
 #include "platform/services/local_clock.h"
@@ -273,6 +274,12 @@ void CityManager::MergeSpotPieces(CityHouse& spot) {
     for (const auto& child : spot.gameObject().Children())
         if (child->GetComponent<House>()) keep.push_back(child.get());
     engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot");
+    // Off screen, a lot and its house are skipped whole by the render list.
+    if (!spot.gameObject().GetComponent<engine::CullGroup>()) {
+        auto* group = spot.gameObject().AddComponent<engine::CullGroup>();
+        group->center = kSpotDrawnCenter;
+        group->size = kSpotDrawnSize;
+    }
 }
 
 void CityManager::IncreaseHousesSpots(int value) {

@@ -47,6 +47,11 @@ class CityManager : public engine::Component {
     static constexpr float kCollectVolume = 0.8f;
     static constexpr float kHouseRiseStartY = -6.5f;
     static constexpr float kHouseRiseSeconds = 2.f;
+    // A box, in a spot's space, around everything the lot and its house ever draw: the house
+    // rising from below, its upgrades, the sinking site, the collect burst, the lot's road and
+    // field. Neighbouring lots' boxes overlap; the render list skips a lot whose box is out of view.
+    static constexpr engine::Vec3 kSpotDrawnCenter{0.f, 12.f, -4.f};
+    static constexpr engine::Vec3 kSpotDrawnSize{kSpotSpacing + 8.f, 60.f, 44.f};
     static constexpr const char* kHousesPath = "Houses/";
     static constexpr const char* kLowDetailSuffix = "_Low";
     static constexpr const char* kCoinsId = "coins";

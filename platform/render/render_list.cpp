@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
+#include "platform/render/cull_group.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ Mat4 LocalMatrix(const Transform& t) {
 // so the answer is worked out once per concrete type (a chain of dynamic_casts) and then looked
 // up by the address of its type_info (a type seen through two of them just has two entries).
 // Render lists are built on the main thread only.
-enum class Kind : uint8_t { Other, Light, Mesh, Text, Particles };
+enum class Kind : uint8_t { Other, Light, Mesh, Text, Particles, Cull };
 
 Kind KindOf(const Component& c) {
     static std::unordered_map<const std::type_info*, Kind> known;
@@ -45,6 +46,8 @@ Kind KindOf(const Component& c) {
         k = Kind::Text;
     else if (dynamic_cast<const ParticleSystem*>(&c))
         k = Kind::Particles;
+    else if (dynamic_cast<const CullGroup*>(&c))
+        k = Kind::Cull;
     known.emplace(type, k);
     return k;
 }
@@ -125,6 +128,11 @@ struct Walker {
         // One product per object down the walk, rather than each renderer multiplying its
         // whole parent chain again.
         const Mat4 world = parentWorld * LocalMatrix(g.transform());
+        if (cull)
+            for (const auto& c : g.Components())
+                if (c->enabled() && KindOf(*c) == Kind::Cull &&
+                    !InView(static_cast<const CullGroup*>(c.get())->localBounds().Transformed(world)))
+                    return;  // nothing below can be seen
         for (const auto& c : g.Components()) {
             if (!c->enabled()) continue;
             const Kind kind = KindOf(*c);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/cull_group.h"
 #include "platform/render/render_backend.h"
 
 using namespace engine;
@@ -197,4 +198,37 @@ TEST_F(RenderListTest, TheInstalledHookDrawsTheMainCameraEachFrameOnlyWithABacke
     RenderSystem::SetBackend(nullptr);
     EXPECT_EQ(backend.frames, 3);
     EXPECT_EQ(backend.draws, 1u);
+}
+
+TEST_F(RenderListTest, ACullGroupOutOfViewSkipsItsWholeSubtree) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    struct Case {
+        const char* what;
+        Vec3 at;      // where the lot stands
+        Vec3 center;  // its box, in the lot's space
+        bool enabled;
+        size_t draws;  // of the lot's two cubes
+    };
+    const Case cases[] = {
+        {"in view", {0, 0, 8}, {0, 0, 0}, true, 2},
+        {"behind the camera", {0, 0, -20}, {0, 0, 0}, true, 0},
+        // The box alone decides: pieces in view below a box out of view are not visited.
+        {"a box off to the side", {0, 0, 8}, {500, 0, 0}, true, 0},
+        {"the same box switched off", {0, 0, 8}, {500, 0, 0}, false, 2},
+    };
+    for (const Case& c : cases) {
+        GameObject* lot = engine.scene().CreateObject("Lot");
+        lot->transform().localPosition = c.at;
+        auto* group = lot->AddComponent<CullGroup>();
+        group->center = c.center;
+        group->size = Vec3(4, 4, 4);
+        group->SetEnabled(c.enabled);
+        Cube("a", {0, 0, 0}, brick)->transform().SetParent(&lot->transform(), /*worldPositionStays=*/false);
+        GameObject* inner = engine.scene().CreateObject("Inner", &lot->transform());
+        Cube("b", {1, 0, 0}, wood)->transform().SetParent(&inner->transform(), /*worldPositionStays=*/false);
+        RenderFrame f;
+        BuildRenderFrame(engine.scene(), cam, f);
+        EXPECT_EQ(f.draws.size(), c.draws) << c.what;
+        engine.scene().DestroyImmediate(lot);
+    }
 }
