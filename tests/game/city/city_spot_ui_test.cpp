@@ -83,8 +83,9 @@ TEST(CitySpotUI, TheSpotScrolledIntoViewShowsItsOwnNumbersAndButtons) {
                         std::floor(s.w.city()->Vault(i)) / s.w.city()->HouseAt(i)->GetHouseValue());
         const int u = s.w.city()->UpgradeIndexOf(i);
         EXPECT_EQ(ui->upgradeBTN->activeSelf(), u + 1 < 2) << "two models to buy";
-        if (u + 1 < 2)
+        if (u + 1 < 2) {
             EXPECT_EQ(ui->upgradeCost->text, engine::ToText(CityManager::GetUpgradeCost(i, u + 1)));
+        }
         EXPECT_EQ(spot->spotNumberTXT ? spot->spotNumberTXT->text : engine::ToText(i + 1),
                   engine::ToText(i + 1));
         s.w.Ticks(1);
