@@ -7,9 +7,7 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_house.h"
-#include "game/city/city_overview.h"
-#include "game/city/city_spot_ui.h"
-#include "game/city/world_anchored_ui.h"
+#include "game/city/street_merge.h"
 #include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -23,8 +21,6 @@
 #include "platform/core/timed_phase.h"
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
-#include "platform/render/cull_group.h"
-#include "platform/render/static_merge.h"
 #include "platform/services/analytics_kit.h"
 #include "platform/services/local_clock.h"
 #include "platform/services/pref_store.h"
@@ -167,7 +163,7 @@ void CityManager::Start() {
     LoadHouses();
     for (int i = occupiedSpots; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->ShowEmptySite();
-    MakeSpotUIsFor(0);
+    spotUIs.MakeFor(SpotUISource(), cityHouses, 0);
     engine::Ref<CityManager> self(this);
     InvokeRepeating(
         [self] {
@@ -263,23 +259,7 @@ void CityManager::SpawnHouseSpots(int count) {
         // At start the city shows the site on the spots left empty once the houses are known.
         if (started) spot->ShowEmptySite();
     }
-    if (started) MakeSpotUIsFor(SpotCount() - count);
-}
-
-void CityManager::MergeSpotPieces(CityHouse& spot) {
-    // The grounds move when a house comes and goes; a house standing on the spot merges on its own.
-    std::vector<const engine::GameObject*> keep;
-    for (const auto& t : {spot.constructionGround, spot.buildingGround})
-        if (t) keep.push_back(&t->gameObject());
-    for (const auto& child : spot.gameObject().Children())
-        if (child->GetComponent<House>()) keep.push_back(child.get());
-    engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot");
-    // Off screen, a lot and its house are skipped whole by the render list.
-    if (!spot.gameObject().GetComponent<engine::CullGroup>()) {
-        auto* group = spot.gameObject().AddComponent<engine::CullGroup>();
-        group->center = kSpotDrawnCenter;
-        group->size = kSpotDrawnSize;
-    }
+    if (started) spotUIs.MakeFor(SpotUISource(), cityHouses, SpotCount() - count);
 }
 
 void CityManager::IncreaseHousesSpots(int value) {
@@ -332,19 +312,6 @@ void CityManager::MergeWhenSkinned(House& house) {
     // A skin still loading lands on the house's pieces: they stay until every load is in.
     housesToMerge.emplace_back(&house);
     if (!merging) merging = StartRoutine(MergingWhenLoaded());
-}
-
-void CityManager::MergeHousePieces(House& house) {
-    std::vector<const engine::GameObject*> keep;
-    for (const auto& model : house.GetUpgrades())
-        if (model) keep.push_back(model.get());
-    for (const auto& t : house.spawnedStaticObjectsByScale)
-        if (t) keep.push_back(&t->gameObject());
-    const std::string name = house.GetName();
-    engine::MergeStaticPieces(house.gameObject(), keep, name);
-    // An upgrade model switches on and grows as a whole: its pieces merge below it.
-    for (const auto& model : house.GetUpgrades())
-        if (model) engine::MergeStaticPieces(*model, {}, name + "/" + model->name());
 }
 
 engine::FrameRoutine CityManager::MergingWhenLoaded() {
@@ -551,53 +518,11 @@ engine::FrameRoutine CityManager::SpawningHouse(engine::Ref<House> house) {
 
 // ---- spot UIs ----
 
-CitySpotUI* CityManager::MakeSpotUI() {
-    engine::Scene* scene = engine::Scene::Current();
-    if (!scene || !spotUIPrefab || !spotUIPrefab->root || spotUIFailed) return nullptr;
+SpotUIPool::Source CityManager::SpotUISource() const {
     engine::Transform* parent = cityHousesParent.get();
     if (!parent && !cityHouses.empty() && cityHouses.front())
         parent = cityHouses.front()->transform().parent();
-    engine::GameObject* created = scene->Instantiate(*spotUIPrefab->root, parent);
-    CitySpotUI* ui = created ? created->GetComponent<CitySpotUI>() : nullptr;
-    if (!ui || !ui->anchoredUI) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           "the spot UI template has no CitySpotUI with its anchoredUI");
-        if (created) engine::Scene::Destroy(created);
-        spotUIFailed = true;
-        return nullptr;
-    }
-    // One made while the overview hides the spot UIs stays hidden with them.
-    if (CityOverview* overview = CityOverview::Instance.get(); overview && overview->SpotUiHidden())
-        created->SetActive(false);
-    engine::Ref<CitySpotUI> self(ui);
-    ui->anchoredUI->whenShown = [self] {
-        if (CitySpotUI* lent = self.get())
-            if (CityHouse* spot = lent->spot.get()) spot->DrawStaleBar();
-    };
-    ui->Release();
-    spotUIs.emplace_back(ui);
-    return ui;
-}
-
-void CityManager::MakeSpotUIsFor(int from) {
-    // Only a street with spots that carry no UI of their own needs any: a city of the scene's
-    // own spots makes none and costs nothing a frame.
-    // A street without a spot UI template shows no vault bars: a bare test street, say.
-    if (!spotUIs.empty() || !spotUIPrefab) return;
-    int borrower = -1;
-    for (int i = std::max(from, 0); i < SpotCount() && borrower < 0; ++i)
-        if (Spot(i) && !Spot(i)->HasOwnUI()) borrower = i;
-    if (borrower < 0) return;
-    if (!Spot(borrower)->UIAnchor())
-        engine::Log::Error(engine::ErrorPrefix(*this) + "spot " + engine::ToText(borrower) +
-                           " has neither a UI of its own nor a uiAnchor; it shows no vault bar");
-    for (int k = 0; k < kSpotUIsAtStart; ++k) MakeSpotUI();
-}
-
-CitySpotUI* CityManager::FreeSpotUI() {
-    for (auto& ref : spotUIs)
-        if (CitySpotUI* ui = ref.get(); ui && !ui->spot) return ui;
-    return MakeSpotUI();
+    return {spotUIPrefab.get(), parent, this};
 }
 
 void CityManager::LateUpdate() {
@@ -605,32 +530,7 @@ void CityManager::LateUpdate() {
 }
 
 void CityManager::LendSpotUIs() {
-    CitySpotUI* first = spotUIs.empty() ? nullptr : spotUIs.front().get();
-    WorldAnchoredUI* probe = first ? first->anchoredUI.get() : nullptr;
-    // While the overview hides the spot UIs, the spots keep theirs and no other gets one: a
-    // zoomed-out street shows dozens of lots.
-    if (!probe || !first->gameObject().activeSelf()) return;
-    for (auto& ref : spotUIs) {
-        CitySpotUI* ui = ref.get();
-        if (!ui) continue;
-        CityHouse* spot = ui->spot.get();
-        engine::Transform* anchor = spot ? spot->UIAnchor() : nullptr;
-        if (!anchor || !probe->InReach(anchor->position())) {
-            if (spot)
-                spot->ReleaseUI();
-            else if (ui->anchoredUI && ui->anchoredUI->target)
-                ui->Release();  // its spot is gone
-        }
-    }
-    for (auto& ref : cityHouses) {
-        CityHouse* spot = ref.get();
-        if (!spot || spot->HasOwnUI() || spot->BoundUI()) continue;
-        engine::Transform* anchor = spot->UIAnchor();
-        if (!anchor || !probe->InReach(anchor->position())) continue;
-        CitySpotUI* ui = FreeSpotUI();
-        if (!ui) return;
-        spot->BindUI(*ui);
-    }
+    spotUIs.Lend(SpotUISource(), cityHouses);
 }
 
 void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/city/spot_ui_pool.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
@@ -28,7 +29,6 @@
 
 class CityHouse;
 class CityDragController;
-class CitySpotUI;
 namespace engine {
 class AudioClip;
 class Prefab;
@@ -68,7 +68,7 @@ class CityManager : public engine::Component {
     static constexpr int kHousesRebuiltPerFrame = 16;
     // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
     // wide window); more are made only when more spots show at once.
-    static constexpr int kSpotUIsAtStart = 6;
+    static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
 
     // One spot record: "id,name,vault,upgrade".
     struct SpotRecord {
@@ -118,7 +118,7 @@ class CityManager : public engine::Component {
     // Places every stored house still waiting, now.
     void FinishRebuild();
     // The spot UIs made so far (lent or free).
-    int SpotUICount() const { return static_cast<int>(spotUIs.size()); }
+    int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
     void LendSpotUIs();
 
@@ -140,8 +140,6 @@ class CityManager : public engine::Component {
     engine::Connections eventListeners;
     void LoadHouseSpots();
     void SpawnHouseSpots(int count);
-    // The road, verge, field, lot sign and tree of a spot never change: one renderer for them all.
-    void MergeSpotPieces(CityHouse& spot);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
     // Places the stored house of the next spot waiting (skipped with an error line when its
@@ -166,18 +164,13 @@ class CityManager : public engine::Component {
     // else once every load is in. Upgrade models merge on their own; pieces that grow in when the
     // house spawns are left as they are.
     void MergeWhenSkinned(House& house);
-    void MergeHousePieces(House& house);
     engine::FrameRoutine MergingWhenLoaded();
     // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
     void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
     void WriteSpotRecord(int i, float vault);
     // Writes up to `limit` records the vault tick changed, from where the last call stopped.
     void WriteDueRecords(int limit);
-    // A spot UI lent to no spot, made when every one is lent; none without a template.
-    CitySpotUI* FreeSpotUI();
-    CitySpotUI* MakeSpotUI();
-    // The spot UIs made up front, once spots from `from` on carry no UI of their own.
-    void MakeSpotUIsFor(int from);
+    SpotUIPool::Source SpotUISource() const;
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
     int occupiedSpots = 0;
@@ -197,6 +190,5 @@ class CityManager : public engine::Component {
     bool started = false;
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
-    std::vector<engine::Ref<CitySpotUI>> spotUIs;
-    bool spotUIFailed = false;  // the template made no spot UI: said once
+    SpotUIPool spotUIs;
 };

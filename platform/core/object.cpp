@@ -1,6 +1,5 @@
 #include "platform/core/object.h"
 
-#include <memory>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,14 +72,14 @@ constexpr uint32_t NextFreeOf(Slot s) {
     return uint32_t(s >> 1) & (kMostSlots - 1);
 }
 
+// Never destroyed, and its pages never freed: an object that outlives static destruction still
+// finds its slot.
 struct Table {
-    std::vector<std::unique_ptr<Slot[]>> owned;
     std::vector<Slot*> pages;  // what detail::objectSlots.pages points at
     uint32_t freeHead = 0;     // the last freed slot, reused first; 0 when none
 
     Slot& At(uint32_t index) { return pages[index >> kPageShift][index & detail::ObjectSlots::kPageMask]; }
 };
-// Never destroyed: an object that outlives static destruction still finds its slot.
 Table& GetTable() {
     static Table* table = new Table;
     return *table;
@@ -99,8 +98,7 @@ ObjectId Allocate(Object* o) {
     } else {
         index = detail::objectSlots.used;
         if ((index >> kPageShift) >= t.pages.size()) {
-            t.owned.push_back(std::make_unique<Slot[]>(kPageSlots));
-            t.pages.push_back(t.owned.back().get());
+            t.pages.push_back(new Slot[kPageSlots]());
             detail::objectSlots.pages = t.pages.data();
         }
         detail::objectSlots.used = index + 1;

@@ -52,6 +52,10 @@ Kind KindOf(const Component& c) {
     return k;
 }
 
+// The kinds of an object's first components, kept on the stack while it is visited (a group
+// placed past them is not looked for).
+constexpr size_t kKindsKept = 8;
+
 struct Walker {
     const Camera* camera;
     RenderFrame& out;
@@ -128,14 +132,21 @@ struct Walker {
         // One product per object down the walk, rather than each renderer multiplying its
         // whole parent chain again.
         const Mat4 world = parentWorld * LocalMatrix(g.transform());
-        if (cull)
-            for (const auto& c : g.Components())
-                if (c->enabled() && KindOf(*c) == Kind::Cull &&
-                    !InView(static_cast<const CullGroup*>(c.get())->localBounds().Transformed(world)))
-                    return;  // nothing below can be seen
-        for (const auto& c : g.Components()) {
+        // Each component's kind looked up once: the group's box is checked before anything of the
+        // object is taken, then the same kinds serve the walk below.
+        const auto& components = g.Components();
+        Kind kinds[kKindsKept];
+        for (size_t i = 0; i < components.size() && i < kKindsKept; ++i) {
+            const Component& c = *components[i];
+            kinds[i] = KindOf(c);
+            if (kinds[i] == Kind::Cull && cull && c.enabled() &&
+                !InView(static_cast<const CullGroup&>(c).localBounds().Transformed(world)))
+                return;  // nothing below can be seen
+        }
+        for (size_t i = 0; i < components.size(); ++i) {
+            const auto& c = components[i];
             if (!c->enabled()) continue;
-            const Kind kind = KindOf(*c);
+            const Kind kind = i < kKindsKept ? kinds[i] : KindOf(*c);
             if (kind == Kind::Light) {
                 const auto* light = static_cast<const Light*>(c.get());
                 LightItem l;

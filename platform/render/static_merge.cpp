@@ -29,10 +29,6 @@ class WeakCache {
         if (++puts % 256 == 0) std::erase_if(entries, [](const auto& e) { return e.second.expired(); });
         entries[key] = value;
     }
-    int Live() const {
-        return static_cast<int>(
-            std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e.second.expired(); }));
-    }
 
   private:
     std::unordered_map<std::string, std::weak_ptr<T>> entries;
@@ -131,21 +127,23 @@ Mat4 MatrixBelow(const GameObject& root, const GameObject& piece) {
 
 struct Piece {
     GameObject* object = nullptr;
+    const MeshRenderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     Mat4 matrix{1};
     int group = 0;
 };
 
-bool IsPlainPiece(const GameObject& g, int layer) {
-    if (!g.activeSelf() || g.destroyPending() || !g.Children().empty() || g.layer() != layer) return false;
+// The object's renderer when the object is a plain piece, else none.
+const MeshRenderer* PlainPiece(const GameObject& g, int layer) {
+    if (!g.activeSelf() || g.destroyPending() || !g.Children().empty() || g.layer() != layer) return nullptr;
     const auto& components = g.Components();
-    if (components.size() != 2) return false;
+    if (components.size() != 2) return nullptr;
     const Component* c = components[1].get();
-    if (typeid(*c) != typeid(MeshRenderer)) return false;
+    if (typeid(*c) != typeid(MeshRenderer)) return nullptr;
     const auto* r = static_cast<const MeshRenderer*>(c);
-    if (!r->enabled() || r->materialCount() != 1 || !r->sharedMaterials()[0]) return false;
+    if (!r->enabled() || r->materialCount() != 1 || !r->sharedMaterials()[0]) return nullptr;
     const Mesh* mesh = r->mesh();
-    return mesh && mesh->subMeshCount() == 1 && mesh->vertexCount() > 0;
+    return mesh && mesh->subMeshCount() == 1 && mesh->vertexCount() > 0 ? r : nullptr;
 }
 
 void Collect(GameObject& g, const GameObject& root, const std::vector<const GameObject*>& keep,
@@ -154,11 +152,11 @@ void Collect(GameObject& g, const GameObject& root, const std::vector<const Game
         GameObject& c = *child;
         if (!c.activeSelf() || c.destroyPending()) continue;
         if (std::find(keep.begin(), keep.end(), &c) != keep.end()) continue;
-        if (IsPlainPiece(c, root.layer())) {
+        if (const MeshRenderer* r = PlainPiece(c, root.layer())) {
             const Mat4 m = MatrixBelow(root, c);
             // A piece scaled flat has no normal matrix; it stays as it is.
             if (glm::determinant(glm::mat3(m)) == 0.f) continue;
-            out.push_back({&c, c.GetComponent<MeshRenderer>()->mesh(), m, 0});
+            out.push_back({&c, r, r->mesh(), m, 0});
         } else {
             Collect(c, root, keep, out);
         }
@@ -262,14 +260,6 @@ StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const Ga
     result.merged = merged;
     result.piecesMerged = static_cast<int>(pieces.size());
     return result;
-}
-
-int SharedMergedMeshCount() {
-    return Meshes().Live();
-}
-
-int SharedMergedMaterialCount() {
-    return Materials().Live();
 }
 
 }  // namespace engine

@@ -30,8 +30,4 @@ struct StaticMergeResult {
 StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const GameObject*>& keep,
                                     std::string_view geometryKey);
 
-// How many merged meshes and materials are shared now (for tests and the developer overlay).
-int SharedMergedMeshCount();
-int SharedMergedMaterialCount();
-
 }  // namespace engine

@@ -1,0 +1,45 @@
+// SpotUIPool: the few vault bars with their buttons that a street of spots without a UI of their
+// own shares. They are made up front (and one more only when every one is lent), and each frame
+// the ones whose spot left the view are taken back and lent to the spots that came into it, so a
+// street of a thousand spots keeps a handful and dragging along it allocates nothing.
+#pragma once
+#include <vector>
+
+#include "platform/core/object.h"
+
+class CityHouse;
+class CitySpotUI;
+namespace engine {
+class Component;
+class Prefab;
+class Transform;
+}  // namespace engine
+
+class SpotUIPool {
+  public:
+    static constexpr int kMadeAtStart = 6;
+
+    // What the pool makes its UIs from, where they go, and whose error lines it writes. Made
+    // every frame: plain pointers, nothing allocated.
+    struct Source {
+        const engine::Prefab* prefab = nullptr;
+        engine::Transform* parent = nullptr;
+        const engine::Component* owner = nullptr;
+    };
+
+    // Makes the first UIs once a spot from `from` on carries no UI of its own; nothing for a
+    // street of spots that all have theirs, or without a template.
+    void MakeFor(const Source& source, const std::vector<engine::Ref<CityHouse>>& spots, int from);
+    // Takes the UIs back from spots out of view and lends them to spots that came into it.
+    void Lend(const Source& source, const std::vector<engine::Ref<CityHouse>>& spots);
+    // The UIs made so far (lent or free).
+    int Count() const { return static_cast<int>(uis.size()); }
+
+  private:
+    CitySpotUI* Make(const Source& source);
+    // One lent to no spot, made when every one is lent; none without a template.
+    CitySpotUI* Free(const Source& source);
+
+    std::vector<engine::Ref<CitySpotUI>> uis;
+    bool failed = false;  // the template made no spot UI: said once
+};
