@@ -15,5 +15,5 @@ if command -v ccache >/dev/null 2>&1; then
   mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake --preset "$preset" "${launcher[@]}" >/dev/null
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build --preset "$preset" -j "$jobs"

@@ -26,7 +26,7 @@ fi
 # No sound card on test machines: the game must run silent.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 ctest --preset "$preset" -j "$jobs" --timeout 600
 # The browser build and its tests in a real (headless) browser, once, with the default preset.
 if [ "$preset" = default ]; then

@@ -40,7 +40,7 @@ fi
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-jobs="${TIDY_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+jobs="${TIDY_JOBS:-${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}}"
 echo "tidy: $("$tidy" --version | grep -o 'version [0-9.]*') over ${#files[@]} files, $jobs at a time"
 # Clang takes a routine that starts its own next run (a colour sweep back and forth) for endless
 # recursion; GCC's -Winfinite-recursion in the build still checks real recursion.
