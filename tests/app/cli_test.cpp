@@ -138,7 +138,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndEnvironmentVariable) {
     for (auto it = std::sregex_iterator(cli.begin(), cli.end(), option); it != std::sregex_iterator(); ++it)
         options.insert((*it)[1]);
     EXPECT_GT(options.size(), 20u);  // the pattern still finds the parser's options
-    for (const std::string& o : options) EXPECT_NE(help.find(o), std::string::npos) << o << " is not in --help";
+    for (const std::string& o : options)
+        EXPECT_NE(help.find(o), std::string::npos) << o << " is not in --help";
 
     std::set<std::string> variables;
     const std::regex getenv(R"(getenv\(\"([A-Z_]+)\"\))");
@@ -146,12 +147,13 @@ TEST(CommandLine, HelpNamesEveryOptionAndEnvironmentVariable) {
         for (const auto& e : std::filesystem::recursive_directory_iterator(src / dir)) {
             if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
             const std::string text = read(e.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), getenv); it != std::sregex_iterator();
-                 ++it)
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), getenv);
+                 it != std::sregex_iterator(); ++it)
                 variables.insert((*it)[1]);
         }
     EXPECT_TRUE(variables.count("XDG_DATA_HOME"));
-    for (const std::string& v : variables) EXPECT_NE(help.find(v), std::string::npos) << v << " is not in --help";
+    for (const std::string& v : variables)
+        EXPECT_NE(help.find(v), std::string::npos) << v << " is not in --help";
     for (const char* section : {"Usage:", "Environment:", "Files", "Exit codes:"})
         EXPECT_NE(help.find(section), std::string::npos) << section;
 }
