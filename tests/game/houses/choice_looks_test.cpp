@@ -114,7 +114,8 @@ std::vector<ObjectChoices> EveryObject(World& w) {
                 CustomizableObject* o = f->GetObject(i);
                 ObjectChoices oc{house + " " + o->gameObject().name(), {}, o->GetCustomizations()};
                 if (o->groupSkinner) {
-                    auto renderers = o->groupSkinner->gameObject().GetComponentsInChildren<engine::Renderer>(true);
+                    auto renderers =
+                        o->groupSkinner->gameObject().GetComponentsInChildren<engine::Renderer>(true);
                     if (!renderers.empty() && renderers[0]->material())
                         oc.start = OfMaterial(*renderers[0]->material(), "the template's look");
                 }
