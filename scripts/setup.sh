@@ -44,6 +44,7 @@ packages=(
   strace
   clang-format clang-tidy-16
   emscripten node-acorn node-ws chromium ccache python3
+  fonttools pngquant vorbis-tools
 )
 missing=()
 command -v npm >/dev/null 2>&1 || missing+=(npm)
