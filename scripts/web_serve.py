@@ -23,6 +23,9 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Kept-alive connections: each new one costs the page a round trip.
+    protocol_version = 'HTTP/1.1'
+
     def log_message(self, *args):
         pass
 
@@ -50,14 +53,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         sent = path
         gzipped = os.path.isfile(path + '.gz') and 'gzip' in self.headers.get('Accept-Encoding', '')
         if gzipped:
-            # Unchanged since the browser's copy (the service worker fills its cache from that copy).
-        stamp = self.date_time_string(int(os.path.getmtime(path)))
-        if self.headers.get('If-Modified-Since') == stamp:
-            self.send_response(304)
-            self.send_header('Last-Modified', stamp)
-            self.end_headers()
-            return
-        sent = path + '.gz'
+            sent = path + '.gz'
         try:
             with open(sent, 'rb') as f:
                 body = f.read()

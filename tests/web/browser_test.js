@@ -67,6 +67,7 @@ function waitForLine(stream, re, what) {
   return new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('no ' + what + ' within 30 s')), 30000);
+    stream.once('close', () => { clearTimeout(timer); reject(new Error('no ' + what + ': the program ended first')); });
     stream.on('data', (chunk) => {
       text += chunk.toString();
       const m = text.match(re);
@@ -85,12 +86,12 @@ async function startServer() {
 }
 
 // The browser obeys the autoplay rule of a phone: sound only after a gesture.
-async function startBrowser(dir = profile) {
+async function startBrowser(dir = profile, flags = []) {
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', '--user-data-dir=' + dir, '--window-size=540,960',
     '--no-first-run', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    '--autoplay-policy=document-user-activation-required', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--autoplay-policy=document-user-activation-required', ...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   children.push(browser);
   const m = await waitForLine(browser.stderr, /DevTools listening on (ws:\S+)/, 'DevTools address');
   return { process: browser, ws: m[1] };
@@ -509,12 +510,19 @@ async function main() {
     total += r.bytes;
     parts.push(r.url.replace(/^.*\//, '') + ' ' + (r.bytes / 1024).toFixed(0) + ' KB');
   }
+  // Where the time went: when each file had arrived and when main() began.
+  const timeline = await phone.evaluate(`(() => {
+    const out = performance.getEntriesByType('resource').filter((e) => /tinttown\\.(js|wasm|data)$/.test(e.name))
+      .map((e) => e.name.replace(/^.*\\//, '') + ' ' + Math.round(e.responseEnd));
+    if (Module.tinttownMainAt) out.push('main() ' + Math.round(Module.tinttownMainAt));
+    return out.join(', ');
+  })()`);
   const phoneFacts = await phone.evaluate(kCanvasFacts);
   const phoneShot = await phone.send('Page.captureScreenshot', { format: 'png' });
   const phoneShotPath = shotPath.replace(/(\.png)?$/, '-phone.png');
   fs.writeFileSync(phoneShotPath, Buffer.from(phoneShot.data, 'base64'));
   console.log('phone: first frame after ' + phoneFirst[1] + ' ms; ' + (total / 1024).toFixed(0) + ' KB downloaded (' +
-              parts.join(', ') + '); canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
+              parts.join(', ') + '); arrived: ' + timeline + ' ms; canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
   if (total > 1.5 * 1024 * 1024) fail('the page downloads ' + (total / 1024).toFixed(0) + ' KB, over 1.5 MB');
   if (phoneFacts.width !== 780) fail('at a pixel ratio of 3 the drawing buffer is ' + phoneFacts.width + ' wide, not capped at 2 (780)');
 
@@ -547,6 +555,16 @@ async function main() {
   if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !/192x192/.test(sizes) || !/512x512/.test(sizes))
     fail('the manifest is not one of an installable portrait game: ' + JSON.stringify(manifest));
   await page.until('navigator.serviceWorker.controller !== null', 20000, 'service worker in charge of the page');
+  // A browser without WebGL 2 says so on the page.
+  profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-nogl-')));
+  const noGl = await startBrowser(profiles[profiles.length - 1], ['--disable-webgl']);
+  const plain = await Page.open(noGl.ws);
+  await plain.navigate(url);
+  const said = await plain.until(`(() => { const s = document.getElementById('status');
+    return s && s.offsetHeight > 0 && /cannot start in this browser: this browser offers no WebGL 2/.test(s.textContent) && s.textContent; })()`,
+    60000, 'readable message about the missing WebGL 2 on the page');
+  console.log('without WebGL 2 the page says: ' + said);
+  await killBrowser(noGl);
   const server = children[0];
   await withDeadline(new Promise((resolve) => { server.once('exit', resolve); server.kill('SIGKILL'); }), 10000, 'the server to stop');
   from = await page.navigate(url + '?autoplay=1&levels=1');
