@@ -24,8 +24,8 @@ Image AppIcon() {
         c = Over(c, frame, Cover(window));
         c = Over(c, glass, Cover(window + 4));
         // The paint drop: a circle with a point on top.
-        const float drop = std::min(std::hypot(x - 62, y + 82) - 22,
-                                    TriangleDistance(x, y, 42, -90, 82, -90, 62, -124));
+        const float drop =
+            std::min(std::hypot(x - 62, y + 82) - 22, TriangleDistance(x, y, 42, -90, 82, -90, 62, -124));
         c = Over(c, Shade(paint, 1.1f - 0.3f * Clamp01((y + 124) / 64)), Cover(drop));
         c = Over(c, frame, Cover(std::hypot(x - 54, y + 88) - 6) * 0.8f);
         return WithAlpha(c, RoundedRect(px + 0.5f, py + 0.5f, s, s, 52));
