@@ -8,8 +8,8 @@ src="$1" out="$2" stamp="$3"
 rm -rf "$out.new"
 mkdir -p "$out.new"
 cp -r "$src/." "$out.new/"
-# The page's icons are served beside it, not packed.
-rm -rf "$out.new/Web"
+# The page's icons are served beside it and the desktop's icon is not the game's: not packed.
+rm -rf "$out.new/Web" "$out.new/Icons"
 find "$out.new" -name '*.png' -print0 |
   xargs -0 -r -n 8 pngquant --force --ext .png --skip-if-larger --quality=80-98 --speed 1 --strip 2>/dev/null || true
 for wav in "$out.new/Sounds/Music.wav"; do

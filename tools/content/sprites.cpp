@@ -239,33 +239,6 @@ Image Upgrade() {
     });
 }
 
-// The installed game's icon at s x s: a little house with a red roof and a coin on a blue
-// rounded square, drawn in units of the icon's size so every size is the same picture.
-Image AppIcon(int s) {
-    Image img(s, s);
-    const float k = s / 128.f;
-    const Rgba sky{0.23f, 0.51f, 0.84f, 1}, skyLow{0.36f, 0.70f, 0.93f, 1}, grass{0.42f, 0.74f, 0.33f, 1};
-    const Rgba wall{0.98f, 0.93f, 0.82f, 1}, roof{0.84f, 0.27f, 0.22f, 1}, door{0.42f, 0.27f, 0.17f, 1};
-    const Rgba window{0.62f, 0.84f, 0.98f, 1}, coin{1.0f, 0.82f, 0.22f, 1}, rim{0.86f, 0.6f, 0.1f, 1};
-    img.Fill([&](int px, int py) {
-        // Icon units: 0..128 across, (x, y) from the centre.
-        const float x = (px + 0.5f) / k - 64, y = (py + 0.5f) / k - 64, soft = 1 / k;
-        const auto cover = [&](float d) { return Clamp01(0.5f - d / soft); };
-        Rgba c = Mix(sky, skyLow, Clamp01((y + 64) / 128));
-        c = Over(c, grass, cover(30 - y));
-        c = Over(c, wall, cover(BoxDistance(x, y - 14, 30, 22, 2)));
-        c = Over(c, roof, cover(TriangleDistance(x, y, -40, -6, 40, -6, 0, -40)));
-        c = Over(c, door, cover(BoxDistance(x + 8, y - 22, 7, 14, 1.5f)));
-        c = Over(c, window, cover(BoxDistance(x - 16, y - 12, 7, 7, 1)));
-        const float d = std::hypot(x - 34, y - 30);
-        c = Over(c, rim, cover(d - 16));
-        c = Over(c, coin, cover(d - 12));
-        c.a = cover(BoxDistance(x, y, 64, 64, 24));
-        return c;
-    });
-    return img;
-}
-
 // ---- Choice icons (colored) ----
 
 // A painter's palette with four blobs of paint: the icon of a paint choice.
@@ -360,10 +333,6 @@ void AddSprites(std::vector<ContentFile>& files) {
     };
     for (const auto& [name, make] : sprites)
         files.push_back({"UI/" + name + ".png", [make = make] { return make().Png(); }});
-    // The browser build serves these beside the page (its manifest and favicon); never packed.
-    for (const auto& [name, size] :
-         {std::pair<const char*, int>{"icon-192", 192}, {"icon-512", 512}, {"favicon-32", 32}})
-        files.push_back({std::string("Web/") + name + ".png", [size = size] { return AppIcon(size).Png(); }});
 
     auto textures = SurfaceTextures();
     auto find = [&](const std::string& name) {
