@@ -145,6 +145,9 @@ TEST(ObjectTable, ASlotNearItsLastGenerationIsRetiredBeforeItWraps) {
         tenant.reset();
     }
     EXPECT_NE(seen.back().index, firstId.index) << "the worn slot is out of use";
-    for (const ObjectId& id : seen)
-        if (id.index == firstId.index) EXPECT_GT(id.generation, 0xFFFFFFF8u) << "a generation that wrapped";
+    for (const ObjectId& id : seen) {
+        if (id.index == firstId.index) {
+            EXPECT_GT(id.generation, 0xFFFFFFF8u) << "a generation that wrapped";
+        }
+    }
 }
