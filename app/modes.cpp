@@ -73,8 +73,8 @@ std::unique_ptr<Recorder> StartRecording(const std::filesystem::path& file, Game
 int ReportStop() {
     const int signal = stopSignal;
     const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
-    engine::Log::Info(std::string("tinttown: stopped by ") + name +
-                      " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+    engine::Log::Info(std::string("tinttown: stopped by ") + name + " after the frame at " +
+                      engine::ToText(engine::Time::timeAsDouble()) + " s");
     return 128 + signal;
 }
 
@@ -246,8 +246,9 @@ int Run(const Options& given, const char* argv0) {
             return 1;
         }
         if (!lock->writable())
-            engine::Log::Error("tinttown: the data dir " + DataDir(o.dataDir).string() + " cannot be written (" +
-                               lock->whyReadOnly() + "); playing with the saves read-only: nothing will be saved");
+            engine::Log::Error("tinttown: the data dir " + DataDir(o.dataDir).string() +
+                               " cannot be written (" + lock->whyReadOnly() +
+                               "); playing with the saves read-only: nothing will be saved");
     }
     switch (o.mode) {
         case Mode::Help:

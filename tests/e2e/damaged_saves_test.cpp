@@ -158,8 +158,9 @@ TEST_P(DamagedSave, StartsCompletesALevelReportsItAndKeepsWhatWasIntact) {
     const std::string fileBefore = fs::is_regular_file(store) ? ReadFile(store) : "";
     std::map<std::string, std::string> asideBefore;
     for (auto& name : c.keptAside) asideBefore[name] = ReadFile(dir.path / name);
-    auto damagedState = c.outcome == Outcome::KeysKept && c.keptAside.empty() ? PrefsList(dir.path)
-                                                                               : std::map<std::string, Entry>{};
+    auto damagedState = c.outcome == Outcome::KeysKept && c.keptAside.empty()
+                            ? PrefsList(dir.path)
+                            : std::map<std::string, Entry>{};
     std::unique_ptr<ReadOnlyFile> readOnly;
     if (std::string(c.name) == "ReadOnlyStore") {
         readOnly = std::make_unique<ReadOnlyFile>(store);
@@ -174,9 +175,10 @@ TEST_P(DamagedSave, StartsCompletesALevelReportsItAndKeepsWhatWasIntact) {
     TempDir logs;  // beside the data dir, which may not be writable
     const std::string limit =
         c.setting.fileSizeBlocks > 0 ? "ulimit -f " + std::to_string(c.setting.fileSizeBlocks) + " && " : "";
-    auto ran = testsupport::RunProcess(limit + "exec " + std::string(TINTTOWN_BIN) +
-                                       " --headless --autoplay --levels 1 --seed 4 --seconds 600 --data-dir " +
-                                       dir.path.string() + " 2>" + (logs.path / "stderr.txt").string());
+    auto ran =
+        testsupport::RunProcess(limit + "exec " + std::string(TINTTOWN_BIN) +
+                                " --headless --autoplay --levels 1 --seed 4 --seconds 600 --data-dir " +
+                                dir.path.string() + " 2>" + (logs.path / "stderr.txt").string());
     RunResult run{ran.exitCode, std::move(ran.out)};
     const std::string err = ReadFile(logs.path / "stderr.txt");
     EXPECT_EQ(run.exitCode, 0) << run.out << err.substr(0, 3000);

@@ -1,5 +1,6 @@
-// A headless run stopped by SIGTERM, SIGINT or SIGHUP (a closed terminal) ends like a closed window: the frame finishes, the
-// quit step stores the quit time, the store is committed and closed, and the log says why.
+// A headless run stopped by SIGTERM, SIGINT or SIGHUP (a closed terminal) ends like a closed window: the
+// frame finishes, the quit step stores the quit time, the store is committed and closed, and the log says
+// why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>

@@ -164,7 +164,8 @@ TEST(PrefStoreFiles, AnythingButARegularFileIsLeftWhereItIsAndNothingIsSaved) {
             EXPECT_TRUE(log.ContainsSubstring("1 change could not be saved"));
         }
         EXPECT_EQ(fs::symlink_status(dir.StoreFile()).type(), type) << "it was not left where it is";
-        EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "prefs.sqlite3")) << "a store was made through the link";
+        EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "prefs.sqlite3"))
+            << "a store was made through the link";
         EXPECT_TRUE(DamagedCopies(dir.path()).empty());
     }
 }
