@@ -44,6 +44,9 @@ class Mesh : public Asset {
     // A number no other mesh has had or will have, copies included: a cache keyed by it never
     // takes a mesh made where a freed one lay for that one.
     uint64_t serial() const { return serialNumber.value; }
+    // For a closed convex mesh (the built-in cube, roof, cylinder, sphere): `local` lies behind
+    // every triangle's face by more than `margin`. Faces point the way their vertex normals do.
+    bool ConvexContains(Vec3 local, float margin) const;
     // Sizes agree, indices in range, whole triangles; the problem in `error` otherwise.
     bool Validate(std::string& error) const;
 
