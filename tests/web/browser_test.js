@@ -503,7 +503,10 @@ async function main() {
   from = await phone.navigate(url);
   const phoneFirst = await phone.waitFor(/First frame drawn after (\d+) ms/, 120000, from);
   await phone.waitFor(/LogEvent LevelStarted: 1\b/, 120000, from);
-  await sleep(5000);  // what loads after the first frame, and the house risen
+  // Software GL multisampling 780x1688 pixels is far slower than 40 frames a second on any
+  // machine: the canvas is made again without it, and draws on.
+  const aaOff = await phone.waitFor(/Antialiasing off: frames took (\d+) ms with it/, 60000, from);
+  await sleep(3000);  // the house risen on the new canvas
   let total = 0;
   const parts = [];
   for (const r of received.values()) {
@@ -523,6 +526,8 @@ async function main() {
   fs.writeFileSync(phoneShotPath, Buffer.from(phoneShot.data, 'base64'));
   console.log('phone: first frame after ' + phoneFirst[1] + ' ms; ' + (total / 1024).toFixed(0) + ' KB downloaded (' +
               parts.join(', ') + '); arrived: ' + timeline + ' ms; canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
+  console.log('phone: antialiasing turned off after frames of ' + aaOff[1] + ' ms; the canvas has ' + phoneFacts.colours + ' colours');
+  if (phoneFacts.colours < 64) fail('after antialiasing went off the canvas has only ' + phoneFacts.colours + ' colours');
   if (total > 1.5 * 1024 * 1024) fail('the page downloads ' + (total / 1024).toFixed(0) + ' KB, over 1.5 MB');
   if (phoneFacts.width !== 780) fail('at a pixel ratio of 3 the drawing buffer is ' + phoneFacts.width + ' wide, not capped at 2 (780)');
 
@@ -538,12 +543,17 @@ async function main() {
   for (const [view, query] of [['paint view', ''], ['street', '?city=1']]) {
     for (const [ratio, cap] of [[1, 2], [2, 2], [3, 2], [3, 3]]) {
       await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(ratio));
-      from = await phone.navigate(url + (query ? query + '&' : '?') + 'pixelRatio=' + cap);
-      await phone.waitFor(/First frame drawn after/, 60000, from);
-      await sleep(4000);
-      const fps = await phone.evaluate(kFps);
-      const buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
-      rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + fps.toFixed(1) + ' fps');
+      const measured = [];
+      let buffer = '';
+      for (const aa of [1, 0]) {
+        from = await phone.navigate(url + (query ? query + '&' : '?') + 'pixelRatio=' + cap + '&antialias=' + aa);
+        await phone.waitFor(/First frame drawn after/, 60000, from);
+        await sleep(2500);
+        measured.push((await phone.evaluate(kFps)).toFixed(1));
+        buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
+      }
+      rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + measured[0] +
+                ' fps antialiased, ' + measured[1] + ' fps without');
     }
   }
   console.log('frames per second:\n  ' + rows.join('\n  '));
