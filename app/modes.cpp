@@ -1,8 +1,15 @@
 #include "app/modes.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/data_dir_lock.h"
 #include "app/desktop_loader.h"
@@ -41,11 +48,15 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(
     return bot;
 }
 
-// SIGTERM and SIGINT end a headless run after its frame, through the quit step like a closed
-// window: the quit time is stored and the store committed and closed.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) end a headless run after its frame, through
+// the quit step like a closed window: the quit time is stored and the store committed and closed.
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
+}
+
+extern "C" void OnHangUp(int) {
+    ::kill(::getpid(), SIGTERM);
 }
 
 // --record FILE: the recorder, attached before the scene loads; none when not asked for or the
@@ -63,10 +74,43 @@ std::unique_ptr<Recorder> StartRecording(const std::filesystem::path& file, Game
     return recorder;
 }
 
+// --stats without a window: what the frames cost, said once when the run ends (there is no draw
+// and no real frame rate to report each second).
+std::string Fixed(double v, int decimals) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+class HeadlessStats {
+  public:
+    void Frame(engine::Engine& eng, double step) {
+        const auto start = std::chrono::steady_clock::now();
+        eng.RunFrame(step);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        longest = std::max(longest, ms);
+        ++frames;
+    }
+    void Print(std::ostream& out) const {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        out << "stats: " << frames << " frames, " << Fixed(engine::Time::timeAsDouble(), 2)
+            << " s of game time in " << Fixed(wall, 2) << " s, " << Fixed(frames ? total / frames : 0.0, 3)
+            << " ms cpu/frame (longest " << Fixed(longest, 3) << " ms)" << std::endl;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    double total = 0, longest = 0;
+    long long frames = 0;
+};
+
 int ReportStop() {
     const int signal = stopSignal;
-    engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-                      " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+    const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+    engine::Log::Info(std::string("tinttown: stopped by ") + name + " after the frame at " +
+                      engine::ToText(engine::Time::timeAsDouble()) + " s");
     return 128 + signal;
 }
 
@@ -74,6 +118,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     stopSignal = 0;
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
     GameSession session(o, argv0);
     engine::Engine& eng = session.engine();
     std::unique_ptr<Recorder> recorder;
@@ -84,10 +129,18 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     }
     if (replay) replay->Attach(eng);
     if (!session.LoadStartScene()) return 1;
+    HeadlessStats stats;
+    struct PrintStats {
+        const HeadlessStats& stats;
+        bool wanted;
+        ~PrintStats() {
+            if (wanted) stats.Print(std::cout);
+        }
+    } printStats{stats, o.stats};
     if (replay) {
         // The recorded steps, input and clock readings, as fast as the frames run.
         while (std::optional<double> step = replay->BeginFrame()) {
-            eng.RunFrame(*step);
+            stats.Frame(eng, *step);
             if (stopSignal) break;
         }
         if (stopSignal) {
@@ -103,7 +156,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
     while (!engine::Time::Reached(end)) {
-        eng.RunFrame(o.dt);
+        stats.Frame(eng, o.dt);
         if (bot && bot->finished()) break;
         if (stopSignal) break;
     }
@@ -134,6 +187,8 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
                   << "  tinttown --headless --seconds 30\n";
         return 1;
     }
+    // The window's runtime turns SIGTERM into a closed window; a closed terminal ends it the same way.
+    std::signal(SIGHUP, OnHangUp);
     GameSession session(o, argv0);
     // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
     // error the recording stays there (a crash leaves it too), so the failure can be replayed.
@@ -202,6 +257,24 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     return endRecording(code);
 }
 
+// Each problem is a line on stderr; what was read is said on stdout when there is none.
+int RunValidate(const std::filesystem::path& root) {
+    engine::ValidateSummary checked;
+    std::ostringstream problems;
+    // The game starts from Scenes/Main: a tree without it would start the showcase.
+    const int code = engine::ValidateResources(root, problems, {kMainScene}, &checked);
+    const std::string found = problems.str();
+    std::cerr << found;
+    if (code == 0) {
+        std::cout << "validate: " << root.string() << ": no problems in " << checked.Text() << "\n";
+    } else {
+        const auto lines = std::count(found.begin(), found.end(), '\n');
+        std::cerr << "validate: " << root.string() << ": " << lines << (lines == 1 ? " problem" : " problems")
+                  << "\n";
+    }
+    return code;
+}
+
 }  // namespace
 
 // Playing modes and changing prefs commands hold the data dir; reading commands do not.
@@ -211,6 +284,9 @@ bool Locks(const Options& o) {
 }
 
 int Run(const Options& given, const char* argv0) {
+    // A file-size limit (ulimit -f) would end the program at the write past it; the write fails
+    // instead, which the store and the log take as a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A recording is checked whole before anything opens or saves: a refused one changes nothing.
     Options o = given;
     std::unique_ptr<Replayer> replay;
@@ -231,6 +307,10 @@ int Run(const Options& given, const char* argv0) {
             std::cerr << "tinttown: " << lock->why() << "\n";
             return 1;
         }
+        if (!lock->writable())
+            engine::Log::Error("tinttown: the data dir " + DataDir(o.dataDir).string() +
+                               " cannot be written (" + lock->whyReadOnly() +
+                               "); playing with the saves read-only: nothing will be saved");
     }
     switch (o.mode) {
         case Mode::Help:
@@ -248,8 +328,7 @@ int Run(const Options& given, const char* argv0) {
         case Mode::Simulate:
             return RunSimulate(o, argv0, std::cout, std::cerr);
         case Mode::Validate:
-            // The game starts from Scenes/Main: a tree without it would start the showcase.
-            return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout, {kMainScene});
+            return RunValidate(ResourceRoot(o.resources, argv0));
         case Mode::Window:
             return RunWindow(o, argv0, replay.get());
     }

@@ -3,7 +3,7 @@
 # tests need a display: without one, a virtual X server (Xvfb) is started for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 # The cheapest check first: a badly formatted file fails before the build.
 if command -v clang-format >/dev/null 2>&1; then
   bash scripts/check_format.sh
@@ -31,6 +31,10 @@ ctest --preset "$preset" -j "$jobs" --timeout 600
 # The browser build and its tests in a real (headless) browser, once, with the default preset.
 if [ "$preset" = default ]; then
   bash scripts/web_test.sh
+fi
+# Every fuzz target builds (with clang, in build-fuzz/) and runs for 10 s from its seed corpus.
+if [ "$preset" = default ]; then
+  bash scripts/fuzz.sh 10
 fi
 # clang-tidy runs when the setup script could install it (as root); the tests' result stands first.
 if command -v clang-tidy-16 >/dev/null 2>&1 || command -v clang-tidy >/dev/null 2>&1; then

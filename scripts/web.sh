@@ -4,9 +4,10 @@
 # textures and sounds come from the native build's content generator, made first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh web
 jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+# A fresh native tree for the content alone: the test packages may be missing.
+[ -f build/CMakeCache.txt ] || cmake --preset default -DTINTTOWN_BUILD_TESTS=OFF -DTINTTOWN_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target tinttown_content -j "$jobs" >/dev/null
 # emscripten's optimizer finds Debian's acorn only there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -17,9 +18,10 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
   mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
+# Built for size: the page downloads on a phone's network.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
 cmake --build build-web -j "$jobs"
 [ "${1:-}" = --build-only ] && exit 0
 port="${TINTTOWN_WEB_PORT:-8080}"
 echo "Tinttown in the browser: open http://127.0.0.1:$port/tinttown.html (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web >/dev/null
+exec python3 scripts/web_serve.py build-web/web "$port" >/dev/null

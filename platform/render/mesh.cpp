@@ -1,9 +1,15 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace engine {
+
+uint64_t Mesh::Serial::Next() {
+    static std::atomic<uint64_t> last{0};  // meshes are also made on the loader's thread
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 SubMesh Mesh::SubMeshForSlot(int slot) const {
     if (submeshes.empty()) return SubMesh{0, uint32_t(indices.size())};
@@ -45,6 +51,22 @@ bool Mesh::Validate(std::string& error) const {
             error = "a sub-mesh range is outside the indices";
             return false;
         }
+    }
+    return true;
+}
+
+bool Mesh::ConvexContains(Vec3 local, float margin) const {
+    if (indices.size() < 12 || normals.size() != positions.size()) return false;  // no volume
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+        if (i0 >= positions.size() || i1 >= positions.size() || i2 >= positions.size()) return false;
+        const Vec3 a = positions[i0];
+        Vec3 n = glm::cross(positions[i1] - a, positions[i2] - a);
+        const float len = glm::length(n);
+        if (len < 1e-9f) continue;  // a sliver adds no face
+        n /= len;
+        if (glm::dot(n, normals[i0] + normals[i1] + normals[i2]) < 0) n = -n;
+        if (glm::dot(n, local - a) > -margin) return false;
     }
     return true;
 }

@@ -1,10 +1,12 @@
-// A headless run stopped by SIGTERM or SIGINT ends like a closed window: the frame finishes, the
-// quit step stores the quit time, the store is committed and closed, and the log says why.
+// A headless run stopped by SIGTERM, SIGINT or SIGHUP (a closed terminal) ends like a closed window: the
+// frame finishes, the quit step stores the quit time, the store is committed and closed, and the log says
+// why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "e2e_support.h"
@@ -12,7 +14,8 @@
 using namespace e2e;
 
 TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
         TempDir dir;
         const std::string log = (dir.path / "err.txt").string();
         pid_t pid = fork();
@@ -30,14 +33,17 @@ TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
         };
         for (int i = 0; i < 400 && read().find("LevelStarted") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_NE(read().find("LevelStarted"), std::string::npos) << "no level started within 20 s";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(pid, sig);
         int status = 0;
-        waitpid(pid, &status, 0);
+        ASSERT_TRUE(testsupport::WaitForExit(pid, 60, &status))
+            << "the program did not end within 60 s of the signal and was killed";
         ASSERT_TRUE(WIFEXITED(status)) << "the program ended by itself, not by the signal";
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
         const std::string text = read();
-        EXPECT_NE(text.find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos);
+        const char* name = sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
+        EXPECT_NE(text.find(std::string("stopped by ") + name), std::string::npos);
         EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite3-wal")) << "the store was closed";
         auto prefs = PrefsList(dir.path);
         EXPECT_TRUE(prefs.count("APPLICATION_QUIT_PAUSE_TIME")) << "the quit step ran";
@@ -64,6 +70,8 @@ TEST(EndToEndDataDir, ASecondProgramOnTheSameDataDirIsTurnedAway) {
     };
     for (int i = 0; i < 400 && read(log).find("LevelStarted") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(read(log).find("LevelStarted"), std::string::npos)
+        << "the first game started no level within 20 s";
 
     const std::string d = " --data-dir " + dir.path.string();
     RunResult second = Tinttown("--headless --seconds 1" + d, dir.path / "second.txt");
@@ -76,6 +84,7 @@ TEST(EndToEndDataDir, ASecondProgramOnTheSameDataDirIsTurnedAway) {
 
     kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    EXPECT_TRUE(testsupport::WaitForExit(pid, 60, &status))
+        << "the first game did not end within 60 s of SIGTERM and was killed";
     EXPECT_EQ(Tinttown("prefs set K int 1" + d).exitCode, 0) << "free again once the first has gone";
 }
