@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/audio/openal_backend.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/text/font_set.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_feed.h"
 #include "platform/render/render_backend.h"
 #include "platform/services/pref_store.h"
-#include "platform/ui/ui_sound_player.h"
 
 namespace web {
 namespace {
@@ -67,9 +64,10 @@ WebRuntime::~WebRuntime() {
 bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::string* why) {
     Shutdown();
     opts = options;
+    // A failure on the way unwinds through Shutdown, which takes down what stands.
     fonts = std::make_unique<desktop::FontSet>();
     if (!fonts->Load({}, why)) {
-        fonts.reset();
+        Shutdown();
         return false;
     }
     EmscriptenWebGLContextAttributes attrs;
@@ -83,45 +81,20 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
     context = emscripten_webgl_create_context(opts.canvas, &attrs);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         if (why) *why = "this browser offers no WebGL 2";
-        context = 0;
-        fonts.reset();
+        Shutdown();
         return false;
     }
     gl = std::make_unique<desktop::GlRenderer>();
     if (!gl->Init(fonts.get(), why)) {
-        gl.reset();
-        emscripten_webgl_destroy_context(context);
-        context = 0;
-        fonts.reset();
+        Shutdown();
         return false;
     }
     engine::Log::Info("Canvas ready: " + gl->Describe());
-    if (options.audio) {
-        audio = std::make_unique<desktop::OpenAlBackend>();
-        std::string audioWhy;
-        if (audio->Open(&audioWhy)) {
-            engine::AudioSystem::SetBackend(audio.get());
-        } else {
-            engine::Log::Info("No sound: " + audioWhy + "; the game runs silent");
-            audio.reset();
-        }
-    }
     eng = &engine;
     isPaused = false;
     stopped = false;
     current = this;
-    engine::RenderSystem::SetBackend(gl.get());
-    renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
-    audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
-        if (audio) audio->Update();
-    });
-    if (audio) {
-        uiVoice = audio->CreateVoice();
-        engine::UiSoundPlayer::Instance()->SetSink(
-            [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-                if (audio) audio->PlayOneShot(uiVoice, clip, volume);
-            });
-    }
+    wiring.Connect(engine, *gl, options.audio, [this] { OnRender(); });
     input.Install(opts.canvas);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
@@ -131,14 +104,8 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
 }
 
 void WebRuntime::Shutdown() {
-    renderHook.Disconnect();
-    audioHook.Disconnect();
+    wiring.Disconnect();
     input.Uninstall();
-    if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
-    if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
-    if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
-    audio.reset();
-    uiVoice = 0;
     if (gl) gl->Shutdown();
     gl.reset();
     if (context > 0) emscripten_webgl_destroy_context(context);
