@@ -30,8 +30,7 @@ void BackEndWiring::Connect(engine::Engine& engine, GlRenderer& gl, bool audio,
             sound.reset();
         }
     }
-    renderer = &gl;
-    engine::RenderSystem::SetBackend(renderer);
+    SetRenderer(&gl);
     renderHook = engine.AddPhaseHook(engine::FramePhase::Render, std::move(onRender));
     audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
         if (sound) sound->Update();
@@ -45,11 +44,16 @@ void BackEndWiring::Connect(engine::Engine& engine, GlRenderer& gl, bool audio,
     }
 }
 
+void BackEndWiring::SetRenderer(GlRenderer* gl) {
+    if (renderer && engine::RenderSystem::backend() == renderer) engine::RenderSystem::SetBackend(nullptr);
+    renderer = gl;
+    if (renderer) engine::RenderSystem::SetBackend(renderer);
+}
+
 void BackEndWiring::Disconnect() {
     renderHook.Disconnect();  // the engine's hooks go first
     audioHook.Disconnect();
-    if (renderer && engine::RenderSystem::backend() == renderer) engine::RenderSystem::SetBackend(nullptr);
-    renderer = nullptr;
+    SetRenderer(nullptr);
     if (sound) {
         if (&engine::AudioSystem::backend() == sound.get()) engine::AudioSystem::SetBackend(nullptr);
         engine::UiSoundPlayer::Instance()->SetSink(nullptr);

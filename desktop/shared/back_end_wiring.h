@@ -31,6 +31,8 @@ class BackEndWiring {
     // render phase.
     void Connect(engine::Engine& engine, GlRenderer& gl, bool audio, std::function<void()> onRender);
     void Disconnect();
+    // Hands rendering to another renderer (one made again for a new context), or to none.
+    void SetRenderer(GlRenderer* gl);
 
     // None when the game runs silent.
     OpenAlBackend* audio() const { return sound.get(); }
