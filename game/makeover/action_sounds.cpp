@@ -23,7 +23,7 @@ engine::FrameRoutine ActionSounds::PlayingTurn() {
 void ActionSounds::Start() {
     engine::Ref<ActionSounds> self(this);
     if (LevelManager* level = LevelManager::Instance.get()) {
-        listeners.Add(level->FacadeCompleted.AddScopedListener([self](int facadeIndex) {
+        listeners.Add(level->FacadeCompleted.AddListener([self](int facadeIndex) {
             ActionSounds* s = self.get();
             LevelManager* flow = LevelManager::Instance.get();
             House* house = flow ? flow->GetCurrentHouse() : nullptr;
@@ -35,11 +35,11 @@ void ActionSounds::Start() {
         auto switched = [self] {
             if (ActionSounds* s = self.get()) Play(s->viewSwitchSFX, s->viewSwitchVolume);
         };
-        listeners.Add(cam->OnCityShow.AddScopedListener(switched));
-        listeners.Add(cam->OnPaintViewShow.AddScopedListener(switched));
+        listeners.Add(cam->OnCityShow.AddListener(switched));
+        listeners.Add(cam->OnPaintViewShow.AddListener(switched));
     }
     if (CityManager* city = CityManager::Instance.get()) {
-        listeners.Add(city->OnHouseRising.AddScopedListener([self] {
+        listeners.Add(city->OnHouseRising.AddListener([self] {
             if (ActionSounds* s = self.get()) Play(s->houseRiseSFX, s->houseRiseVolume);
         }));
     }
