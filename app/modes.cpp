@@ -10,7 +10,9 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
+#include "app/crash_recordings.h"
 #include "app/data_dir_lock.h"
 #include "app/desktop_loader.h"
 #include "app/paths.h"
@@ -106,6 +108,15 @@ class HeadlessStats {
     long long frames = 0;
 };
 
+// A recording a window run left (it crashed, or ended on an error) is kept under its time and
+// said at the next start, with the way to replay it.
+void KeepLeftRecording(const std::filesystem::path& dataDir) {
+    if (auto kept = KeepCrashRecording(dataDir / "tinttown.replay"))
+        engine::Log::Info("tinttown: an earlier window run did not end well; its recording is kept as " +
+                          kept->string() + ": replay it with tinttown --replay " + kept->string() +
+                          " --unfinished");
+}
+
 int ReportStop() {
     const int signal = stopSignal;
     const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
@@ -120,6 +131,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
     GameSession session(o, argv0);
+    KeepLeftRecording(session.dataDir());
     engine::Engine& eng = session.engine();
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
@@ -155,8 +167,15 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     // time limit then only guards against a game that cannot be finished.
     double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
+    bool first = true;
     while (!engine::Time::Reached(end)) {
         stats.Frame(eng, o.dt);
+        if (std::exchange(first, false))
+            if (const std::string why = session.SpotBeyondStreet(); !why.empty()) {
+                std::cerr << "tinttown: " << why << "\n";
+                eng.Quit();
+                return 2;
+            }
         if (bot && bot->finished()) break;
         if (stopSignal) break;
     }
@@ -190,6 +209,7 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     // The window's runtime turns SIGTERM into a closed window; a closed terminal ends it the same way.
     std::signal(SIGHUP, OnHangUp);
     GameSession session(o, argv0);
+    KeepLeftRecording(session.dataDir());
     // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
     // error the recording stays there (a crash leaves it too), so the failure can be replayed.
     const bool besideLog = o.record.empty();
@@ -207,11 +227,19 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         recorder->Finish();
         recorder.reset();
         std::error_code ec;
-        if (code == 0 && besideLog)
+        // A run that failed keeps its recording; one that ended well or on a wrong argument
+        // (exit 2, nothing to replay) does not.
+        const bool failed = code != 0 && code != 2;
+        std::optional<std::filesystem::path> kept;
+        if (!failed && besideLog)
             std::filesystem::remove(recordFile, ec);
-        else if (code != 0)
-            engine::Log::Error("The run's recording is left at " + recordFile.string() +
-                               ": replay it with tinttown --replay " + recordFile.string());
+        else if (failed && besideLog)
+            kept = KeepCrashRecording(recordFile);
+        if (failed) {
+            const std::string file = kept ? kept->string() : recordFile.string();
+            engine::Log::Error("The run's recording is left at " + file +
+                               ": replay it with tinttown --replay " + file);
+        }
         return code;
     };
     if (!session.LoadStartScene()) return endRecording(1);
@@ -246,7 +274,22 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         d.stepFor = [&replayStep](double) { return replayStep; };
         d.quitWhen = [replay] { return replay->done(); };
     }
+    // The street is built in the first frame: a --spot beyond it ends the run after that frame.
+    std::string spotRefused;
+    if (o.spot >= 0) {
+        perFrame = [&session, &spotRefused, frames = 0, inner = std::move(perFrame)]() mutable {
+            if (++frames == 2) spotRefused = session.SpotBeyondStreet();
+            if (inner) inner();
+        };
+        d.quitWhen = [&spotRefused, inner = std::move(d.quitWhen)] {
+            return !spotRefused.empty() || (inner && inner());
+        };
+    }
     int code = desktopRuntime->run(session.engine(), d, perFrame);
+    if (!spotRefused.empty()) {
+        std::cerr << "tinttown: " << spotRefused << "\n";
+        code = 2;
+    }
     if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels before the window closed\n";
