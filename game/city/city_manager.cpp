@@ -327,8 +327,10 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
         copy->transform().SetParent(&spot->transform(), /*worldPositionStays=*/true);
         if (instant)
             copy->transform().localPosition = engine::Vec3(0, 0, 0);
-        else
+        else {
             StartRoutine(SpawningHouse(currentHouse));
+            OnHouseRising.Invoke();
+        }
     }
     if (house) engine::Scene::Destroy(&house->gameObject());
 }

@@ -125,6 +125,8 @@ class CityManager : public engine::Component {
     // Raised by the first vault tick after a start or resume with time away, with what that tick
     // added to the vaults (time away and the tick's own share); nothing is collected.
     engine::ListenerEvent<float> OnTimeAwayEarned;
+    // Raised when a completed house starts rising on its lot (not for one placed at once).
+    engine::ListenerEvent<> OnHouseRising;
 
     // Set by the scene.
     std::shared_ptr<engine::Prefab> cityHousePrefab;
