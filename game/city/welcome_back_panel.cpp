@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/city/city_manager.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/text_label.h"
@@ -16,18 +17,15 @@ std::string WelcomeBackPanel::Message(float coins) {
 
 void WelcomeBackPanel::Start() {
     CityManager* city = CityManager::Instance.get();
-    if (!city) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no CityManager to welcome the player back to");
-        return;
-    }
+    if (!city) return engine::Fail(*this, "no CityManager to welcome the player back to");
     engine::Ref<WelcomeBackPanel> self(this);
-    earned = city->OnTimeAwayEarned.AddListener([self](float coins) {
-        if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(coins);
+    earned = city->OnTimeAwayEarned.AddListener([self](int secondsAway, float coins) {
+        if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(secondsAway, coins);
     });
 }
 
-void WelcomeBackPanel::ShowEarned(float coins) {
-    if (!(coins >= 1.f)) return;
+void WelcomeBackPanel::ShowEarned(int secondsAway, float coins) {
+    if (secondsAway < minimumSecondsAway || !(coins >= 1.f)) return;
     if (engine::Text* text = messageTXT.get()) text->text = Message(coins);
     if (engine::UIElement* panel = panelUIE.get()) panel->Show();
 }
@@ -39,5 +37,6 @@ void WelcomeBackPanel::Close() {
 void WelcomeBackPanel::Reflect(engine::TypeBuilder<WelcomeBackPanel>& t) {
     t.Field("panelUIE", &WelcomeBackPanel::panelUIE)
         .Field("messageTXT", &WelcomeBackPanel::messageTXT)
+        .Field("minimumSecondsAway", &WelcomeBackPanel::minimumSecondsAway)
         .Operation("Close", &WelcomeBackPanel::Close);
 }
