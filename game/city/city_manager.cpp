@@ -154,9 +154,8 @@ void CityManager::SpawnHouseSpots(int count) {
         engine::GameObject* created = scene ? scene->Instantiate(*cityHousePrefab->root, parent) : nullptr;
         CityHouse* spot = created ? created->GetComponent<CityHouse>() : nullptr;
         if (!spot) {
-            engine::Log::Error(engine::ErrorPrefix(*this) + "the spot template has no CityHouse");
             if (created) engine::Scene::Destroy(created);
-            return;
+            return engine::Fail(*this, "the spot template has no CityHouse");
         }
         created->transform().localPosition = p;
         TakeSpot(*spot);
