@@ -157,6 +157,8 @@ void CityManager::Start() {
     // The street scrolls only while it shows; its drag input listens from the start.
     if (CityDragController* drag = cityDragController.get()) drag->ConnectInput();
     OnCityHide();
+    // A bare street without the camera rig is always in sight.
+    if (!MainCameraController::Instance) ShowSpotUIs(true);
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
     LoadHouseSpots();
@@ -526,7 +528,15 @@ SpotUIPool::Source CityManager::SpotUISource() const {
 }
 
 void CityManager::LateUpdate() {
-    LendSpotUIs();
+    // The paint view places no lot UI: the street is out of sight.
+    if (streetShown) LendSpotUIs();
+}
+
+void CityManager::ShowSpotUIs(bool shown) {
+    streetShown = shown;
+    if (!shown) spotUIs.ReleaseAll();
+    for (const auto& ref : cityHouses)
+        if (CityHouse* spot = ref.get(); spot && spot->HasOwnUI()) spot->SuspendOwnUI(!shown);
 }
 
 void CityManager::LendSpotUIs() {
@@ -584,6 +594,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
 
 void CityManager::OnCityShow() {
     FinishRebuild();
+    ShowSpotUIs(true);
     if (CityDragController* drag = cityDragController.get()) {
         drag->SetNumberOfBuildings(occupiedSpots);
         drag->SetEnabled(true);
@@ -591,6 +602,7 @@ void CityManager::OnCityShow() {
 }
 
 void CityManager::OnCityHide() {
+    ShowSpotUIs(false);
     if (CityDragController* drag = cityDragController.get()) drag->SetEnabled(false);
 }
 

@@ -121,6 +121,10 @@ class CityManager : public engine::Component {
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
     void LendSpotUIs();
+    // Whether the spots' UIs follow the street: on while the city view shows, off (the own ones
+    // suspended, the lent ones taken back) while the paint view shows, which places no lot UI.
+    // The camera's view events switch it; a street without the camera rig keeps it on.
+    void ShowSpotUIs(bool shown);
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
 
@@ -188,6 +192,8 @@ class CityManager : public engine::Component {
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;
     bool started = false;
+    // The city view shows (or there is no camera rig to switch views): spot UIs are placed.
+    bool streetShown = true;
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;
