@@ -1,7 +1,9 @@
 // The frames a player sits through, in Scenes/Main as the program runs it (headless, fixed step,
 // store and analytics on files, committed every frame): painting, coin bursts of 25 and 100
-// icons, a purchase's feedback, the house turning to its next facade, and the street with 100
-// and 1,000 houses during vault ticks and while it is dragged. For each state: CPU per frame
+// icons, a purchase's feedback, the house turning to its next facade, and the stored street of
+// 0, 100, 1,000 and 10,000 houses (every house type in the game's order, see
+// support/street_store.h) in every view: the paint view, the city view between and at vault
+// ticks, a drag along it, and the overview zooming out and back in. For each state: CPU per frame
 // (the main thread's own CPU clock, so neighbours on a shared machine count less) and heap
 // allocations per frame (new and the C allocator, SQLite's included).
 //
@@ -15,8 +17,8 @@
 //  - no heap allocation in any steady frame of these states (the frame that commits a purchase
 //    and the purchase call itself are reported, not budgeted);
 //  - a painting frame and a 25-icon burst frame cost at most 20 times their bare arithmetic;
-//  - a street frame with 1,000 houses (vault tick, between ticks, dragging; median) costs at
-//    most 2 ms.
+//  - a street frame with 10,000 houses (every view, vault ticks and between; median) costs at
+//    most 2 ms, and its paint view between ticks at most 1.2 times that of an empty street.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -425,7 +427,8 @@ void Street(Figures& figures, int houses) {
     engine::Engine& eng = game.engine();
     const bool large = houses >= 10000;
     auto cost = [&](const std::string& what, const Frames& f) {
-        const std::string label = name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")";
+        const std::string label =
+            name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")";
         if (large)
             figures.AtMost(label, f.medianMs(), "ms", 2.0);
         else
@@ -437,12 +440,13 @@ void Street(Figures& figures, int houses) {
     // The paint view, where the street stands out of sight: only its vault ticks may cost.
     eng.RunFrames(60);  // the first tick after loading meets every record for the first time
     const ViewFrames paint = RunView(eng, 600);
-    figures.Require(name + ": vault ticks seen in the paint view", paint.ticks.cpuMs.size() >= 5);
+    if (houses > 0)
+        figures.Require(name + ": vault ticks seen in the paint view", paint.ticks.cpuMs.size() >= 5);
     cost("paint view, frame between ticks", paint.between);
     if (houses > 0) cost("paint view, vault tick frame (store commit included)", paint.ticks);
     if (houses == 0) emptyStreetPaintMs = paint.between.medianMs();
     if (large && emptyStreetPaintMs > 0)
-        figures.AtMost(name + ", paint view frame between ticks over an empty street's", 
+        figures.AtMost(name + ", paint view frame between ticks over an empty street's",
                        paint.between.medianMs() / emptyStreetPaintMs, "x", 1.2);
     if (houses == 0) return;
 

@@ -26,9 +26,9 @@ class FramePacer {
     double interval;
     bool paces;
     bool started = false;
-    double next = 0;      // when the next frame is due, while pacing
-    double last = 0;      // the last frame's start, while watching
-    int fastFrames = 0;   // frames in a row that came much faster than the display
+    double next = 0;     // when the next frame is due, while pacing
+    double last = 0;     // the last frame's start, while watching
+    int fastFrames = 0;  // frames in a row that came much faster than the display
 };
 
 }  // namespace desktop

@@ -94,12 +94,14 @@ bool StoreStreet(engine::PrefStore& store, int houses) {
         const int upgrade = type.upgrades > 0 ? i % (type.upgrades + 1) - 1 : -1;
         const int vault = (i * 7) % 40;
         store.SetString(PlayerPrefKeys::CityHouseKey(i), std::to_string(id) + "," + type.name + "," +
-                                                            std::to_string(vault) + "," + std::to_string(upgrade));
+                                                             std::to_string(vault) + "," +
+                                                             std::to_string(upgrade));
         for (size_t f = 0; f < type.choiceCounts.size(); ++f)
             for (size_t o = 0; o < type.choiceCounts[f].size(); ++o)
                 if (const int n = type.choiceCounts[f][o]; n > 0)
-                    store.SetInt(PlayerPrefKeys::CustomizationKey(id, static_cast<int>(f), static_cast<int>(o)),
-                                 static_cast<int>((static_cast<size_t>(id) + o) % static_cast<size_t>(n)));
+                    store.SetInt(
+                        PlayerPrefKeys::CustomizationKey(id, static_cast<int>(f), static_cast<int>(o)),
+                        static_cast<int>((static_cast<size_t>(id) + o) % static_cast<size_t>(n)));
     }
     return true;
 }

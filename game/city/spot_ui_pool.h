@@ -51,7 +51,7 @@ class SpotUIPool {
     CitySpotUI* Free(const Source& source);
 
     std::vector<engine::Ref<CitySpotUI>> uis;
-    bool failed = false;  // the template made no spot UI: said once
+    bool failed = false;   // the template made no spot UI: said once
     int checkedSpots = 0;  // spots [0, checkedSpots) were checked against the line
     bool onOneLine = true;
     float drift = 0;  // the farthest a checked spot stands from its place on the line, in spots

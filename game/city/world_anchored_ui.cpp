@@ -108,7 +108,8 @@ void WorldAnchoredUI::ReachRange(engine::Vec3 first, engine::Vec3 step, int coun
     KeepNonNegative(a.w - 1e-6, b.w, from, to);
     for (int axis = 0; axis < 2; ++axis) {
         const double k = 2.0 * scale / screen[axis];
-        const double high = (reach[axis] - screenOffset[axis]) * k, low = (-reach[axis] - screenOffset[axis]) * k;
+        const double high = (reach[axis] - screenOffset[axis]) * k,
+                     low = (-reach[axis] - screenOffset[axis]) * k;
         // c <= high * w and c >= low * w
         KeepNonNegative(high * a.w - a[axis], high * b.w - b[axis], from, to);
         KeepNonNegative(a[axis] - low * a.w, b[axis] - low * b.w, from, to);

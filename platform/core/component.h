@@ -88,7 +88,7 @@ class Component : public Object {
     bool started : 1 = false;
     bool enableNotified : 1 = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyPending : 1 = false;
-    bool asleep : 1 = false;     // SleepUpdates: not called by the Update phase
+    bool asleep : 1 = false;      // SleepUpdates: not called by the Update phase
     bool inUpdaters : 1 = false;  // listed in its scene's Update list
 };
 
