@@ -234,17 +234,20 @@ engine::FrameRoutine CityManager::MergingWhenLoaded() {
 }
 
 void CityManager::IncreaseHousesVault() {
-    FinishRebuild();  // the time away is credited to every house at this first tick
+    // Every lot's value is known from its record, built or not: the time away is credited to
+    // every vault at this first tick without building the houses still to come.
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         Lot& lot = lots[i];
-        House* house = lot.house.get();
-        if (!house) continue;  // a skipped record stays as it was
-        const float v = std::trunc(house->GetHouseValue());
+        if (!lot.stored) continue;             // a skipped record stays as it was
+        const House* house = lot.house.get();  // once built, the house holds the value
+        const float v = std::trunc(house ? house->GetHouseValue() : lot.value);
         if (!(lot.vault < v)) continue;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
-        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+        // A lot still to be built shows its vault when it is.
+        if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
+            spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
     }
     secondsSinceLastQuit = 0;
@@ -253,7 +256,6 @@ void CityManager::IncreaseHousesVault() {
 
 void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
-    FinishRebuild();
     const int id = house->GetID();
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].houseId != id) continue;
@@ -284,10 +286,14 @@ void CityManager::SaveHouseToCity(House* house) {
                               -1, GetUpgradeCost(k, 0), /*loading=*/false);
         spot->UpdateProgressBar(0);
     }
-    lots.push_back(
-        Lot{.house = copy, .houseId = id, .houseName = copy ? copy->GetName() : name, .key = std::move(key)});
-    occupiedSpots = k + 1;
-    rebuiltSpots = occupiedSpots;
+    lots.push_back(Lot{.house = copy,
+                       .houseId = id,
+                       .houseName = copy ? copy->GetName() : name,
+                       .key = std::move(key),
+                       .stored = copy != nullptr,
+                       .built = true,
+                       .value = copy ? copy->GetHouseValue() : 0.f});
+    occupiedSpots = k + 1;  // built: a rebuild under way passes it by
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
 }
@@ -355,8 +361,8 @@ void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
-    FinishRebuild();
-    if (!HouseAt(houseIndex)) return;
+    const Lot* lot = LotAt(houseIndex);
+    if (!lot || !lot->stored) return;
     float& vault = lots[houseIndex].vault;
     if (vault <= 0) return;
     PlayRandom(claimHouseVaultSFX, kCollectVolume);
@@ -369,8 +375,8 @@ void CityManager::ClaimHouseVault(int houseIndex) {
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
-    FinishRebuild();
     const int h = houseIndex;
+    if (LotAt(h)) BuildLot(h);  // the upgrade model it shows belongs to the house
     House* house = HouseAt(h);
     if (!house) return;
     const int u = lots[h].upgradeIndex;
@@ -387,6 +393,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
     PlayRandom(houseUpgradeSFX, kUpgradeVolume);
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade);
+    lots[h].value = house->GetHouseValue();
     CityHouse* spot = Spot(h);
     if (spot) {
         spot->SetHouseVaule(house->GetHouseValue());
@@ -397,7 +404,6 @@ void CityManager::UpgradeHouse(int houseIndex) {
 }
 
 void CityManager::OnCityShow() {
-    FinishRebuild();
     ShowSpotUIs(true);
     if (CityDragController* drag = cityDragController.get()) {
         drag->SetNumberOfBuildings(occupiedSpots);
@@ -411,12 +417,16 @@ void CityManager::OnCityHide() {
 }
 
 void CityManager::ResetGameCycle() {
-    FinishRebuild();
     engine::PrefStore* store = Store();
     for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
         store->DeleteKey(lots[i].key);
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
-        if (House* house = lots[i].house.get()) house->DeleteHousePrefs();
+        const Lot& lot = lots[i];
+        // A house the rebuild has not reached yet has its choices deleted through its template.
+        if (House* house = lot.house.get())
+            house->DeleteHousePrefs();
+        else if (const House* model = lot.stored ? TemplateHouse(lot.houseName) : nullptr)
+            model->DeleteStoredPrefs(lot.houseId);
         if (CityHouse* spot = Spot(i)) spot->ResetHouse();
     }
     if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);

@@ -102,7 +102,9 @@ class CityManager : public engine::Component {
     House* CurrentCityHouse() const { return currentHouse.get(); }
     // A completed house is recorded but its copy is not on its spot yet.
     bool AwaitingPlacement() const { return awaitingPlacement; }
-    // Stored houses are still being placed on their spots, a few each frame.
+    // Stored houses are still being placed on their spots, a few each frame. Their numbers
+    // (vault, upgrades, value) are all known from the start: the vault tick, a collect and a new
+    // house need no house object; an upgrade builds its own lot first.
     bool Rebuilding() const { return rebuiltSpots < occupiedSpots; }
     // Places every stored house still waiting, now.
     void FinishRebuild();
@@ -135,8 +137,15 @@ class CityManager : public engine::Component {
     void SpawnHouseSpots(int count);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
-    // Places the stored house of the next spot waiting (skipped with an error line when its
-    // record is damaged or its template cannot be loaded).
+    // Reads lot i's record and works out its house's value from the template, building nothing
+    // (the record is skipped with an error line when damaged or its template cannot be loaded).
+    void ReadLot(int i);
+    // The house of the template "Houses/<name>", as loaded (never in the scene); none when
+    // there is no such template.
+    const House* TemplateHouse(const std::string& name) const;
+    // Builds lot i's house on its spot, or shows the empty site of a skipped record; once.
+    void BuildLot(int i);
+    // Builds the next lot the rebuild has not reached.
     void RebuildNextSpot();
     engine::FrameRoutine RebuildingStreet(int perFrame);
     void IncreaseHousesVault();
@@ -169,13 +178,16 @@ class CityManager : public engine::Component {
 
     // What the city keeps of one occupied spot; lot i belongs to spot i.
     struct Lot {
-        engine::Ref<House> house;  // none for a spot whose record was skipped
+        engine::Ref<House> house;  // none for a skipped record, and until the lot is built
         float vault = 0.f;
         int upgradeIndex = -1;
         int houseId = -1;        // -1 for a skipped spot
         std::string houseName;   // the city copy's template name, for its record
         std::string key;         // "SPOT_<i>HOUSE", made once per spot
         bool recordDue = false;  // the vault changed since the record was written
+        bool stored = false;     // a sound record of a loadable house: counted, filled, saved
+        bool built = false;      // its house stands on its spot (or its empty site shows)
+        float value = 0.f;       // the house's value with its upgrades, known before it is built
     };
     const Lot* LotAt(int index) const;
 

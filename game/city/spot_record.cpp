@@ -7,9 +7,12 @@
 
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
+#include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
 #include "platform/services/local_clock.h"
 #include "platform/services/pref_store.h"
 
@@ -90,7 +93,7 @@ void CityManager::WriteSpotRecord(int i, float vault) {
     if (i < 0 || i >= static_cast<int>(lots.size())) return;
     Lot& lot = lots[i];
     lot.recordDue = false;
-    if (lot.house) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
+    if (lot.stored) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
 }
 
 void CityManager::WriteDueRecords(int limit) {
@@ -163,9 +166,12 @@ void CityManager::LoadHouses() {
     occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
     rebuiltSpots = 0;
     if (occupiedSpots <= 0) return;
-    // Every spot's lot exists from the start; the houses come in over the next frames.
+    // Every lot and its numbers exist from the start; the houses come in over the next frames.
     lots.resize(static_cast<size_t>(occupiedSpots));
-    for (int i = 0; i < occupiedSpots; ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+    for (int i = 0; i < occupiedSpots; ++i) {
+        lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+        ReadLot(i);
+    }
     for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
     if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
 }
@@ -182,40 +188,65 @@ void CityManager::FinishRebuild() {
 }
 
 void CityManager::RebuildNextSpot() {
-    const int i = rebuiltSpots++;
-    const std::string& key = lots[i].key;
-    engine::PrefStore* store = Store();
-    const std::string text = store ? store->GetString(key) : std::string();
-    std::optional<SpotRecord> record = SpotRecord::Parse(text);
-    CityHouse* spot = Spot(i);
-    House* house = nullptr;
-    if (!record) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                                          {engine::ToText(i), key, text.empty() ? "missing" : Quoted(text)}));
-    } else {
-        house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
-        if (!house)
-            engine::Log::Error(engine::ErrorPrefix(*this) +
-                               engine::Format("spot {0} ({1}): the house template {2} could not be "
-                                              "loaded; skipped",
-                                              {engine::ToText(i), key, kHousesPath + record->houseName}));
-    }
+    BuildLot(rebuiltSpots++);
+}
+
+void CityManager::ReadLot(int i) {
     Lot& lot = lots[i];
-    lot.house = house;
-    lot.vault = house ? record->vault : 0.f;
-    lot.upgradeIndex = house ? record->upgradeIndex : -1;
-    lot.houseId = record ? record->houseId : -1;
-    lot.houseName = house ? house->GetName() : std::string();
+    engine::PrefStore* store = Store();
+    const std::string text = store ? store->GetString(lot.key) : std::string();
+    std::optional<SpotRecord> record = SpotRecord::Parse(text);
+    if (!record) {
+        engine::Log::Error(
+            engine::ErrorPrefix(*this) +
+            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
+        return;
+    }
+    lot.houseId = record->houseId;
+    const House* house = TemplateHouse(record->houseName);
     if (!house) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("spot {0} ({1}): the house template {2} could not be "
+                                          "loaded; skipped",
+                                          {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
+        return;
+    }
+    lot.stored = true;
+    lot.vault = record->vault;
+    lot.upgradeIndex = record->upgradeIndex;
+    lot.houseName = house->gameObject().name();
+    lot.value =
+        house->StoredValue(record->houseId) + kValuePerUpgrade * static_cast<float>(record->upgradeIndex + 1);
+}
+
+const House* CityManager::TemplateHouse(const std::string& name) const {
+    // Loaded once and cached by the loader; its house is read, never built, here.
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    auto prefab = loader ? loader->Load<engine::Prefab>(kHousesPath + name) : nullptr;
+    return prefab && prefab->root ? prefab->root->GetComponent<House>() : nullptr;
+}
+
+void CityManager::BuildLot(int i) {
+    Lot& lot = lots[i];
+    if (lot.built) return;
+    lot.built = true;
+    CityHouse* spot = Spot(i);
+    House* house =
+        lot.stored ? CreateHouse(lot.houseName, lot.houseId, spot ? &spot->transform() : nullptr) : nullptr;
+    if (!house) {
+        lot.stored = false;  // never rewritten: the record stays as it is
         if (spot) spot->ShowEmptySite();
         return;
     }
-    const int u = record->upgradeIndex;
+    lot.house = house;
+    const int u = lot.upgradeIndex;
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
+    lot.value = house->GetHouseValue();
     if (spot) {
-        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
+        spot->InitializeHouse(i, lot.value, house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
                               /*loading=*/true);
-        spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
+        // The vault as the ticks until now have filled it.
+        spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
     }
 }
