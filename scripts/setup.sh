@@ -55,14 +55,15 @@ play_packages=(
 # and vorbis-tools (oggenc) compresses the music, for the page's download.
 web_packages=(emscripten node-acorn node-ws python3 fonttools pngquant vorbis-tools)
 # What the test command adds: the test and benchmark libraries, a virtual display, strace (the
-# confinement tests), chromium (the browser tests), the format and lint checks, ccache.
+# confinement tests), chromium (the browser tests), the format and lint checks, ccache, clang (the
+# fuzz targets, with libFuzzer).
 test_packages=(
   git sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   strace
   clang-format clang-tidy-16
-  chromium ccache
+  chromium ccache clang
 )
 packages_of() {
   case "$1" in

@@ -85,6 +85,8 @@ void CityManager::Start() {
     if (!MainCameraController::Instance) ShowSpotUIs(true);
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
+    // A pause that came before the start is read from now on: the resume credits the rest.
+    if (pausedNow) StoreQuitTime();
     LoadHouseSpots();
     LoadHouses();
     for (int i = occupiedSpots; i < SpotCount(); ++i)
@@ -101,10 +103,16 @@ void CityManager::Start() {
 
 void CityManager::OnApplicationPause(bool paused) {
     if (paused) {
+        pausedNow = true;
+        // Before the start the stored quit time is not read yet: the start reads it, and stores
+        // the time from which the resume credits.
+        if (!started) return;
         WriteDueRecords(SpotCount());
         StoreQuitTime();
-    } else if (started) {
-        secondsSinceLastQuit = SecondsAway();
+    } else if (pausedNow) {
+        pausedNow = false;
+        // Added: seconds still pending from the start (no tick yet) are not lost.
+        if (started) secondsSinceLastQuit += SecondsAway();
     }
 }
 
@@ -116,7 +124,7 @@ void CityManager::OnApplicationQuit() {
 // ---- spots ----
 
 void CityManager::LoadHouseSpots() {
-    const int stored = StoredTotalSpots();
+    const int stored = CheckedTotalSpots(StoredTotalSpots());
     for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
         if (CityHouse* spot = Spot(i)) MergeSpotPieces(*spot);
     if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
@@ -158,8 +166,9 @@ void CityManager::SpawnHouseSpots(int count) {
 }
 
 void CityManager::IncreaseHousesSpots(int value) {
+    // The spots there are: the stored total was brought to them at start.
     if (engine::PrefStore* store = Store())
-        store->SetInt(PlayerPrefKeys::CityTotalSpots, StoredTotalSpots() + value);
+        store->SetInt(PlayerPrefKeys::CityTotalSpots, SpotCount() + value);
     SpawnHouseSpots(value);
 }
 
@@ -249,6 +258,7 @@ void CityManager::IncreaseHousesVault() {
         if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
             spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
+        progressChanged = true;
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
@@ -296,6 +306,7 @@ void CityManager::SaveHouseToCity(House* house) {
     occupiedSpots = k + 1;  // built: a rebuild under way passes it by
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
+    progressChanged = true;
 }
 
 void CityManager::SpawnHouseInCity(House* house, bool instant) {
@@ -341,6 +352,15 @@ SpotUIPool::Source CityManager::SpotUISource() const {
 void CityManager::LateUpdate() {
     // The paint view places no lot UI: the street is out of sight.
     if (streetShown) LendSpotUIs();
+    // A killed game never reaches its quit step: the quit time goes with the frame's progress
+    // and every few seconds, so the next start credits only the time since. Not while paused:
+    // the pause's time is what the resume reads.
+    if (!started || pausedNow) return;
+    const double now = engine::Time::unscaledTime();
+    if (!progressChanged && now < lastQuitTimeStored + kQuitTimeStorePeriod) return;
+    progressChanged = false;
+    lastQuitTimeStored = now;
+    StoreQuitTime();
 }
 
 void CityManager::ShowSpotUIs(bool shown) {
@@ -372,6 +392,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
     WriteSpotRecord(houseIndex, 0.f);
+    progressChanged = true;
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
@@ -401,6 +422,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     }
     lots[h].upgradeIndex = u + 1;
     WriteSpotRecord(h, lots[h].vault);
+    progressChanged = true;
 }
 
 void CityManager::OnCityShow() {
