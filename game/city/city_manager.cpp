@@ -47,6 +47,7 @@ void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
         .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
         .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
         .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
+        .Operation("CollectAll", &CityManager::CollectAll)
         .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
         .Operation("ResetGameCycle", &CityManager::ResetGameCycle);
 }
@@ -67,8 +68,8 @@ void CityManager::OnDestroy() {
 
 void CityManager::Start() {
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        eventListeners.Add(cam->OnCityShow.AddScopedListener([this] { OnCityShow(); }));
-        eventListeners.Add(cam->OnPaintViewShow.AddScopedListener([this] { OnCityHide(); }));
+        eventListeners.Add(cam->OnCityShow.AddListener([this] { OnCityShow(); }));
+        eventListeners.Add(cam->OnPaintViewShow.AddListener([this] { OnCityHide(); }));
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }
@@ -117,6 +118,8 @@ void CityManager::OnApplicationPause(bool paused) {
 }
 
 void CityManager::OnApplicationQuit() {
+    // Closed before the start: the stored quit time was never read and is still owed.
+    if (!started) return;
     WriteDueRecords(SpotCount());
     StoreQuitTime();
 }
@@ -247,13 +250,16 @@ void CityManager::IncreaseHousesVault() {
     // every vault at this first tick without building the houses still to come.
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
+    float added = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         Lot& lot = lots[i];
         if (!lot.stored) continue;             // a skipped record stays as it was
         const House* house = lot.house.get();  // once built, the house holds the value
         const float v = std::trunc(house ? house->GetHouseValue() : lot.value);
         if (!(lot.vault < v)) continue;
+        const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
+        added += lot.vault - before;
         // A lot still to be built shows its vault when it is.
         if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
             spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
@@ -262,6 +268,7 @@ void CityManager::IncreaseHousesVault() {
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
+    if (s > 0 && added > 0) OnTimeAwayEarned.Invoke(added);
 }
 
 void CityManager::SaveHouseToCity(House* house) {
@@ -382,17 +389,45 @@ void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip
 
 void CityManager::ClaimHouseVault(int houseIndex) {
     const Lot* lot = LotAt(houseIndex);
-    if (!lot || !lot->stored) return;
-    float& vault = lots[houseIndex].vault;
-    if (vault <= 0) return;
+    if (!lot || !lot->stored || lot->vault <= 0) return;
     PlayRandom(claimHouseVaultSFX, kCollectVolume);
-    const float coins = std::floor(vault);
+    const float coins = TakeVault(houseIndex);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
+}
+
+float CityManager::TakeVault(int i) {
+    const Lot* lot = LotAt(i);
+    if (!lot || !lot->stored) return 0.f;
+    float& vault = lots[i].vault;
+    if (vault <= 0) return 0.f;
+    const float coins = std::floor(vault);
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
-    WriteSpotRecord(houseIndex, 0.f);
+    WriteSpotRecord(i, 0.f);
     progressChanged = true;
+    return coins;
+}
+
+int CityManager::CollectableCoins() const {
+    float coins = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
+        if (lots[i].stored) coins += std::floor(std::max(lots[i].vault, 0.f));
+    return static_cast<int>(coins);
+}
+
+void CityManager::CollectAll() {
+    // Lots not built yet are paid out too; they show their empty vault when they are built.
+    float coins = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
+        if (lots[i].vault < 1.f) continue;
+        coins += TakeVault(i);
+        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr) spot->UpdateProgressBar(0);
+    }
+    if (coins <= 0) return;
+    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
+        manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {

@@ -2,7 +2,7 @@
 
 #include "game/camera/main_camera_controller.h"
 #include "game/makeover/customizable_object.h"
-#include "game/makeover/level_manager.h"
+#include "game/makeover/level_flow.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -172,7 +172,7 @@ engine::FrameRoutine House::C_SpawningStaticObjects() {
     }
     for (auto& ref : spawnedStaticObjectsByScale)
         if (engine::Transform* t = ref.get()) t->localScale = engine::Vec3(1, 1, 1);
-    if (LevelManager* level = LevelManager::Instance.get()) level->HouseActivated.Invoke();
+    if (LevelFlow* level = LevelFlow::Instance.get()) level->ReportHouseActivated();
 }
 
 void House::Reflect(engine::TypeBuilder<House>& t) {
