@@ -14,7 +14,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
-#include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -381,16 +380,10 @@ void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
 }
 
-void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {
-    if (clips.empty()) return;
-    const auto& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
-    if (clip) engine::UiSoundPlayer::Instance()->PlayOneShot(clip, volume);
-}
-
 void CityManager::ClaimHouseVault(int houseIndex) {
     const Lot* lot = LotAt(houseIndex);
     if (!lot || !lot->stored || lot->vault <= 0) return;
-    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
     const float coins = TakeVault(houseIndex);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
@@ -425,7 +418,7 @@ void CityManager::CollectAll() {
         if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr) spot->UpdateProgressBar(0);
     }
     if (coins <= 0) return;
-    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
 }
@@ -447,7 +440,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
-    PlayRandom(houseUpgradeSFX, kUpgradeVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(houseUpgradeSFX, kUpgradeVolume);
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade);
     lots[h].value = house->GetHouseValue();
     CityHouse* spot = Spot(h);
