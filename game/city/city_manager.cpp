@@ -12,6 +12,7 @@
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -142,14 +143,10 @@ void CityManager::TakeSpot(CityHouse& spot) {
 
 void CityManager::SpawnHouseSpots(int count) {
     if (count <= 0) return;
-    if (!cityHousePrefab || !cityHousePrefab->root) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no cityHousePrefab to add spots with");
-        return;
-    }
-    if (cityHouses.empty() || !cityHouses.back()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the scene has no last spot to add spots after");
-        return;
-    }
+    if (!cityHousePrefab || !cityHousePrefab->root)
+        return engine::Fail(*this, "no cityHousePrefab to add spots with");
+    if (cityHouses.empty() || !cityHouses.back())
+        return engine::Fail(*this, "the scene has no last spot to add spots after");
     engine::Vec3 p = cityHouses.back()->transform().localPosition;
     engine::Transform* parent =
         cityHousesParent ? cityHousesParent.get() : cityHouses.back()->transform().parent();
@@ -159,9 +156,8 @@ void CityManager::SpawnHouseSpots(int count) {
         engine::GameObject* created = scene ? scene->Instantiate(*cityHousePrefab->root, parent) : nullptr;
         CityHouse* spot = created ? created->GetComponent<CityHouse>() : nullptr;
         if (!spot) {
-            engine::Log::Error(engine::ErrorPrefix(*this) + "the spot template has no CityHouse");
             if (created) engine::Scene::Destroy(created);
-            return;
+            return engine::Fail(*this, "the spot template has no CityHouse");
         }
         created->transform().localPosition = p;
         TakeSpot(*spot);
@@ -438,10 +434,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     if (!house) return;
     const int u = lots[h].upgradeIndex;
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
-    if (!manager) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay the upgrade with");
-        return;
-    }
+    if (!manager) return engine::Fail(*this, "no ConsumablesManager to pay the upgrade with");
     if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)),
                               /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
         return;
