@@ -28,35 +28,78 @@ constexpr long long kMinWindowSide = 200, kMaxWindowSide = 8192;
 }  // namespace
 
 const char* Usage() {
-    return "usage:\n"
-           "  tinttown                       play in a window\n"
-           "  tinttown --headless            no window and no audio device, fixed time step\n"
-           "      --autoplay [--levels N]    the built-in player plays; stops after N completed levels\n"
-           "      --seconds S  --dt D  --seed N\n"
-           "  tinttown --data-dir DIR        saves, analytics and log go to DIR (any mode)\n"
-           "  tinttown --resources DIR       another resource root\n"
-           "  tinttown --scene PATH          start another scene (e.g. Scenes/Showcase)\n"
-           "  tinttown --screenshot FILE --at S   save the window's frame at game time S as PNG, then quit\n"
-           "  tinttown --overview            open on the street zoomed out (wheel or pinch in the city)\n"
-           "  tinttown --size WxH            the window's size in points (default 540x960; e.g. 540x1170 for "
-           "a\n"
-           "                                 taller phone, 1600x900 to see more of the street)\n"
-           "  tinttown --stats               print frames per second, CPU ms per frame and draw calls\n"
-           "  tinttown --inspect NAME        open the window with the inspector shown and object NAME\n"
-           "                                 selected (F1 shows and hides it in any window)\n"
-           "  tinttown --city [--spot N]     open on the city street, at spot N (from 0) if given\n"
-           "  tinttown --record FILE         write the run's input, steps and clock readings to FILE\n"
-           "  tinttown --replay FILE [--unfinished]   play a recording again, headless or in a window\n"
-           "                                 (--unfinished: one left by a crash, without its end line)\n"
-           "  tinttown simulate --levels N [--profile NAME] [--seed N] [--csv FILE]\n"
-           "                                 the built-in player at full speed, one table per profile:\n"
-           "                                 passer (never collects or upgrades, walks through the city),\n"
-           "                                 collector (collects after every level), upgrader (collects\n"
-           "                                 and buys every upgrade it can), night (a collector who is\n"
-           "                                 away 8 hours after every level); all of them without --profile\n"
-           "  tinttown prefs list|get KEY|set KEY int|float|text VALUE|delete KEY\n"
-           "  tinttown validate              check every scene, template and asset; exit 1 on any error\n"
-           "  tinttown --help                this text\n";
+    // The one description of the command line: --help prints it and the man page is made from it.
+    return "Usage:\n"
+           "  tinttown [OPTION...]                  play in a window (the default mode)\n"
+           "  tinttown --headless [OPTION...]       play without a window or audio device, on a fixed step\n"
+           "  tinttown simulate --levels N [--profile NAME] [--seed N] [--csv FILE] [--dt D]\n"
+           "                                        the built-in player at full speed, a table a profile\n"
+           "  tinttown prefs list | get KEY | set [--force] KEY int|float|text VALUE | delete KEY\n"
+           "                                        read or change the saved state (set refuses to change a\n"
+           "                                        key's kind unless --force)\n"
+           "  tinttown validate [--resources DIR]   check every scene, template and asset; what was checked\n"
+           "                                        goes to stdout, each problem to stderr\n"
+           "  tinttown --help | --version\n"
+           "\n"
+           "Playing (the window and --headless):\n"
+           "  --autoplay           the built-in player plays (default: you do)\n"
+           "  --levels N           with --autoplay: stop after N completed levels (default: no limit)\n"
+           "  --seconds S          stop after S seconds of game time; 0 quits after the first frame\n"
+           "                       (default: the window runs until closed; headless 10, or up to 3600\n"
+           "                       with --autoplay --levels)\n"
+           "  --dt D               the headless step in seconds (default 0.0166667, 1/60)\n"
+           "  --seed N             the random seed (default: a new one each run, kept in a recording;\n"
+           "                       simulate: 1)\n"
+           "  --data-dir DIR       saves, analytics and the log go to DIR (default: see Files)\n"
+           "  --resources DIR      another resource root (default: the one installed with the program)\n"
+           "  --scene PATH         start another scene (default Scenes/Main; e.g. Scenes/Showcase)\n"
+           "  --city               open on the city street instead of the paint view\n"
+           "  --spot N             open on the street at its lot N, from 0 (implies --city)\n"
+           "  --stats              the window: frames per second, CPU ms per frame and draw calls, each\n"
+           "                       second; headless: frames, game and wall time and CPU ms per frame\n"
+           "  --record FILE        write the run's steps, input and clock readings to FILE\n"
+           "  --replay FILE        play a recording again, headless or in the window\n"
+           "  --unfinished         with --replay: a recording a crash left, without its end line\n"
+           "\n"
+           "The window only:\n"
+           "  --size WxH           the window's size in points (default 540x960; 540x1170 is a taller\n"
+           "                       phone, 1600x900 shows more of the street)\n"
+           "  --overview           open on the street seen from above (implies --city)\n"
+           "  --inspect NAME       open with the inspector shown (F1 toggles it) and object NAME selected\n"
+           "  --screenshot FILE --at S   save the frame at game time S as PNG, then quit\n"
+           "\n"
+           "simulate:\n"
+           "  --profile NAME       passer (never collects or upgrades), collector (collects after every\n"
+           "                       level), upgrader (also buys every upgrade it can) or night (a\n"
+           "                       collector away 8 hours after every level) (default: all four)\n"
+           "  --csv FILE           also write the tables to FILE as CSV\n"
+           "\n"
+           "Environment:\n"
+           "  XDG_DATA_HOME        the data dir is $XDG_DATA_HOME/tinttown when it is set\n"
+           "  HOME                 else the data dir is $HOME/.local/share/tinttown\n"
+           "  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER   where the window opens (read by SDL)\n"
+           "  SDL_AUDIODRIVER, ALSOFT_DRIVERS            the sound output (read by SDL and OpenAL)\n"
+           "  TINTTOWN_DESKTOP_LIBRARY                   the desktop runtime library to load instead of\n"
+           "                                             the one installed beside the program\n"
+           "\n"
+           "Files (in the data dir; written by the playing modes and prefs set/delete):\n"
+           "  prefs.sqlite3        the saved state (an SQLite database; prefs reads and edits it)\n"
+           "  analytics.jsonl      the analytics events, one JSON object a line\n"
+           "  tinttown.log         the log, also echoed to stderr; at 1 MB it moves to tinttown.log.1\n"
+           "  tinttown.replay      the window run's own recording, removed when the run ends well\n"
+           "  crash-DATE-TIME.replay   a recording a crash or an error left; the last 5 are kept\n"
+           "  tinttown.lock        held while a game plays on the data dir\n"
+           "\n"
+           "Exit codes:\n"
+           "  0    success\n"
+           "  1    a failure: a run or replay that failed, a missing key, problems found by validate,\n"
+           "       no display for the window\n"
+           "  2    wrong arguments\n"
+           "  130, 143   stopped by SIGINT or SIGTERM (after the frame, with the game saved)\n";
+}
+
+const char* UsageHint() {
+    return "Try 'tinttown --help' for the modes and options.";
 }
 
 const std::vector<std::string>& SimulateProfiles() {
@@ -78,6 +121,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.mode = Mode::Help;
+            return {o, {}};
+        } else if (a == "--version" || a == "-V") {
+            o.mode = Mode::Version;
             return {o, {}};
         } else if (a == "--headless") {
             if (modeGiven && o.mode != Mode::Headless)

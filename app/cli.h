@@ -1,5 +1,5 @@
 // The command line of the tinttown program: modes, options and their checks. Parsing never
-// exits or prints; main() turns a failure into the one-line reason, the usage and exit 2.
+// exits or prints; main() turns a failure into the one-line reason, a pointer to --help and exit 2.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -8,7 +8,7 @@
 
 namespace tinttown_app {
 
-enum class Mode { Window, Headless, Prefs, Validate, Simulate, Help };
+enum class Mode { Window, Headless, Prefs, Validate, Simulate, Help, Version };
 
 struct Options {
     Mode mode = Mode::Window;
@@ -47,6 +47,9 @@ struct ParseResult {
 };
 
 ParseResult Parse(const std::vector<std::string>& args);
+// The whole --help text: modes, options with their defaults, environment, files, exit codes.
 const char* Usage();
+// The line after a usage error's reason.
+const char* UsageHint();
 
 }  // namespace tinttown_app

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = tinttown_app::Parse(args);
     if (!parsed.options) {
-        std::cerr << "tinttown: " << parsed.error << "\n" << tinttown_app::Usage();
+        std::cerr << "tinttown: " << parsed.error << "\n" << tinttown_app::UsageHint() << "\n";
         return 2;
     }
     return tinttown_app::Run(*parsed.options, argv[0]);

@@ -234,7 +234,12 @@ int Run(const Options& given, const char* argv0) {
     }
     switch (o.mode) {
         case Mode::Help:
-            std::cout << Usage();
+            std::cout << "tinttown " << kGameVersion
+                      << ": a casual house-makeover game with an idle city.\n\n"
+                      << Usage();
+            return 0;
+        case Mode::Version:
+            std::cout << "tinttown " << kGameVersion << "\n";
             return 0;
         case Mode::Prefs:
             return engine::RunPrefsCommand(DataDir(o.dataDir), o.words, std::cout, std::cerr);

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "game/city/city_manager.h"
-#include "platform/core/number_text.h"
+#include "game/city/spot_record.h"
 
 namespace {
 
-std::string Written(const CityManager::SpotRecord& r) {
-    return engine::ToText(r.houseId) + "," + r.houseName + "," + engine::ToText(r.vault) + "," +
-           engine::ToText(r.upgradeIndex);
+std::string Written(const SpotRecord& r) {
+    std::string text;
+    SpotRecord::Write(text, r.houseId, r.houseName, r.vault, r.upgradeIndex);
+    return text;
 }
 
 }  // namespace
@@ -28,16 +28,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto record = CityManager::ParseSpotRecord(text);
+    auto record = SpotRecord::Parse(text);
     if (!record) return 0;
     if (record->houseId < 0 || !std::isfinite(record->vault) || record->upgradeIndex < -1 ||
-        record->upgradeIndex > CityManager::kMaxUpgradeIndex ||
-        !CityManager::IsHouseTemplateName(record->houseName) ||
+        record->upgradeIndex > SpotRecord::kMaxUpgradeIndex || !IsHouseTemplateName(record->houseName) ||
         record->houseName.find(',') != std::string::npos)
         std::abort();
     // The first rewrite may round the vault to 7 digits; from then on the text is stable.
     const std::string once = Written(*record);
-    auto again = CityManager::ParseSpotRecord(once);
+    auto again = SpotRecord::Parse(once);
     if (!again || again->houseId != record->houseId || again->houseName != record->houseName ||
         again->upgradeIndex != record->upgradeIndex)
         std::abort();

@@ -6,6 +6,8 @@
 //
 //   make_content <resource root> [expected file...]   writes every file under the root
 //   make_content --list                                prints the files it makes, one a line
+//   make_content --looks <resource root> <dir>...      writes the choice icons ("UI/Looks/...")
+//                                                      that the .json files under each dir name
 //
 // With expected files (paths under the root, as the build lists them), it first checks that
 // they are exactly the files it makes and writes nothing when they differ, so the build's list
@@ -13,6 +15,7 @@
 // so a reader never sees half a file. Exits 1 on a write failure or a list mismatch, 2 on usage.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "tools/content/content.h"
+#include "tools/content/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -52,13 +56,47 @@ bool WriteFile(const fs::path& file, const std::vector<uint8_t>& bytes, std::str
     return true;
 }
 
+int WriteAll(const fs::path& root, const std::vector<content::ContentFile>& files) {
+    int failures = 0;
+    for (const auto& f : files) {
+        std::string error;
+        if (!WriteFile(root / f.path, f.make(), error)) {
+            std::fprintf(stderr, "make_content: %s\n", error.c_str());
+            ++failures;
+        }
+    }
+    if (failures) return 1;
+    std::printf("make_content: wrote %zu files under %s\n", files.size(), root.string().c_str());
+    return 0;
+}
+
+// Icons for the looks the data names; a name the generator cannot draw fails the build.
+int WriteLooks(const fs::path& root, char** dirs, int count) {
+    std::vector<std::string> names, bad;
+    for (int i = 0; i < count; ++i)
+        for (std::string& n : content::ReferencedLooks(dirs[i], bad)) names.push_back(std::move(n));
+    for (const std::string& line : bad) std::fprintf(stderr, "make_content: %s\n", line.c_str());
+    if (!bad.empty()) return 1;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return WriteAll(root, content::LookIcons(names));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: make_content <resource root> [expected file...] | make_content --list\n");
+                     "usage: make_content <resource root> [expected file...] | make_content --list |\n"
+                     "       make_content --looks <resource root> <dir>...\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--looks") {
+        if (argc < 4) {
+            std::fprintf(stderr, "usage: make_content --looks <resource root> <dir>...\n");
+            return 2;
+        }
+        return WriteLooks(argv[2], argv + 3, argc - 3);
     }
     const std::vector<content::ContentFile> files = content::Catalog();
     if (std::string(argv[1]) == "--list") {
@@ -86,15 +124,5 @@ int main(int argc, char** argv) {
         if (mismatches) return 1;
     }
 
-    int failures = 0;
-    for (const auto& f : files) {
-        std::string error;
-        if (!WriteFile(root / f.path, f.make(), error)) {
-            std::fprintf(stderr, "make_content: %s\n", error.c_str());
-            ++failures;
-        }
-    }
-    if (failures) return 1;
-    std::printf("make_content: wrote %zu files under %s\n", files.size(), root.string().c_str());
-    return 0;
+    return WriteAll(root, files);
 }

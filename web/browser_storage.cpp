@@ -11,24 +11,15 @@ namespace {
 
 int failedCopies = 0;
 
-// FS.syncfs(false) writes the in-memory files to IndexedDB; only one runs at a time, and a copy
-// asked for meanwhile runs when it ends so the newest state always lands.
-// clang-format off
-EM_JS(void, StartCopy, (), {
-    if (Module.tinttownSyncing) { Module.tinttownSyncAgain = true; return; }
-    Module.tinttownSyncing = true;
-    FS.syncfs(false, function(err) {
-        Module.tinttownSyncing = false;
-        if (err) Module.ccall('tinttown_web_sync_failed', null, ['string'], [String(err)]);
-        if (Module.tinttownSyncAgain) { Module.tinttownSyncAgain = false; _tinttown_web_sync_again(); }
-    });
-});
-// clang-format on
-
 }  // namespace
 
-void BrowserStorage::Tick(double now) {
-    if (throttle.Due(now)) Copy();
+void BrowserStorage::Tick(double now, bool storeWrote) {
+    if (storeWrote) {
+        throttle.Made(now);
+        Copy();
+    } else if (throttle.Due(now)) {
+        Copy();
+    }
 }
 
 void BrowserStorage::SyncNow() {
@@ -37,7 +28,10 @@ void BrowserStorage::SyncNow() {
 }
 
 void BrowserStorage::Copy() {
-    StartCopy();
+    // web/pre.js: one copy at a time, the next right after.
+    EM_ASM({
+        if (Module.tinttownCopy) Module.tinttownCopy();
+    });
 }
 
 }  // namespace web
@@ -47,8 +41,5 @@ EMSCRIPTEN_KEEPALIVE void tinttown_web_sync_failed(const char* why) {
     if (web::failedCopies++ == 0)
         engine::Log::Error(std::string("Cannot save to the browser's storage: ") +
                            (why ? why : "unknown error") + "; the game goes on and tries again");
-}
-EMSCRIPTEN_KEEPALIVE void tinttown_web_sync_again() {
-    web::BrowserStorage::Copy();
 }
 }

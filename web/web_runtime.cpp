@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_feed.h"
 #include "platform/render/render_backend.h"
+#include "platform/services/pref_store.h"
 #include "platform/ui/ui_sound_player.h"
 
 namespace web {
@@ -38,6 +39,14 @@ const char* OnLeave(int, const void*, void* self) {
 // clang-format off
 EM_JS(double, ViewportWidth, (), { return window.innerWidth || 1; });
 EM_JS(double, ViewportHeight, (), { return window.innerHeight || 1; });
+// env(safe-area-inset-*) as the page's probe element carries them in its padding.
+EM_JS(double, SafeInset, (int side), {
+    var probe = document.getElementById('safe-probe');
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    var v = parseFloat([style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side]);
+    return isFinite(v) ? v : 0;
+});
 EM_JS(void, PlaceCanvas, (const char* selector, double w, double h), {
     var c = document.querySelector(UTF8ToString(selector));
     if (!c) return;
@@ -45,6 +54,8 @@ EM_JS(void, PlaceCanvas, (const char* selector, double w, double h), {
     c.style.height = h + 'px';
 });
 // clang-format on
+
+WebRuntime* current = nullptr;  // the page's runtime, for the page's script
 
 }  // namespace
 
@@ -97,6 +108,8 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
     }
     eng = &engine;
     isPaused = false;
+    stopped = false;
+    current = this;
     engine::RenderSystem::SetBackend(gl.get());
     renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
     audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
@@ -132,21 +145,30 @@ void WebRuntime::Shutdown() {
     context = 0;
     fonts.reset();
     eng = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void WebRuntime::ApplyCanvasSize() {
-    const CanvasMetrics m =
-        PortraitCanvas(ViewportWidth(), ViewportHeight(), emscripten_get_device_pixel_ratio());
+    const double vw = ViewportWidth(), vh = ViewportHeight();
+    const CanvasMetrics m = PortraitCanvas(vw, vh, emscripten_get_device_pixel_ratio(), opts.maxPixelRatio);
     PlaceCanvas(opts.canvas, m.cssWidth, m.cssHeight);
     emscripten_set_canvas_element_size(opts.canvas, m.pixelWidth, m.pixelHeight);
     input.SetMetrics(m);
-    engine::InputFeed::SetScreen(m.pixelWidth, m.pixelHeight,
-                                 float(96.0 * std::max(1.0, emscripten_get_device_pixel_ratio())));
+    // 96 dots an inch a CSS pixel: sizes in inches stay right whatever the buffer's ratio.
+    engine::InputFeed::SetScreen(m.pixelWidth, m.pixelHeight, float(96.0 * m.pixelWidth / m.cssWidth));
+    const Insets insets{SafeInset(0), SafeInset(1), SafeInset(2), SafeInset(3)};
+    if (insets.top > 0 || insets.right > 0 || insets.bottom > 0 || insets.left > 0) {
+        const engine::Rect safe = SafeAreaPixels(m, vw, vh, insets);
+        engine::InputFeed::SetSafeArea(safe);
+        engine::Log::Info("Safe area: " + std::to_string(int(safe.x)) + "," + std::to_string(int(safe.y)) +
+                          " " + std::to_string(int(safe.width)) + "x" + std::to_string(int(safe.height)) +
+                          " of " + std::to_string(m.pixelWidth) + "x" + std::to_string(m.pixelHeight));
+    }
     if (gl) gl->SetViewport(m.pixelWidth, m.pixelHeight);
 }
 
 void WebRuntime::SetHidden(bool hidden) {
-    if (!eng) return;
+    if (!eng || stopped) return;
     if (hidden != isPaused) {
         isPaused = hidden;
         if (hidden) input.CancelTouches();
@@ -156,15 +178,31 @@ void WebRuntime::SetHidden(bool hidden) {
     lastTime = -1;  // the time away is no frame step
 }
 
+void WebRuntime::Stop() {
+    if (!eng || stopped) return;
+    if (!isPaused) {
+        isPaused = true;
+        input.CancelTouches();
+        eng->Pause(true);
+    }
+    stopped = true;
+    emscripten_cancel_main_loop();
+    engine::Log::Info("Another tab plays Tinttown now: this one stopped");
+}
+
 void WebRuntime::OnRender() {
     if (gl && eng) engine::RenderSystem::RenderNow(eng->scene());
 }
 
 void WebRuntime::Frame(double step) {
-    if (!eng || !gl) return;
+    if (!eng || !gl || stopped) return;
     if (opts.perFrame) opts.perFrame();
+    // The store runs SQLite statements only when its commit writes.
+    const engine::PrefStore* store = engine::PrefStore::Current();
+    const uint64_t statements = store ? store->StatementsRun() : 0;
     eng->RunFrame(step);
-    storage.Tick(emscripten_get_now() / 1000.0);
+    store = engine::PrefStore::Current();
+    storage.Tick(emscripten_get_now() / 1000.0, store && store->StatementsRun() != statements);
     if (++frameCount == 1)
         EM_ASM({ console.log('First frame drawn after ' + Math.round(performance.now()) + ' ms'); });
 }
@@ -184,3 +222,9 @@ void WebRuntime::StartLoop() {
 }
 
 }  // namespace web
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tinttown_web_stop() {
+    if (web::current) web::current->Stop();
+}
+}

@@ -2,7 +2,9 @@
 // Init (a WebGL 2 context on the page's canvas, the shared GL renderer and fonts, OpenAL audio
 // on Web Audio, the canvas's input, the page's visibility), then one Frame per animation frame
 // (one engine frame drawn in its render phase), and Shutdown. The canvas fills the viewport in
-// portrait (a 9:16 box when the viewport is wider) at the device's pixel ratio.
+// portrait (a 9:16 box when the viewport is wider) at the device's pixel ratio up to a cap (2 by
+// default; ?pixelRatio=N on the page sets another), and the page's safe-area insets become the
+// screen's safe area. Init sets both, so a scene created after it fits its UI to them.
 //
 // A hidden page is the phone's background: Pause(true) (pause hooks store the quit time, the
 // store commits) and the data dir is copied to IndexedDB at once; the browser runs no frames
@@ -32,6 +34,7 @@ namespace web {
 struct WebOptions {
     const char* canvas = "#canvas";
     double maxStep = 0.1;            // the longest real-time step one frame takes
+    double maxPixelRatio = 2.0;      // drawing-buffer pixels per CSS pixel at most
     bool audio = true;               // false: the silent back end
     std::function<void()> perFrame;  // before each engine frame (may be empty)
 };
@@ -55,6 +58,9 @@ class WebRuntime {
     void SetHidden(bool hidden);
     // Re-reads the canvas's size on the page and sizes its drawing buffer to match.
     void ApplyCanvasSize();
+    // Another tab takes the game: paused (the store commits, the quit time is stored), no more
+    // frames, no more copies; the page's script makes the last copy.
+    void Stop();
 
     bool paused() const { return isPaused; }
     long frames() const { return frameCount; }
@@ -74,6 +80,7 @@ class WebRuntime {
     int context = 0;  // the WebGL context handle
     engine::Connection renderHook, audioHook;
     bool isPaused = false;
+    bool stopped = false;
     double lastTime = -1;
     long frameCount = 0;
 };

@@ -1,7 +1,7 @@
 // tinttown in the browser: the page's query string stands for the command line
-// (?autoplay=1&levels=N&seed=S&city=1), the data dir is the IndexedDB-backed /data that the
-// page's start-up script has already read back, and the resources are the packed /resources.
-// main() starts the frame loop and returns; the session lives as long as the page.
+// (?autoplay=1&levels=N&seed=S&city=1, and ?pixelRatio=R for the drawing buffer's cap), the data dir is the
+// IndexedDB-backed /data that the page's start-up script has already read back, and the resources are the
+// packed /resources. main() starts the frame loop and returns; the session lives as long as the page.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "game/autoplay/auto_player.h"
 #include "platform/core/log.h"
+#include "platform/services/pref_store.h"
 #include "web/browser_storage.h"
 #include "web/web_runtime.h"
 
@@ -58,7 +59,25 @@ struct Page {
 };
 Page* page = nullptr;  // lives until the page goes
 
+// The reason stays on the page in place of the canvas.
+void Fatal(const std::string& text) {
+    engine::Log::Error(text);
+    EM_ASM(
+        {
+            if (Module.tinttownFatal) Module.tinttownFatal(UTF8ToString($0));
+        },
+        text.c_str());
+}
+
 }  // namespace
+
+extern "C" {
+// A saved number as the game reads it (the page's tests check what a reload kept).
+EMSCRIPTEN_KEEPALIVE int tinttown_web_pref_int(const char* key, int fallback) {
+    const engine::PrefStore* store = engine::PrefStore::Current();
+    return store && key ? store->GetInt(key, fallback) : fallback;
+}
+}
 
 int main() {
     tinttown_app::Options o;
@@ -78,17 +97,17 @@ int main() {
     // The browser's console is the log here: a log file in /data would grow for good and be
     // copied to IndexedDB whole after every line.
     engine::Log::SetFile({});
-    if (!page->session->LoadStartScene()) return 1;
     engine::Engine& eng = page->session->engine();
-    if (o.autoplay) {
-        AutoPlayer::Settings settings;
-        settings.levels = o.levels;
-        settings.seed = o.seed;
-        settings.report = [](const std::string& line) { std::cout << line << std::endl; };
-        page->bot = std::make_unique<AutoPlayer>(settings);
-        page->bot->Attach(eng);
-    }
     web::WebOptions w;
+    if (const std::string cap = Query("pixelRatio"); !cap.empty()) {
+        char* end = nullptr;
+        const double r = std::strtod(cap.c_str(), &end);
+        if (*end == '\0' && r >= 1 && r <= 8)
+            w.maxPixelRatio = r;
+        else
+            engine::Log::Error("Ignoring the page parameter pixelRatio=" + cap +
+                               ": not a number from 1 to 8");
+    }
     w.perFrame = [] {
         if (page->bot && page->bot->finished() && !page->reported) {
             page->reported = true;
@@ -96,10 +115,23 @@ int main() {
                       << " levels" << std::endl;
         }
     };
+    // The canvas first: the scene's UI fits itself to the screen and its safe area at creation.
     std::string why;
     if (!page->runtime.Init(eng, w, &why)) {
-        engine::Log::Error("Cannot start the game in this page: " + why);
+        Fatal("Tinttown cannot start in this browser: " + why + ".");
         return 1;
+    }
+    if (!page->session->LoadStartScene()) {
+        Fatal("Tinttown cannot start: its start scene did not load (the browser's console says why).");
+        return 1;
+    }
+    if (o.autoplay) {
+        AutoPlayer::Settings settings;
+        settings.levels = o.levels;
+        settings.seed = o.seed;
+        settings.report = [](const std::string& line) { std::cout << line << std::endl; };
+        page->bot = std::make_unique<AutoPlayer>(settings);
+        page->bot->Attach(eng);
     }
     page->runtime.StartLoop();
     return 0;

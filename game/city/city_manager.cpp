@@ -22,7 +22,6 @@
 #include "platform/data/prefab.h"
 #include "platform/data/resource_loader.h"
 #include "platform/services/analytics_kit.h"
-#include "platform/services/local_clock.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/ui_sound_player.h"
 
@@ -34,15 +33,6 @@ namespace {
 
 engine::PrefStore* Store() {
     return engine::PrefStore::Current();
-}
-
-// The record text for a log line: saved data may be anything, so keep it short.
-std::string Quoted(std::string_view text) {
-    constexpr size_t kMax = 80;
-    std::string out = "\"";
-    out.append(text.substr(0, kMax));
-    if (text.size() > kMax) out += "...";
-    return out + "\"";
 }
 
 }  // namespace
@@ -61,74 +51,8 @@ void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
         .Operation("ResetGameCycle", &CityManager::ResetGameCycle);
 }
 
-// ---- records ----
-
-bool CityManager::IsHouseTemplateName(std::string_view name) {
-    constexpr std::string_view kPrefix = "House_";
-    constexpr std::string_view kLow = "_Low";
-    if (name.substr(0, kPrefix.size()) != kPrefix) return false;
-    std::string_view rest = name.substr(kPrefix.size());
-    if (rest.size() > kLow.size() && rest.substr(rest.size() - kLow.size()) == kLow)
-        rest = rest.substr(0, rest.size() - kLow.size());
-    if (rest.empty() || rest.size() > 9) return false;
-    for (char c : rest)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-std::optional<CityManager::SpotRecord> CityManager::ParseSpotRecord(std::string_view text) {
-    std::string_view fields[4];
-    size_t at = 0;
-    for (int i = 0; i < 4; ++i) {
-        size_t comma = text.find(',', at);
-        if (i < 3 && comma == std::string_view::npos) return std::nullopt;
-        if (i == 3 && comma != std::string_view::npos) return std::nullopt;
-        fields[i] = text.substr(at, i < 3 ? comma - at : std::string_view::npos);
-        at = comma + 1;
-    }
-    auto id = engine::ParseInt(fields[0]);
-    auto vault = engine::ParseFloat(fields[2]);
-    auto upgrade = engine::ParseInt(fields[3]);
-    if (!id || *id < 0 || !IsHouseTemplateName(fields[1]) || !vault || !std::isfinite(*vault) || !upgrade ||
-        *upgrade < -1 || *upgrade > kMaxUpgradeIndex)
-        return std::nullopt;
-    return SpotRecord{*id, std::string(fields[1]), *vault, *upgrade};
-}
-
 int CityManager::GetUpgradeCost(int houseIndex, int upgradeIndex) {
     return 100 * houseIndex + 10 * upgradeIndex + 10;
-}
-
-void CityManager::StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault,
-                                  int upgradeIndex) {
-    engine::PrefStore* store = Store();
-    if (!store || i < 0 || i >= static_cast<int>(spotKeys.size())) return;
-    // Built in one reused buffer: the vault tick rewrites records every second.
-    recordText.clear();
-    recordText += engine::ToText(houseId);
-    recordText += ',';
-    recordText += houseName;
-    recordText += ',';
-    recordText += engine::ToText(vault);
-    recordText += ',';
-    recordText += engine::ToText(upgradeIndex);
-    store->SetString(spotKeys[i], recordText);
-}
-
-void CityManager::WriteSpotRecord(int i, float vault) {
-    if (i >= 0 && i < static_cast<int>(recordDue.size())) recordDue[i] = 0;
-    if (HouseAt(i)) StoreSpotRecord(i, housesIds[i], housesNames[i], vault, housesUpgrades[i]);
-}
-
-void CityManager::WriteDueRecords(int limit) {
-    const int n = static_cast<int>(recordDue.size());
-    for (int k = 0; k < n && limit > 0; ++k) {
-        const int i = (recordCursor + k) % n;
-        if (!recordDue[i]) continue;
-        WriteSpotRecord(i, housesVault[i]);
-        --limit;
-        if (limit == 0) recordCursor = (i + 1) % n;
-    }
 }
 
 // ---- lifecycle ----
@@ -187,38 +111,7 @@ void CityManager::OnApplicationQuit() {
     StoreQuitTime();
 }
 
-void CityManager::StoreQuitTime() {
-    if (engine::PrefStore* store = Store())
-        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime,
-                         engine::LocalClock::Format(engine::LocalClock::Now()));
-}
-
-int CityManager::SecondsAway() const {
-    engine::PrefStore* store = Store();
-    const int64_t now = engine::LocalClock::Now();
-    if (!store) return 0;
-    std::string text =
-        store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
-    std::optional<int64_t> then = engine::LocalClock::Parse(text);
-    if (!then) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the stored quit time " + Quoted(text) +
-                           " is not a date and time; no time away is counted");
-        return 0;
-    }
-    int64_t seconds = now - *then;
-    // Decades either way are a broken clock, not time away; kept in range of the vault maths.
-    constexpr int64_t kLimit = 1'000'000'000;
-    if (seconds > kLimit) seconds = kLimit;
-    if (seconds < -kLimit) seconds = -kLimit;
-    return static_cast<int>(seconds);
-}
-
 // ---- spots ----
-
-int CityManager::StoredTotalSpots() const {
-    engine::PrefStore* store = Store();
-    return store ? store->GetInt(PlayerPrefKeys::CityTotalSpots, SpotCount()) : SpotCount();
-}
 
 void CityManager::LoadHouseSpots() {
     const int stored = StoredTotalSpots();
@@ -272,16 +165,23 @@ CityHouse* CityManager::Spot(int index) const {
     return index >= 0 && index < SpotCount() ? cityHouses[index].get() : nullptr;
 }
 
+const CityManager::Lot* CityManager::LotAt(int index) const {
+    return index >= 0 && index < static_cast<int>(lots.size()) ? &lots[index] : nullptr;
+}
+
 House* CityManager::HouseAt(int index) const {
-    return index >= 0 && index < static_cast<int>(housesInTown.size()) ? housesInTown[index].get() : nullptr;
+    const Lot* lot = LotAt(index);
+    return lot ? lot->house.get() : nullptr;
 }
 
 float CityManager::Vault(int index) const {
-    return index >= 0 && index < static_cast<int>(housesVault.size()) ? housesVault[index] : 0.f;
+    const Lot* lot = LotAt(index);
+    return lot ? lot->vault : 0.f;
 }
 
 int CityManager::UpgradeIndexOf(int index) const {
-    return index >= 0 && index < static_cast<int>(housesUpgrades.size()) ? housesUpgrades[index] : -1;
+    const Lot* lot = LotAt(index);
+    return lot ? lot->upgradeIndex : -1;
 }
 
 // ---- houses ----
@@ -331,109 +231,19 @@ engine::FrameRoutine CityManager::MergingWhenLoaded() {
     }
 }
 
-int CityManager::CheckedOccupiedSpots(int stored) {
-    const int total = SpotCount();
-    engine::PrefStore* store = Store();
-    // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
-    // kind, or too small) would have the next completed house written over it.
-    int last = -1;
-    for (int i = 0; store && i < total; ++i)
-        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
-    if (stored >= 0 && stored <= total && stored > last) return stored;
-    const std::string problem =
-        stored < 0 || stored > total
-            ? "cannot be right with " + engine::ToText(total) + " spots"
-            : "leaves the record " + PlayerPrefKeys::CityHouseKey(last) + " uncounted";
-    engine::Log::Error(engine::ErrorPrefix(*this) +
-                       engine::Format("{0} = {1} {2}; set to {3}",
-                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored), problem,
-                                       engine::ToText(last + 1)}));
-    if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
-    return last + 1;
-}
-
-void CityManager::LoadHouses() {
-    engine::PrefStore* store = Store();
-    occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
-    rebuiltSpots = 0;
-    if (occupiedSpots <= 0) return;
-    // Every spot's entry exists from the start; the houses come in over the next frames.
-    const auto n = static_cast<size_t>(occupiedSpots);
-    housesInTown.reserve(n);
-    housesInTown.resize(n);
-    housesVault.assign(n, 0.f);
-    housesUpgrades.assign(n, -1);
-    housesIds.assign(n, -1);
-    housesNames.assign(n, std::string());
-    recordDue.assign(n, 0);
-    for (int i = 0; i < occupiedSpots; ++i) spotKeys.push_back(PlayerPrefKeys::CityHouseKey(i));
-    for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
-    if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
-}
-
-engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
-    while (Rebuilding()) {
-        co_await engine::NextFrame{};
-        for (int k = 0; k < perFrame && Rebuilding(); ++k) RebuildNextSpot();
-    }
-}
-
-void CityManager::FinishRebuild() {
-    while (Rebuilding()) RebuildNextSpot();
-}
-
-void CityManager::RebuildNextSpot() {
-    const int i = rebuiltSpots++;
-    engine::PrefStore* store = Store();
-    const std::string text = store ? store->GetString(spotKeys[i]) : std::string();
-    std::optional<SpotRecord> record = ParseSpotRecord(text);
-    CityHouse* spot = Spot(i);
-    House* house = nullptr;
-    if (!record) {
-        engine::Log::Error(
-            engine::ErrorPrefix(*this) +
-            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                           {engine::ToText(i), spotKeys[i], text.empty() ? "missing" : Quoted(text)}));
-    } else {
-        house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
-        if (!house)
-            engine::Log::Error(
-                engine::ErrorPrefix(*this) +
-                engine::Format("spot {0} ({1}): the house template {2} could not be "
-                               "loaded; skipped",
-                               {engine::ToText(i), spotKeys[i], kHousesPath + record->houseName}));
-    }
-    housesInTown[i] = house;
-    housesVault[i] = house ? record->vault : 0.f;
-    housesUpgrades[i] = house ? record->upgradeIndex : -1;
-    housesIds[i] = record ? record->houseId : -1;
-    housesNames[i] = house ? house->GetName() : std::string();
-    if (!house) {
-        if (spot) spot->ShowEmptySite();
-        return;
-    }
-    const int u = record->upgradeIndex;
-    house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
-    if (spot) {
-        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
-                              /*loading=*/true);
-        spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
-    }
-}
-
 void CityManager::IncreaseHousesVault() {
     FinishRebuild();  // the time away is credited to every house at this first tick
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
-    for (int i = 0; i < occupiedSpots && i < static_cast<int>(housesInTown.size()); ++i) {
-        House* house = housesInTown[i].get();
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
+        Lot& lot = lots[i];
+        House* house = lot.house.get();
         if (!house) continue;  // a skipped record stays as it was
         const float v = std::trunc(house->GetHouseValue());
-        float& vault = housesVault[i];
-        if (!(vault < v)) continue;
-        vault = std::clamp(vault + v / t * s + v / t, 0.f, v);
-        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(vault)));
-        recordDue[i] = 1;
+        if (!(lot.vault < v)) continue;
+        lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
+        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+        lot.recordDue = true;
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
@@ -443,8 +253,8 @@ void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
     FinishRebuild();
     const int id = house->GetID();
-    for (int i = 0; i < static_cast<int>(housesIds.size()); ++i) {
-        if (housesIds[i] != id) continue;
+    for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
+        if (lots[i].houseId != id) continue;
         // Completed again after a restart that lost the level's advance: the city has it.
         engine::Log::Info(
             engine::Format("The house {0} is already on spot {1}", {engine::ToText(id), engine::ToText(i)}));
@@ -455,9 +265,8 @@ void CityManager::SaveHouseToCity(House* house) {
     const int k = occupiedSpots;
     if (SpotCount() - kSpotsAddedAtOnce < k) IncreaseHousesSpots(kSpotsAddedAtOnce);
     const std::string name = house->GetName();
-    while (static_cast<int>(spotKeys.size()) <= k)
-        spotKeys.push_back(PlayerPrefKeys::CityHouseKey(static_cast<int>(spotKeys.size())));
-    StoreSpotRecord(k, id, name, 0.f, -1);
+    std::string key = PlayerPrefKeys::CityHouseKey(k);
+    StoreSpotRecord(key, id, name, 0.f, -1);
 
     CityHouse* spot0 = Spot(0);
     House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
@@ -473,12 +282,8 @@ void CityManager::SaveHouseToCity(House* house) {
                               -1, GetUpgradeCost(k, 0), /*loading=*/false);
         spot->UpdateProgressBar(0);
     }
-    housesInTown.emplace_back(copy);
-    housesVault.push_back(0.f);
-    housesUpgrades.push_back(-1);
-    housesIds.push_back(id);
-    housesNames.push_back(copy ? copy->GetName() : name);
-    recordDue.push_back(0);
+    lots.push_back(
+        Lot{.house = copy, .houseId = id, .houseName = copy ? copy->GetName() : name, .key = std::move(key)});
     occupiedSpots = k + 1;
     rebuiltSpots = occupiedSpots;
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
@@ -541,8 +346,8 @@ void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip
 
 void CityManager::ClaimHouseVault(int houseIndex) {
     FinishRebuild();
-    if (houseIndex < 0 || houseIndex >= static_cast<int>(housesVault.size()) || !HouseAt(houseIndex)) return;
-    float& vault = housesVault[houseIndex];
+    if (!HouseAt(houseIndex)) return;
+    float& vault = lots[houseIndex].vault;
     if (vault <= 0) return;
     PlayRandom(claimHouseVaultSFX, kCollectVolume);
     const float coins = std::floor(vault);
@@ -556,10 +361,9 @@ void CityManager::ClaimHouseVault(int houseIndex) {
 void CityManager::UpgradeHouse(int houseIndex) {
     FinishRebuild();
     const int h = houseIndex;
-    if (h < 0 || h >= static_cast<int>(housesUpgrades.size())) return;
     House* house = HouseAt(h);
     if (!house) return;
-    const int u = housesUpgrades[h];
+    const int u = lots[h].upgradeIndex;
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
     if (!manager) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay the upgrade with");
@@ -578,8 +382,8 @@ void CityManager::UpgradeHouse(int houseIndex) {
         spot->SetHouseVaule(house->GetHouseValue());
         spot->UpgradeHouse(u + 1, GetUpgradeCost(h, u + 2), /*instant=*/false);
     }
-    housesUpgrades[h] = u + 1;
-    WriteSpotRecord(h, housesVault[h]);
+    lots[h].upgradeIndex = u + 1;
+    WriteSpotRecord(h, lots[h].vault);
 }
 
 void CityManager::OnCityShow() {
@@ -597,24 +401,19 @@ void CityManager::OnCityHide() {
 void CityManager::ResetGameCycle() {
     FinishRebuild();
     engine::PrefStore* store = Store();
-    for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(spotKeys.size()); ++i)
-        store->DeleteKey(spotKeys[i]);
-    for (int i = 0; i < static_cast<int>(housesInTown.size()); ++i) {
-        if (House* house = housesInTown[i].get()) house->DeleteHousePrefs();
+    for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
+        store->DeleteKey(lots[i].key);
+    for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
+        if (House* house = lots[i].house.get()) house->DeleteHousePrefs();
         if (CityHouse* spot = Spot(i)) spot->ResetHouse();
     }
     if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);
     secondsSinceLastQuit = 0;
     occupiedSpots = 0;
     rebuiltSpots = 0;
-    for (auto& ref : housesInTown)
-        if (House* house = ref.get()) engine::Scene::Destroy(&house->gameObject());
-    housesInTown.clear();
-    housesVault.clear();
-    housesUpgrades.clear();
-    housesIds.clear();
-    housesNames.clear();
-    recordDue.clear();
+    for (const Lot& lot : lots)
+        if (House* house = lot.house.get()) engine::Scene::Destroy(&house->gameObject());
+    lots.clear();
     recordCursor = 0;
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();

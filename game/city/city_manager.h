@@ -7,17 +7,19 @@
 //
 // Spot records are saved data and read as outside input: a record that is missing, malformed
 // or names anything but a house template is skipped with an error line and left as it is; the
-// spot keeps its index and is never rewritten, so no intact record is ever overwritten.
+// spot keeps its index and is never rewritten, so no intact record is ever overwritten. The
+// record reading and writing (the rebuild, the vault tick's writes, the stored counts and quit
+// time) is in spot_record.cpp.
 //
 // It owns the city copies of the houses (children of their spots) and destroys them only on a
 // reset; the level's own house is destroyed when its copy takes its place.
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/city/spot_record.h"
 #include "game/city/spot_ui_pool.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
@@ -55,8 +57,6 @@ class CityManager : public engine::Component {
     static constexpr const char* kHousesPath = "Houses/";
     static constexpr const char* kLowDetailSuffix = "_Low";
     static constexpr const char* kCoinsId = "coins";
-    // A stored upgrade index above this is damage, not progress (no house sells that many).
-    static constexpr int kMaxUpgradeIndex = 100000;
     // Spot records the vault tick writes at most per tick, in turn along the street: a
     // street of a thousand houses would otherwise rewrite a thousand rows every second. The
     // rest wait for a later tick; pause and quit write every waiting record at once.
@@ -70,17 +70,6 @@ class CityManager : public engine::Component {
     // wide window); more are made only when more spots show at once.
     static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
 
-    // One spot record: "id,name,vault,upgrade".
-    struct SpotRecord {
-        int houseId = 0;
-        std::string houseName;
-        float vault = 0;
-        int upgradeIndex = -1;
-    };
-    // None unless the text has the four fields, a house template name ("House_" + digits,
-    // optionally "_Low"), a finite vault and an upgrade index from -1.
-    static std::optional<SpotRecord> ParseSpotRecord(std::string_view text);
-    static bool IsHouseTemplateName(std::string_view name);
     // The upgrade with index n on spot h.
     static int GetUpgradeCost(int houseIndex, int upgradeIndex);
 
@@ -165,25 +154,32 @@ class CityManager : public engine::Component {
     // house spawns are left as they are.
     void MergeWhenSkinned(House& house);
     engine::FrameRoutine MergingWhenLoaded();
-    // The record of spot i under its key; WriteSpotRecord takes the rest from the spot's lists.
-    void StoreSpotRecord(int i, int houseId, std::string_view houseName, float vault, int upgradeIndex);
+    // A record under `key`; WriteSpotRecord writes lot i's, with `vault`, and clears its due mark.
+    void StoreSpotRecord(const std::string& key, int houseId, std::string_view houseName, float vault,
+                         int upgradeIndex);
     void WriteSpotRecord(int i, float vault);
     // Writes up to `limit` records the vault tick changed, from where the last call stopped.
     void WriteDueRecords(int limit);
     SpotUIPool::Source SpotUISource() const;
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
 
-    int occupiedSpots = 0;
-    int rebuiltSpots = 0;                          // stored spots placed so far by the rebuild
-    std::vector<engine::Ref<House>> housesInTown;  // none for a spot whose record was skipped
-    std::vector<float> housesVault;
-    std::vector<int> housesUpgrades;
-    std::vector<int> housesIds;            // -1 for a skipped spot
-    std::vector<std::string> housesNames;  // the city copy\'s template name, for its record
-    std::vector<std::string> spotKeys;     // "SPOT_<i>HOUSE", made once per spot
-    std::vector<char> recordDue;           // the vault changed since the record was written
-    int recordCursor = 0;                  // where WriteDueRecords goes on
-    std::string recordText;                // reused by every record write
+    // What the city keeps of one occupied spot; lot i belongs to spot i.
+    struct Lot {
+        engine::Ref<House> house;  // none for a spot whose record was skipped
+        float vault = 0.f;
+        int upgradeIndex = -1;
+        int houseId = -1;        // -1 for a skipped spot
+        std::string houseName;   // the city copy's template name, for its record
+        std::string key;         // "SPOT_<i>HOUSE", made once per spot
+        bool recordDue = false;  // the vault changed since the record was written
+    };
+    const Lot* LotAt(int index) const;
+
+    int occupiedSpots = 0;  // the lots' count once the street is loaded
+    int rebuiltSpots = 0;   // stored spots placed so far by the rebuild
+    std::vector<Lot> lots;
+    int recordCursor = 0;    // where WriteDueRecords goes on
+    std::string recordText;  // reused by every record write
     int secondsSinceLastQuit = 0;
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;

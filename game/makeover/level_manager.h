@@ -9,6 +9,7 @@
 // It owns nothing: the level's house is created under `houseHolder` and destroyed by the city;
 // every UI piece is a scene object referenced by a checked handle. Other parts reach it through
 // `Instance` (set at creation). The four events are public so scene data may listen too.
+// The checks of its scene values and of the stored level are in level_checks.cpp.
 #pragma once
 #include <memory>
 #include <string>
@@ -96,6 +97,8 @@ class LevelManager : public engine::Component {
     // or empty).
     void CheckSlotsOf(const engine::GameObject& house, const std::string& filePrefix,
                       std::vector<std::string>& problems) const;
+    // The one wording of a short object, for validate, for a loaded house and for the panel.
+    static std::string SlotShortage(const CustomizableObject& obj, size_t slots);
 
     void Awake() override;
     void Start() override;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
 using namespace tinttown_app;
 
 TEST(CommandLine, ModesAndOptions) {
@@ -115,5 +120,49 @@ TEST(CommandLine, RecordReplayAndSimulateArguments) {
         auto p = Parse(c.args);
         EXPECT_FALSE(p.options) << c.reason;
         EXPECT_NE(p.error.find(c.reason), std::string::npos) << p.error;
+    }
+}
+
+// The help is the one description of the command line: every option the parser takes and every
+// environment variable the program reads must stand in it, so one added later cannot be missed.
+TEST(CommandLine, HelpNamesEveryOptionAndEnvironmentVariable) {
+    const std::string help = Usage();
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::filesystem::path src = TINTTOWN_SOURCE_DIR;
+    std::set<std::string> options;
+    const std::string cli = read(src / "app/cli.cpp");
+    const std::regex option(R"(a == \"(--[a-z-]+)\")");
+    for (auto it = std::sregex_iterator(cli.begin(), cli.end(), option); it != std::sregex_iterator(); ++it)
+        options.insert((*it)[1]);
+    EXPECT_GT(options.size(), 20u);  // the pattern still finds the parser's options
+    for (const std::string& o : options)
+        EXPECT_NE(help.find(o), std::string::npos) << o << " is not in --help";
+
+    std::set<std::string> variables;
+    const std::regex getenv(R"(getenv\(\"([A-Z_]+)\"\))");
+    for (const char* dir : {"app", "platform", "desktop", "game", "utilities", "casual_kit"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(src / dir)) {
+            if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+            const std::string text = read(e.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), getenv);
+                 it != std::sregex_iterator(); ++it)
+                variables.insert((*it)[1]);
+        }
+    EXPECT_TRUE(variables.count("XDG_DATA_HOME"));
+    for (const std::string& v : variables)
+        EXPECT_NE(help.find(v), std::string::npos) << v << " is not in --help";
+    for (const char* section : {"Usage:", "Environment:", "Files", "Exit codes:"})
+        EXPECT_NE(help.find(section), std::string::npos) << section;
+}
+
+TEST(CommandLine, VersionAndHelpWinOverEverythingElse) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"--headless", "--version"}, {"-V"}, {"prefs", "get", "K", "--version"}}) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->mode, Mode::Version) << args.front();
     }
 }

@@ -174,4 +174,33 @@ TEST_F(MakeContentTest, AnUnwritableRootGivesAnErrorLineAndExitCodeOne) {
     EXPECT_EQ(MakeContent("", dir).exitCode, 2);
 }
 
+TEST_F(MakeContentTest, LooksDrawsEachIconTheDataNamesOnceTintedAndRefusesAnUnknownLook) {
+    fs::create_directories(dir / "data/House_9");
+    std::ofstream(dir / "data/House_9/A.json") << R"({"Icon": {"asset": "UI/Looks/Wood_FF0000"}})";
+    std::ofstream(dir / "data/House_9/B.json")
+        << R"({"Icon": {"asset": "UI/Looks/Wood_FF0000"}, "x": "UI/Looks/Flat_00FF00"})";
+    std::ofstream(dir / "data/notes.txt") << "UI/Looks/Brick_0000FF is not data";
+    const fs::path root = dir / "root";
+    ASSERT_EQ(MakeContent("--looks " + root.string() + " " + (dir / "data").string(), dir).exitCode, 0);
+    EXPECT_EQ(Tree(root).size(), 2u);
+    std::string error;
+    auto red = engine::Texture::Decode(Bytes(root / "UI/Looks/Wood_FF0000.png"), error);
+    auto green = engine::Texture::Decode(Bytes(root / "UI/Looks/Flat_00FF00.png"), error);
+    ASSERT_TRUE(red && green) << error;
+    // The centre shows the tint: wood under pure red keeps only red; a flat look is the tint.
+    engine::Color r = red->GetPixel(red->width() / 2, red->height() / 2);
+    engine::Color g = green->GetPixel(green->width() / 2, green->height() / 2);
+    EXPECT_GT(r.r, 0.3f);
+    EXPECT_EQ(r.g, 0.f);
+    EXPECT_EQ(r.b, 0.f);
+    EXPECT_GT(g.g, 0.9f);
+    EXPECT_LT(g.r + g.b, 0.05f);
+
+    std::ofstream(dir / "data/House_9/C.json") << R"({"Icon": {"asset": "UI/Looks/Velvet_FFFFFF"}})";
+    RunResult bad = MakeContent("--looks " + (dir / "root2").string() + " " + (dir / "data").string(), dir);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("C.json: no such look 'Velvet_FFFFFF'"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "root2"));
+}
+
 }  // namespace

@@ -6,6 +6,12 @@
 //   4. a reload resumes on the next level: the saved level number came back from IndexedDB;
 //   5. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
 //   6. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
+// On the way: the audio context starts on the first touch (the autoplay rule is on) and stops
+// while the page is hidden; the browser killed 200 ms after a purchase keeps it (and how long
+// after a purchase it is still lost is reported); a second tab refuses to play until asked, and
+// then takes over with the first tab's progress; a stored file without its timestamp is moved
+// aside and said.
+// Every DevTools request and every wait has a deadline and says what it waited for.
 // Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
 // Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
 'use strict';
@@ -33,11 +39,11 @@ async function finish(code) {
   if (finishing) return;
   finishing = true;
   // The browser still writes its profile while it goes: wait for it before removing it.
-  await Promise.all(children.map((c) => new Promise((resolve) => {
+  await withDeadline(Promise.all(children.map((c) => new Promise((resolve) => {
     if (c.exitCode !== null || c.signalCode !== null) return resolve();
     c.once('exit', resolve);
     c.kill('SIGKILL');
-  })));
+  }))), 15000, 'exit of the browser and the server').catch((e) => console.error('note: ' + e.message));
   // Helper processes of the browser may still write into it; a profile left in /tmp must not
   // turn the verdict.
   try {
@@ -62,48 +68,78 @@ function waitForLine(stream, re, what) {
 }
 
 async function startServer() {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
+  // The build's own server: gzipped twins go out compressed, as a web host serves them.
+  const server = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'scripts', 'web_serve.py'), siteDir, '0'],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   children.push(server);
   const m = await waitForLine(server.stdout, /port (\d+)/, 'server address');
   return 'http://127.0.0.1:' + m[1] + '/tinttown.html';
 }
 
-async function startBrowser() {
+// The browser obeys the autoplay rule of a phone: sound only after a gesture.
+async function startBrowser(dir = profile) {
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--remote-debugging-port=0', '--user-data-dir=' + profile, '--window-size=540,960',
+    '--remote-debugging-port=0', '--user-data-dir=' + dir, '--window-size=540,960',
     '--no-first-run', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--autoplay-policy=document-user-activation-required', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   children.push(browser);
   const m = await waitForLine(browser.stderr, /DevTools listening on (ws:\S+)/, 'DevTools address');
-  return m[1];
+  return { process: browser, ws: m[1] };
+}
+
+// Kills the browser as a crash would (no chance to save) and waits until it is gone.
+function killBrowser(browser) {
+  return withDeadline(new Promise((resolve) => {
+    if (browser.process.exitCode !== null || browser.process.signalCode !== null) return resolve();
+    browser.process.once('exit', resolve);
+    browser.process.kill('SIGKILL');
+  }), 10000, 'the killed browser to exit');
+}
+
+// `promise`, or a failure naming `what` after `ms`.
+function withDeadline(promise, ms, what) {
+  let timer;
+  return Promise.race([
+    promise.finally(() => clearTimeout(timer)),
+    new Promise((resolve, reject) => { timer = setTimeout(() => reject(new Error('no ' + what + ' within ' + ms / 1000 + ' s')), ms); }),
+  ]);
 }
 
 // A small DevTools client on one page session.
 class Page {
   constructor(ws, sessionId) {
     this.ws = ws; this.sessionId = sessionId; this.nextId = 1; this.pending = new Map();
-    this.lines = []; this.waiters = [];
+    this.lines = []; this.times = []; this.waiters = []; this.listeners = [];
   }
   static async open(wsUrl) {
     const ws = new WebSocket(wsUrl, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
-    await new Promise((res, rej) => { ws.once('open', res); ws.once('error', rej); });
+    await withDeadline(new Promise((res, rej) => { ws.once('open', res); ws.once('error', rej); }), 30000,
+                       'DevTools connection to ' + wsUrl);
     const page = new Page(ws, undefined);
     ws.on('message', (data) => page.onMessage(JSON.parse(data.toString())));
     const { targetId } = await page.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await page.send('Target.attachToTarget', { targetId, flatten: true });
     page.sessionId = sessionId;
+    page.targetId = targetId;
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     return page;
   }
-  send(method, params = {}) {
+  // Every request has a deadline: a browser that stops answering fails the run with the request's name.
+  send(method, params = {}, ms = 60000) {
     const id = this.nextId++;
     const message = { id, method, params };
     if (this.sessionId && !method.startsWith('Target.')) message.sessionId = this.sessionId;
     this.ws.send(JSON.stringify(message));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error('DevTools request ' + method + ' unanswered within ' + ms / 1000 + ' s'));
+      }, ms);
+      this.pending.set(id, { resolve: (r) => { clearTimeout(timer); resolve(r); },
+                             reject: (e) => { clearTimeout(timer); reject(e); }, method });
+    });
   }
   onMessage(m) {
     if (m.id && this.pending.has(m.id)) {
@@ -112,23 +148,26 @@ class Page {
       if (m.error) p.reject(new Error(p.method + ': ' + m.error.message)); else p.resolve(m.result);
       return;
     }
+    for (const l of this.listeners) l(m);
     if (m.method === 'Runtime.consoleAPICalled') {
-      this.addLine(m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' '));
+      this.addLine(m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' '),
+                   m.params.timestamp);
     } else if (m.method === 'Runtime.exceptionThrown') {
       const d = m.params.exceptionDetails;
       this.addLine('EXCEPTION ' + (d.exception && d.exception.description ? d.exception.description : d.text));
     }
   }
-  addLine(line) {
+  addLine(line, time = Date.now()) {
     if (process.env.TINTTOWN_WEB_VERBOSE) console.log('  console: ' + line);
     this.lines.push(line);
+    this.times.push(time);
     if (line.startsWith('EXCEPTION')) fail('the page threw: ' + line);
     for (const w of this.waiters.slice()) if (this.check(w)) this.waiters.splice(this.waiters.indexOf(w), 1);
   }
   check(w) {
     for (let i = w.from; i < this.lines.length; ++i) {
       const m = this.lines[i].match(w.re);
-      if (m) { clearTimeout(w.timer); w.resolve(m); return true; }
+      if (m) { clearTimeout(w.timer); m.time = this.times[i]; w.resolve(m); return true; }
     }
     return false;
   }
@@ -141,8 +180,8 @@ class Page {
       if (!this.check(w)) this.waiters.push(w);
     });
   }
-  async evaluate(expression) {
-    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  async evaluate(expression, ms = 60000) {
+    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, ms);
     if (r.exceptionDetails) fail('evaluating ' + expression + ': ' + r.exceptionDetails.text);
     return r.result.value;
   }
@@ -150,6 +189,19 @@ class Page {
     const from = this.lines.length;
     await this.send('Page.navigate', { url });
     return from;
+  }
+  // Polls `expression` until it is truthy; fails naming `what` after `ms`.
+  async until(expression, ms, what) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = await this.evaluate(expression);
+      if (v) return v;
+      if (Date.now() > end) fail('no ' + what + ' within ' + ms / 1000 + ' s');
+      await sleep(100);
+    }
+  }
+  close() {
+    this.ws.close();
   }
 }
 
@@ -232,9 +284,38 @@ function setHidden(hidden) {
   })()`;
 }
 
+// The level-1 house's saved choices, key by key ("1_<facade>_<object>").
+const kHouseKeys = `(() => {
+  const out = {};
+  for (let f = 0; f < 4; ++f)
+    for (let o = 0; o < 16; ++o)
+      out['1_' + f + '_' + o] = Module.ccall('tinttown_web_pref_int', 'number', ['string', 'number'], ['1_' + f + '_' + o, -1]);
+  return out;
+})()`;
+const chosen = (keys) => Object.keys(keys).filter((k) => keys[k] >= 0).sort().map((k) => k + '=' + keys[k]).join(' ');
+
+// Drops the timestamp of the stored prefs file in IndexedDB; resolves to 'undated' or a reason.
+const kUndateStore = `new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve('cannot open the database: ' + open.error);
+  open.onsuccess = () => {
+    const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const get = store.get('/data/prefs.sqlite3');
+    get.onsuccess = () => {
+      const entry = get.result;
+      if (!entry) return resolve('no stored prefs file');
+      delete entry.timestamp;
+      const put = store.put(entry, '/data/prefs.sqlite3');
+      put.onsuccess = () => resolve('undated');
+      put.onerror = () => resolve('cannot write: ' + put.error);
+    };
+  };
+})`;
+
 async function main() {
   const url = await startServer();
-  const page = await Page.open(await startBrowser());
+  let browser = await startBrowser();
+  let page = await Page.open(browser.ws);
 
   // 1. First frames and the screenshot.
   let from = await page.navigate(url);
@@ -257,35 +338,95 @@ async function main() {
 
   // 2. Touch and mouse reach the game's input: a finger taps the second choice (the walls' brick),
   // the mouse clicks the buy button that appears below the choices. Places are fractions of the
-  // canvas, whose shape is always 9:16.
+  // canvas, whose shape is always 9:16. The first tap is also the first gesture: the audio context,
+  // held by the autoplay rule until now, runs after it, and stops while the page is hidden.
   const at = (fx, fy) => ({ x: facts.rect.x + fx * facts.rect.width, y: facts.rect.y + fy * facts.rect.height });
   const slot = at(0.32, 0.80);
   const buy = at(0.5, 0.945);
+  const audioState = "Module.tinttownAudioState()";
+  const before = await page.evaluate(audioState);
+  if (before !== 'suspended') fail('before any gesture the audio context is ' + before + ', not suspended (is the autoplay rule on?)');
+  const tap = async (point) => {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await sleep(100);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  await tap(slot);
+  await page.until(audioState + " === 'running'", 5000, 'running audio context after the first tap (it stayed ' + before + ')');
+  await page.evaluate(setHidden(true));
+  await page.until(audioState + " === 'suspended'", 5000, 'suspended audio context in a hidden page');
+  await page.evaluate(setHidden(false));
+  await page.until(audioState + " === 'running'", 5000, 'running audio context once the page is shown again');
+  console.log('the first tap started the sound; hiding the page stopped it and showing it again resumed it');
+  const keysBefore = await page.evaluate(kHouseKeys);
   // Tried again until it lands: on a slow machine the panel and the button take longer to come.
   from = page.lines.length;
   const purchased = () => page.lines.slice(from).some((l) => /customization_bough/.test(l));
   for (let attempt = 0; attempt < 20 && !purchased(); ++attempt) {
-    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [slot] });
-    await sleep(100);
-    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    if (attempt > 0) await tap(slot);
     await sleep(1000);  // the preview and the buy button's entrance
     for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      if (purchased()) break;
       await page.send('Input.dispatchMouseEvent', { type, ...buy, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
       await sleep(50);
     }
-    await sleep(500);
+    await sleep(80);
   }
   const bought = await page.waitFor(/LogEvent customization_bough: customization:(\S+)/, 10000, from);
   console.log('touch previewed and the mouse bought ' + bought[1].replace('</color>', ''));
 
-  // 3. One level played by the built-in player through the page.
+  // 3a. The browser dies 200 ms after the purchase: the purchase is kept. First how long after the
+  // purchase it was at risk: until the copy that began after it had landed in IndexedDB.
+  await sleep(Math.max(0, bought.time + 120 - Date.now()));
+  const copies = await page.evaluate('({ origin: performance.timeOrigin, copies: Module.tinttown.copies })');
+  const landed = copies.copies.find((c) => c.ended >= 0 && copies.origin + c.started >= bought.time - 2);
+  await sleep(Math.max(0, bought.time + 200 - Date.now()));
+  const killedAfter = Math.round(Date.now() - bought.time);
+  await killBrowser(browser);
+  if (!landed) fail("no copy to IndexedDB had landed " + killedAfter + ' ms after the purchase');
+  const atRisk = copies.origin + landed.ended - bought.time;
+  console.log('a purchase is lost by a crash for ' + atRisk.toFixed(1) + ' ms after it (its copy took ' +
+              (landed.ended - landed.started).toFixed(1) + ' ms)');
+  const keysBought = await (async () => {
+    browser = await startBrowser();
+    page = await Page.open(browser.ws);
+    from = await page.navigate(url);
+    await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+    return page.evaluate(kHouseKeys);
+  })();
+  if (chosen(keysBought) === chosen(keysBefore))
+    fail('the browser killed ' + killedAfter + ' ms after the purchase lost it: the house still holds ' +
+         (chosen(keysBefore) || 'no choices'));
+  console.log('killed ' + killedAfter + ' ms after the purchase, the browser kept it: ' + chosen(keysBought));
+
+  // 3b. A second tab of the same origin does not play (and writes nothing) while the first does;
+  // asked to play there, it makes the first stop and save, and goes on with its progress.
+  const second = await Page.open(browser.ws);
+  const secondFrom = await second.navigate(url);
+  await second.until("(() => { const b = document.getElementById('elsewhere'); return b && !b.hidden && " +
+                     "/Tinttown is open in another tab/.test(b.textContent); })()", 20000, '"Tinttown is open in another tab" in the second tab');
+  await sleep(2000);
+  if (second.lines.slice(secondFrom).some((l) => /LevelStarted/.test(l))) fail('the second tab started the game too');
+  if (await second.evaluate('Module.calledRun === true')) fail('the second tab ran the game');
+  const firstFrom = page.lines.length;
+  await second.evaluate("document.getElementById('play-here').click(), true");
+  await page.waitFor(/Another tab plays Tinttown now/, 10000, firstFrom);
+  await second.waitFor(/LogEvent LevelStarted: 1\b/, 60000, secondFrom);
+  const keysSecond = await second.evaluate(kHouseKeys);
+  if (chosen(keysSecond) !== chosen(keysBought))
+    fail('the second tab took over with ' + (chosen(keysSecond) || 'no choices') + ', not ' + chosen(keysBought));
+  if (!(await page.evaluate("!document.getElementById('elsewhere').hidden"))) fail('the first tab does not say that another tab plays');
+  await second.send('Target.closeTarget', { targetId: second.targetId });
+  second.close();
+  console.log('a second tab waited, then took over with ' + chosen(keysSecond));
+
+  // 3c. One level played by the built-in player through the page.
   const started = Date.now();
   from = await page.navigate(url + '?autoplay=1&levels=1');
   await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
   await page.waitFor(/LogEvent LevelComplete: 1\b/, levelTimeout, from);
   console.log('level 1 complete after ' + Math.round((Date.now() - started) / 1000) + ' s');
-  // The store commits every frame and reaches IndexedDB within a second.
-  await sleep(2500);
+  await sleep(500);
 
   // 4. A reload resumes on level 2.
   from = await page.navigate(url);
@@ -294,7 +435,8 @@ async function main() {
   console.log('reload resumed on level ' + resumed[1]);
 
   // 5. The saved store file damaged behind the game's back: from a page of the same origin (the
-  // server's folder listing), so the game is not running meanwhile.
+  // server's folder listing), so the game is not running meanwhile. First its bytes, then its
+  // timestamp.
   await page.navigate(url.replace(/tinttown\.html$/, ''));
   await sleep(1000);
   const damaged = await page.evaluate(kDamageStore);
@@ -306,6 +448,17 @@ async function main() {
   const files = await page.evaluate("FS.readdir('/data').join(' ')");
   if (!/prefs\.sqlite3\.damaged-\d{8}-\d{6}/.test(files)) fail('the damaged file was not kept aside: ' + files);
   console.log('a damaged store was moved aside and the game started fresh');
+  await sleep(500);
+  await page.navigate(url.replace(/tinttown\.html$/, ''));
+  await sleep(1000);
+  const undated = await page.evaluate(kUndateStore);
+  if (undated !== 'undated') fail('could not drop the stored file\'s timestamp: ' + undated);
+  from = await page.navigate(url);
+  await page.waitFor(/the stored file \/data\/prefs\.sqlite3 has no timestamp, so it is damaged; moved it to \/data\/prefs\.sqlite3\.damaged-\d{8}-\d{6}/, 60000, from);
+  await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+  const kept = await page.evaluate("FS.readdir('/data').filter((n) => /^prefs\\.sqlite3\\.damaged-/.test(n)).length");
+  if (!(kept >= 2)) fail('the undated file was not kept aside beside the first: ' + kept + ' damaged files');
+  console.log('a stored file without its timestamp was moved aside and said');
 
   // 6. The page hidden (as the browser reports it to the page): the pause stores the quit time.
   await sleep(1500);  // the fresh store has reached IndexedDB

@@ -78,21 +78,23 @@ std::vector<Choice> SurfaceChoices(Random& r, const std::vector<Surface>& from) 
         c.name = s.material.rfind("Gen_", 0) == 0 ? s.material.substr(4) : s.material;
         c.kind = Kind::Material;
         c.asset = "Materials/" + s.material;
-        c.icon = "Textures/" + s.texture;
+        c.icon = s.texture;
+        c.iconTint = s.tint;
         c.paint = s.tint;
         out.push_back(c);
     }
     return out;
 }
-std::vector<Choice> TextureChoices(Random& r) {
+std::vector<Choice> TextureChoices(Random& r, vec3 baseTint) {
     std::vector<Choice> out;
     for (const std::string& t : Distinct(r, RoofTextures(), 4)) {
         Choice c;
         c.name = t;
         c.kind = Kind::Texture;
         c.asset = "Textures/" + t;
-        c.icon = c.asset;
-        c.paint = vec3(0.7f);
+        c.icon = t;
+        c.iconTint = baseTint;
+        c.paint = baseTint;
         out.push_back(c);
     }
     return out;
@@ -248,7 +250,10 @@ House Design(int index) {
     if (s.wing)
         roof.pieces.push_back(Mesh("WingRoof", "roof", {wingX, fh - H + 0.45f, wingZ},
                                    {wingD + 0.3f, 0.9f, wingW + 0.3f}, roofBase, {0, 90, 0}));
-    roof.choices = TextureChoices(r);
+    vec3 roofTint(1);
+    for (const SharedMaterial& m : SharedMaterials())
+        if ("Gen_" + m.name == roofBase) roofTint = m.color;
+    roof.choices = TextureChoices(r, roofTint);
     // The shell carries the roof too, so the spawning house reads as one.
     {
         Piece p = mainRoof;

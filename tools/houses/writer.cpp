@@ -3,7 +3,9 @@
 // the walls) the shell it spawns as under "PiecesB"; the low-detail twin keeps the same
 // facades, objects and choices with the pieces alone. Numbers are rounded to 4 decimals, so
 // the text, and a rerun's bytes, do not depend on float noise.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "tools/houses/house_model.h"
@@ -159,6 +161,14 @@ std::string Template(const House& h, bool low) {
     return text;
 }
 
+// The choice icon that shows a texture under a tint, as the content generator draws it.
+std::string LookIcon(const std::string& texture, vec3 tint) {
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(tint.x), byte(tint.y), byte(tint.z));
+    return "UI/Looks/" + texture + "_" + hex;
+}
+
 std::string ChoiceText(const Choice& c) {
     Json fields;
     switch (c.kind) {
@@ -174,7 +184,7 @@ std::string ChoiceText(const Choice& c) {
             fields["Texture"] = Asset(c.asset);
             break;
     }
-    if (!c.icon.empty()) fields["Icon"] = Asset(c.icon);
+    if (!c.icon.empty()) fields["Icon"] = Asset(LookIcon(c.icon, c.iconTint));
     fields["PaintColor"] = Color(c.paint);
     fields["Value"] = c.value;
     fields["Price"] = c.price;

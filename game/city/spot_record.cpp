@@ -1,0 +1,221 @@
+// The spot records and the city's other saved numbers: SpotRecord's reader and writer, and
+// CityManager's side of the preference store (the rebuild of the street from its records, the
+// record writes of the vault tick, the occupied and total counts, the quit time).
+#include "game/city/spot_record.h"
+
+#include <cmath>
+
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
+#include "game/makeover/player_pref_keys.h"
+#include "platform/core/log.h"
+#include "platform/core/number_text.h"
+#include "platform/services/local_clock.h"
+#include "platform/services/pref_store.h"
+
+namespace {
+
+engine::PrefStore* Store() {
+    return engine::PrefStore::Current();
+}
+
+// The record text for a log line: saved data may be anything, so keep it short.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kMax = 80;
+    std::string out = "\"";
+    out.append(text.substr(0, kMax));
+    if (text.size() > kMax) out += "...";
+    return out + "\"";
+}
+
+}  // namespace
+
+// ---- the record ----
+
+bool IsHouseTemplateName(std::string_view name) {
+    constexpr std::string_view kPrefix = "House_";
+    constexpr std::string_view kLow = "_Low";
+    if (name.substr(0, kPrefix.size()) != kPrefix) return false;
+    std::string_view rest = name.substr(kPrefix.size());
+    if (rest.size() > kLow.size() && rest.substr(rest.size() - kLow.size()) == kLow)
+        rest = rest.substr(0, rest.size() - kLow.size());
+    if (rest.empty() || rest.size() > 9) return false;
+    for (char c : rest)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::optional<SpotRecord> SpotRecord::Parse(std::string_view text) {
+    std::string_view fields[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', at);
+        if (i < 3 && comma == std::string_view::npos) return std::nullopt;
+        if (i == 3 && comma != std::string_view::npos) return std::nullopt;
+        fields[i] = text.substr(at, i < 3 ? comma - at : std::string_view::npos);
+        at = comma + 1;
+    }
+    auto id = engine::ParseInt(fields[0]);
+    auto vault = engine::ParseFloat(fields[2]);
+    auto upgrade = engine::ParseInt(fields[3]);
+    if (!id || *id < 0 || !IsHouseTemplateName(fields[1]) || !vault || !std::isfinite(*vault) || !upgrade ||
+        *upgrade < -1 || *upgrade > kMaxUpgradeIndex)
+        return std::nullopt;
+    return SpotRecord{*id, std::string(fields[1]), *vault, *upgrade};
+}
+
+void SpotRecord::Write(std::string& out, int houseId, std::string_view houseName, float vault,
+                       int upgradeIndex) {
+    out.clear();
+    out += engine::ToText(houseId);
+    out += ',';
+    out += houseName;
+    out += ',';
+    out += engine::ToText(vault);
+    out += ',';
+    out += engine::ToText(upgradeIndex);
+}
+
+// ---- writing ----
+
+void CityManager::StoreSpotRecord(const std::string& key, int houseId, std::string_view houseName,
+                                  float vault, int upgradeIndex) {
+    engine::PrefStore* store = Store();
+    if (!store) return;
+    SpotRecord::Write(recordText, houseId, houseName, vault, upgradeIndex);
+    store->SetString(key, recordText);
+}
+
+void CityManager::WriteSpotRecord(int i, float vault) {
+    if (i < 0 || i >= static_cast<int>(lots.size())) return;
+    Lot& lot = lots[i];
+    lot.recordDue = false;
+    if (lot.house) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
+}
+
+void CityManager::WriteDueRecords(int limit) {
+    const int n = static_cast<int>(lots.size());
+    for (int k = 0; k < n && limit > 0; ++k) {
+        const int i = (recordCursor + k) % n;
+        if (!lots[i].recordDue) continue;
+        WriteSpotRecord(i, lots[i].vault);
+        --limit;
+        if (limit == 0) recordCursor = (i + 1) % n;
+    }
+}
+
+void CityManager::StoreQuitTime() {
+    if (engine::PrefStore* store = Store())
+        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime,
+                         engine::LocalClock::Format(engine::LocalClock::Now()));
+}
+
+// ---- reading ----
+
+int CityManager::SecondsAway() const {
+    engine::PrefStore* store = Store();
+    const int64_t now = engine::LocalClock::Now();
+    if (!store) return 0;
+    std::string text =
+        store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
+    std::optional<int64_t> then = engine::LocalClock::Parse(text);
+    if (!then) {
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the stored quit time " + Quoted(text) +
+                           " is not a date and time; no time away is counted");
+        return 0;
+    }
+    int64_t seconds = now - *then;
+    // Decades either way are a broken clock, not time away; kept in range of the vault maths.
+    constexpr int64_t kLimit = 1'000'000'000;
+    if (seconds > kLimit) seconds = kLimit;
+    if (seconds < -kLimit) seconds = -kLimit;
+    return static_cast<int>(seconds);
+}
+
+int CityManager::StoredTotalSpots() const {
+    engine::PrefStore* store = Store();
+    return store ? store->GetInt(PlayerPrefKeys::CityTotalSpots, SpotCount()) : SpotCount();
+}
+
+int CityManager::CheckedOccupiedSpots(int stored) {
+    const int total = SpotCount();
+    engine::PrefStore* store = Store();
+    // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
+    // kind, or too small) would have the next completed house written over it.
+    int last = -1;
+    for (int i = 0; store && i < total; ++i)
+        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
+    if (stored >= 0 && stored <= total && stored > last) return stored;
+    const std::string problem =
+        stored < 0 || stored > total
+            ? "cannot be right with " + engine::ToText(total) + " spots"
+            : "leaves the record " + PlayerPrefKeys::CityHouseKey(last) + " uncounted";
+    engine::Log::Error(engine::ErrorPrefix(*this) +
+                       engine::Format("{0} = {1} {2}; set to {3}",
+                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored), problem,
+                                       engine::ToText(last + 1)}));
+    if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
+    return last + 1;
+}
+
+void CityManager::LoadHouses() {
+    engine::PrefStore* store = Store();
+    occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
+    rebuiltSpots = 0;
+    if (occupiedSpots <= 0) return;
+    // Every spot's lot exists from the start; the houses come in over the next frames.
+    lots.resize(static_cast<size_t>(occupiedSpots));
+    for (int i = 0; i < occupiedSpots; ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+    for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
+    if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
+}
+
+engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
+    while (Rebuilding()) {
+        co_await engine::NextFrame{};
+        for (int k = 0; k < perFrame && Rebuilding(); ++k) RebuildNextSpot();
+    }
+}
+
+void CityManager::FinishRebuild() {
+    while (Rebuilding()) RebuildNextSpot();
+}
+
+void CityManager::RebuildNextSpot() {
+    const int i = rebuiltSpots++;
+    const std::string& key = lots[i].key;
+    engine::PrefStore* store = Store();
+    const std::string text = store ? store->GetString(key) : std::string();
+    std::optional<SpotRecord> record = SpotRecord::Parse(text);
+    CityHouse* spot = Spot(i);
+    House* house = nullptr;
+    if (!record) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                                          {engine::ToText(i), key, text.empty() ? "missing" : Quoted(text)}));
+    } else {
+        house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
+        if (!house)
+            engine::Log::Error(engine::ErrorPrefix(*this) +
+                               engine::Format("spot {0} ({1}): the house template {2} could not be "
+                                              "loaded; skipped",
+                                              {engine::ToText(i), key, kHousesPath + record->houseName}));
+    }
+    Lot& lot = lots[i];
+    lot.house = house;
+    lot.vault = house ? record->vault : 0.f;
+    lot.upgradeIndex = house ? record->upgradeIndex : -1;
+    lot.houseId = record ? record->houseId : -1;
+    lot.houseName = house ? house->GetName() : std::string();
+    if (!house) {
+        if (spot) spot->ShowEmptySite();
+        return;
+    }
+    const int u = record->upgradeIndex;
+    house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
+    if (spot) {
+        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
+                              /*loading=*/true);
+        spot->UpdateProgressBar(static_cast<int>(std::floor(record->vault)));
+    }
+}
