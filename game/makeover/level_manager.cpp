@@ -6,6 +6,7 @@
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_manager.h"
+#include "game/city/spot_record.h"
 #include "game/makeover/customizable_object.h"
 #include "game/makeover/facade.h"
 #include "game/makeover/house.h"
@@ -111,8 +112,8 @@ std::string LevelManager::LevelHouse(int levelNumber) const {
         const bool low =
             stored.size() > 4 && stored.compare(stored.size() - 4, 4, CityManager::kLowDetailSuffix) == 0;
         engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-        if (e->kind == engine::PrefStore::Kind::Text && CityManager::IsHouseTemplateName(stored) && !low &&
-            loader && loader->Exists(housesResourcesPath + "/" + stored, typeid(engine::Prefab)))
+        if (e->kind == engine::PrefStore::Kind::Text && IsHouseTemplateName(stored) && !low && loader &&
+            loader->Exists(housesResourcesPath + "/" + stored, typeid(engine::Prefab)))
             return stored;
         engine::Log::Error(engine::ErrorPrefix(*this) +
                            engine::Format("{0} = \"{1}\" is not a house template; "

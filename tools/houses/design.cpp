@@ -80,21 +80,22 @@ std::vector<Choice> SurfaceChoices(Random& r, const std::vector<Surface>& from) 
         c.asset = "Materials/" + s.material;
         c.icon = s.texture;
         c.iconTint = s.tint;
-        c.paint = s.tint;
+        c.paint = TextureMean(s.texture) * s.tint;
         out.push_back(c);
     }
     return out;
 }
-std::vector<Choice> TextureChoices(Random& r, vec3 baseTint) {
+std::vector<Choice> TextureChoices(Random& r) {
     std::vector<Choice> out;
     for (const std::string& t : Distinct(r, RoofTextures(), 4)) {
         Choice c;
         c.name = t;
         c.kind = Kind::Texture;
         c.asset = "Textures/" + t;
+        // A texture is applied under a white tint.
         c.icon = t;
-        c.iconTint = baseTint;
-        c.paint = baseTint;
+        c.iconTint = vec3(1);
+        c.paint = TextureMean(t);
         out.push_back(c);
     }
     return out;
@@ -149,7 +150,6 @@ House Design(int index) {
     const std::vector<float> slots = Slots(s);
     const int doorSlot = int(r.Next() % slots.size());
     s.doorX = slots[size_t(doorSlot)];
-    const std::string wallPlain = r.Pick(std::vector<std::string>{"Wall", "WallBlock", "Paint"});
     const std::string roofBase = r.Pick(RoofBases());
 
     h.facades.push_back({"front", "Front", 180});
@@ -158,6 +158,9 @@ House Design(int index) {
 
     // ---- walls: the body, a one-floor wing away from the side facade, and the shell it spawns as
     Object walls;
+    walls.choices = SurfaceChoices(r, WallSurfaces());
+    // The house starts in its plain look, which every priced choice changes.
+    const std::string wallPlain = walls.choices[0].asset.substr(std::string("Materials/").size());
     walls.id = "walls";
     walls.name = walls.display = "Walls";
     walls.sweep = true;
@@ -165,7 +168,6 @@ House Design(int index) {
     const float wingW = r.Range(1.5f, 2.2f), wingD = D * r.Range(0.7f, 0.95f), wingZ = (D - wingD) / 2;
     const float wingX = -side * (W / 2 + wingW / 2);
     if (s.wing) walls.pieces.push_back(Box("Wing", {wingX, fh / 2, wingZ}, {wingW, fh, wingD}, wallPlain));
-    walls.choices = SurfaceChoices(r, WallSurfaces());
     {
         const float t = 0.12f, g = 0.03f;
         auto& sh = walls.shell;
@@ -250,10 +252,7 @@ House Design(int index) {
     if (s.wing)
         roof.pieces.push_back(Mesh("WingRoof", "roof", {wingX, fh - H + 0.45f, wingZ},
                                    {wingD + 0.3f, 0.9f, wingW + 0.3f}, roofBase, {0, 90, 0}));
-    vec3 roofTint(1);
-    for (const SharedMaterial& m : SharedMaterials())
-        if ("Gen_" + m.name == roofBase) roofTint = m.color;
-    roof.choices = TextureChoices(r, roofTint);
+    roof.choices = TextureChoices(r);
     // The shell carries the roof too, so the spawning house reads as one.
     {
         Piece p = mainRoof;
@@ -351,12 +350,13 @@ House Design(int index) {
         tower.facade = 1;
         const float rt = s.towerRadius, Ht = H + fh * 0.6f;
         tower.anchor = {side * W / 2, 0, front + 0.25f};
-        tower.pieces.push_back(Mesh("Body", "cylinder", {0, Ht / 2, 0}, {2 * rt, Ht / 2, 2 * rt}, "Stone"));
+        tower.choices = SurfaceChoices(r, TowerSurfaces());
+        tower.pieces.push_back(Mesh("Body", "cylinder", {0, Ht / 2, 0}, {2 * rt, Ht / 2, 2 * rt},
+                                    tower.choices[0].asset.substr(std::string("Materials/").size())));
         for (int f = 0; f < s.floors; ++f)
             tower.extras.push_back(Box("Slit" + std::to_string(f),
                                        {side * rt * 0.7f, fh * float(f) + 1.3f, -rt * 0.7f},
                                        {0.3f, 0.7f, 0.3f}, "Glass"));
-        tower.choices = SurfaceChoices(r, TowerSurfaces());
         const float capH = r.Range(1.4f, 2.2f);
         for (Object& o : h.objects)
             if (o.id == "roof")

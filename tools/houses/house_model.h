@@ -29,7 +29,8 @@ struct Choice {
     Kind kind = Kind::Color;
     vec3 paint{1};      // the color applied (Color) or shown beside the icon
     std::string asset;  // the material (Material) or texture (Texture) applied
-    std::string icon;   // a texture shown as the slot's icon; empty shows the paint color
+    std::string icon;   // the texture the slot icon shows under iconTint; empty shows the paint color
+    vec3 iconTint{1};
     int price = 0, value = 0;
 };
 

@@ -1,6 +1,28 @@
 #include "tools/houses/palette.h"
 
+#include <map>
+
+#include "tools/content/content.h"
+
 namespace houses {
+
+vec3 TextureMean(const std::string& texture) {
+    static std::map<std::string, vec3> means;
+    if (auto it = means.find(texture); it != means.end()) return it->second;
+    vec3 mean(1);
+    for (auto& [name, make] : content::SurfaceTextures()) {
+        if (name != texture) continue;
+        const content::Image img = make();
+        glm::dvec3 sum(0);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const content::Rgba c = img.At(x, y);
+                sum += glm::dvec3(c.r, c.g, c.b);
+            }
+        mean = vec3(sum / double(img.width() * img.height()));
+    }
+    return means[texture] = mean;
+}
 
 const std::vector<Paint>& Paints() {
     static const std::vector<Paint> p = {

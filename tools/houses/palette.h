@@ -30,6 +30,9 @@ const std::vector<Surface>& WallSurfaces();
 const std::vector<Surface>& TowerSurfaces();
 const std::vector<std::string>& RoofTextures();
 const std::vector<SharedMaterial>& SharedMaterials();
+// The mean color of a surface texture as the content generator draws it: what a choice of that
+// texture (times its tint) comes out as, and so the paint color the choice names.
+vec3 TextureMean(const std::string& texture);
 // The roof's base materials: a texture choice keeps the tint and changes the pattern.
 const std::vector<std::string>& RoofBases();
 
