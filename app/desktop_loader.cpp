@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
+
+#include "app/paths.h"
 
 namespace tinttown_app {
 
@@ -12,15 +15,14 @@ std::vector<std::string> DesktopLibraryCandidates(const char* argv0) {
     // A packager or a test may name the library itself; then nothing else is tried.
     if (const char* given = std::getenv("TINTTOWN_DESKTOP_LIBRARY"); given && *given) return {given};
 #ifdef TINTTOWN_DESKTOP_LIBRARY
-    out.push_back(TINTTOWN_DESKTOP_LIBRARY);
+    // Beside the program first (an installed or copied tree carries its own runtime, wherever it
+    // was moved), then where this build wrote it, then the loader's own search.
     const std::string name = std::filesystem::path(TINTTOWN_DESKTOP_LIBRARY).filename().string();
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "tinttown", ec);
-    if (!exe.empty()) {
-        const std::string beside = (exe.parent_path() / name).string();
-        if (beside != out.front()) out.push_back(beside);
-    }
+    const std::filesystem::path dir = ProgramDir(argv0);
+    for (const std::filesystem::path& p : {dir / name, dir.parent_path() / "lib" / "tinttown" / name})
+        if (std::error_code ec; std::filesystem::exists(p, ec)) out.push_back(p.string());
+    if (std::find(out.begin(), out.end(), TINTTOWN_DESKTOP_LIBRARY) == out.end())
+        out.push_back(TINTTOWN_DESKTOP_LIBRARY);
     out.push_back(name);
 #else
     (void)argv0;

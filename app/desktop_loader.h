@@ -8,9 +8,10 @@
 
 namespace tinttown_app {
 
-// Where the desktop library may be, in the order tried: the path this build wrote it to, the
-// same file name beside the program (an installed copy), then the bare name for the loader's own
-// search (LD_LIBRARY_PATH, the system directories). $TINTTOWN_DESKTOP_LIBRARY, when set, is the
+// Where the desktop library may be, in the order tried: the file of that name beside the
+// program or in ../lib/tinttown from it (an installed tree, wherever it was moved), the path this
+// build wrote it to, then the bare name for the loader's own search (LD_LIBRARY_PATH, the system
+// directories). $TINTTOWN_DESKTOP_LIBRARY, when set, is the
 // only candidate. Empty in a build without the runtime.
 std::vector<std::string> DesktopLibraryCandidates(const char* argv0);
 

@@ -1,8 +1,12 @@
 #include "app/modes.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/data_dir_lock.h"
 #include "app/desktop_loader.h"
@@ -63,6 +67,38 @@ std::unique_ptr<Recorder> StartRecording(const std::filesystem::path& file, Game
     return recorder;
 }
 
+// --stats without a window: what the frames cost, said once when the run ends (there is no draw
+// and no real frame rate to report each second).
+std::string Fixed(double v, int decimals) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+class HeadlessStats {
+  public:
+    void Frame(engine::Engine& eng, double step) {
+        const auto start = std::chrono::steady_clock::now();
+        eng.RunFrame(step);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        longest = std::max(longest, ms);
+        ++frames;
+    }
+    void Print(std::ostream& out) const {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        out << "stats: " << frames << " frames, " << Fixed(engine::Time::timeAsDouble(), 2)
+            << " s of game time in " << Fixed(wall, 2) << " s, " << Fixed(frames ? total / frames : 0.0, 3)
+            << " ms cpu/frame (longest " << Fixed(longest, 3) << " ms)" << std::endl;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    double total = 0, longest = 0;
+    long long frames = 0;
+};
+
 int ReportStop() {
     const int signal = stopSignal;
     engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
@@ -84,10 +120,18 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     }
     if (replay) replay->Attach(eng);
     if (!session.LoadStartScene()) return 1;
+    HeadlessStats stats;
+    struct PrintStats {
+        const HeadlessStats& stats;
+        bool wanted;
+        ~PrintStats() {
+            if (wanted) stats.Print(std::cout);
+        }
+    } printStats{stats, o.stats};
     if (replay) {
         // The recorded steps, input and clock readings, as fast as the frames run.
         while (std::optional<double> step = replay->BeginFrame()) {
-            eng.RunFrame(*step);
+            stats.Frame(eng, *step);
             if (stopSignal) break;
         }
         if (stopSignal) {
@@ -103,7 +147,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
     while (!engine::Time::Reached(end)) {
-        eng.RunFrame(o.dt);
+        stats.Frame(eng, o.dt);
         if (bot && bot->finished()) break;
         if (stopSignal) break;
     }
@@ -202,6 +246,24 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     return endRecording(code);
 }
 
+// Each problem is a line on stderr; what was read is said on stdout when there is none.
+int RunValidate(const std::filesystem::path& root) {
+    engine::ValidateSummary checked;
+    std::ostringstream problems;
+    // The game starts from Scenes/Main: a tree without it would start the showcase.
+    const int code = engine::ValidateResources(root, problems, {kMainScene}, &checked);
+    const std::string found = problems.str();
+    std::cerr << found;
+    if (code == 0) {
+        std::cout << "validate: " << root.string() << ": no problems in " << checked.Text() << "\n";
+    } else {
+        const auto lines = std::count(found.begin(), found.end(), '\n');
+        std::cerr << "validate: " << root.string() << ": " << lines << (lines == 1 ? " problem" : " problems")
+                  << "\n";
+    }
+    return code;
+}
+
 }  // namespace
 
 // Playing modes and changing prefs commands hold the data dir; reading commands do not.
@@ -248,8 +310,7 @@ int Run(const Options& given, const char* argv0) {
         case Mode::Simulate:
             return RunSimulate(o, argv0, std::cout, std::cerr);
         case Mode::Validate:
-            // The game starts from Scenes/Main: a tree without it would start the showcase.
-            return engine::ValidateResources(ResourceRoot(o.resources, argv0), std::cout, {kMainScene});
+            return RunValidate(ResourceRoot(o.resources, argv0));
         case Mode::Window:
             return RunWindow(o, argv0, replay.get());
     }

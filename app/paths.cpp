@@ -14,12 +14,21 @@ std::filesystem::path DataDir(const std::string& given) {
     return std::filesystem::current_path() / "tinttown-data";
 }
 
-std::filesystem::path ResourceRoot(const std::string& given, const char* argv0) {
-    if (!given.empty()) return given;
+std::filesystem::path ProgramDir(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "tinttown", ec);
-    return exe.parent_path() / "resources";
+    return exe.parent_path();
+}
+
+std::filesystem::path ResourceRoot(const std::string& given, const char* argv0) {
+    if (!given.empty()) return given;
+    const std::filesystem::path dir = ProgramDir(argv0);
+    std::error_code ec;
+    // The build tree's link beside the program, else where an install puts them (bin/../share).
+    if (std::filesystem::is_directory(dir / "resources", ec)) return dir / "resources";
+    const std::filesystem::path installed = dir.parent_path() / "share" / "tinttown" / "resources";
+    return std::filesystem::is_directory(installed, ec) ? installed : dir / "resources";
 }
 
 }  // namespace tinttown_app

@@ -7,7 +7,10 @@ namespace tinttown_app {
 
 // --data-dir when given, else $XDG_DATA_HOME/tinttown, else ~/.local/share/tinttown.
 std::filesystem::path DataDir(const std::string& given);
-// --resources when given, else resources/ beside the program.
+// The folder the running program is in (from /proc/self/exe, else argv[0]).
+std::filesystem::path ProgramDir(const char* argv0);
+// --resources when given, else resources/ beside the program, else an install's
+// ../share/tinttown/resources from the program's folder.
 std::filesystem::path ResourceRoot(const std::string& given, const char* argv0);
 
 }  // namespace tinttown_app

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 
 #include "app/paths.h"
@@ -8,6 +9,7 @@
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_manager.h"
 #include "game/city/city_overview.h"
+#include "game/makeover/player_pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/prefab.h"
@@ -74,10 +76,22 @@ bool GameSession::LoadStartScene() {
         }
         scenePath = c;
         engine::Log::Info("Scene " + c + " loaded");
+        if (!options.inspect.empty() && !eng->scene().Find(options.inspect))
+            std::cerr << "tinttown: --inspect: the scene " << c << " has no object named \""
+                      << options.inspect << "\" (yet); the inspector opens and selects it if one appears\n";
         if (options.city) {
-            if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
+            if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0) {
+                // The street is the scene's lots, or as many as the saved game has grown it to.
+                const int lots = std::max(city->SpotCount(),
+                                          prefs->GetInt(PlayerPrefKeys::CityTotalSpots, city->SpotCount()));
+                if (options.spot >= lots) {
+                    std::cerr << "tinttown: --spot " << options.spot << ": the street has " << lots
+                              << " lots, 0 to " << lots - 1 << "\n";
+                    return false;
+                }
                 if (CityDragController* drag = city->cityDragController.get())
                     drag->SelectHouse(options.spot);
+            }
             if (options.overview)
                 for (CityOverview* o : eng->scene().FindObjectsOfType<CityOverview>()) o->SetZoom(1.f, true);
             if (MainCameraController* cam = MainCameraController::Instance.get())

@@ -131,7 +131,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
             engine.Quit();
             break;
         }
-        if ((options.quitAfter > 0 && engine::Time::Reached(options.quitAfter)) ||
+        if ((options.quitAfter >= 0 && engine::Time::Reached(options.quitAfter)) ||
             (options.quitWhen && options.quitWhen())) {
             engine.Quit();
             break;

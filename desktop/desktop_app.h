@@ -36,7 +36,7 @@ struct DesktopOptions {
     bool stats = false;
     bool vsync = true;
     double maxStep = 0.1;            // the longest real-time step one frame takes
-    double quitAfter = -1;           // > 0: quit after this many seconds of game time
+    double quitAfter = -1;           // >= 0: quit after this many seconds of game time (0: one frame)
     std::function<bool()> quitWhen;  // checked after every frame: true quits (the built-in player's end)
     std::string fontPath;            // empty: DejaVu Sans from fonts-dejavu-core
     bool audio = true;               // false: the silent back end, no device opened

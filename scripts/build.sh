@@ -1,9 +1,33 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds the default (release with debug info) tree.
+#   build.sh        everything: the game, the tests and the benchmarks
+#   build.sh play   the game alone (the program, its libraries, desktop runtime, content, man page)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+purpose="${1:-test}"
+case "$purpose" in
+  play | test) ;;
+  *)
+    echo "build: unknown purpose \"$purpose\" (play or test)" >&2
+    exit 2
+    ;;
+esac
+bash scripts/setup.sh "$purpose"
 preset="${TINTTOWN_PRESET:-default}"
+tree=build
+[ "$preset" = default ] || tree="build-$preset"
+options=()
+targets=()
+if [ "$purpose" = play ]; then
+  # A fresh tree leaves the tests and benchmarks out (their packages may be missing); one set up
+  # for them keeps them, and only the game's targets are built.
+  grep -q '^TINTTOWN_BUILD_TESTS:BOOL=ON' "$tree/CMakeCache.txt" 2>/dev/null ||
+    options=(-DTINTTOWN_BUILD_TESTS=OFF -DTINTTOWN_BUILD_BENCH=OFF)
+  targets=(--target tinttown tinttown_man)
+elif grep -q '^TINTTOWN_BUILD_TESTS:BOOL=OFF' "$tree/CMakeCache.txt" 2>/dev/null; then
+  # A tree set up for playing gets its tests and benchmarks back.
+  options=(-DTINTTOWN_BUILD_TESTS=ON -DTINTTOWN_BUILD_BENCH=ON)
+fi
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   # The same cache as the browser build's: a fresh clone (as CI makes) rebuilds from it, as paths
@@ -14,6 +38,6 @@ if command -v ccache >/dev/null 2>&1; then
   fi
   mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake --preset "$preset" "${launcher[@]}" >/dev/null
+cmake --preset "$preset" "${launcher[@]}" "${options[@]}" >/dev/null
 jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-cmake --build --preset "$preset" -j "$jobs"
+cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"

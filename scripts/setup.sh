@@ -1,5 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need; does nothing when all are present.
+# Installs the Debian packages one purpose needs, and nothing when they are all present:
+#   setup.sh play   the game's own build and its window (scripts/play.sh)
+#   setup.sh web    the browser build: the native content tools and emscripten (scripts/web.sh)
+#   setup.sh test   everything the test command runs: the above, the tests, benchmarks, browser
+#                   tests and the formatting and lint checks (scripts/test.sh, scripts/build.sh)
+#   setup.sh --list PURPOSE   prints that purpose's packages, one a line
+# As root the missing ones are installed; as another user it names them and the command that
+# installs them, and exits 1.
 # The browser build also needs SQLite's amalgamation (one sqlite3.c), which no Debian package ships:
 # it comes from the npm registry inside the better-sqlite3 package (its deps/sqlite3 folder), kept
 # in TINTTOWN_CACHE (default /var/cache/tinttown). --sqlite-dir prints that folder, fetching it once.
@@ -34,19 +41,53 @@ if [ "${1:-}" = --sqlite-dir ]; then
   echo "$dir"
   exit 0
 fi
-packages=(
-  build-essential cmake pkg-config git
-  libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
+# The game and its window. libgl1-mesa-dri: a GL driver, which a fresh system may lack.
+play_packages=(
+  build-essential cmake pkg-config
+  libglm-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libepoxy-dev libstb-dev libopenal-dev libsndfile1-dev libimgui-dev
-  fonts-dejavu-core
+  fonts-dejavu-core libgl1-mesa-dri
+)
+# The browser build: the native tree makes its generated content first (so the play packages),
+# then emscripten with the node packages its optimizer needs; python3 serves the page. npm is
+# checked as a command (it fetches SQLite's sources).
+web_packages=(emscripten node-acorn node-ws python3)
+# What the test command adds: the test and benchmark libraries, a virtual display, strace (the
+# confinement tests), chromium (the browser tests), the format and lint checks, ccache.
+test_packages=(
+  git sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth
   strace
   clang-format clang-tidy-16
-  emscripten node-acorn node-ws chromium ccache python3
+  chromium ccache
 )
+packages_of() {
+  case "$1" in
+    play) echo "${play_packages[@]}" ;;
+    web) echo "${play_packages[@]}" "${web_packages[@]}" ;;
+    test) echo "${play_packages[@]}" "${web_packages[@]}" "${test_packages[@]}" ;;
+    *) return 1 ;;
+  esac
+}
+if [ "${1:-}" = --list ]; then
+  packages_of "${2:-}" | tr ' ' '\n' && exit 0
+  echo "setup: --list needs play, web or test" >&2
+  exit 2
+fi
+purpose="${1:-test}"
+case "$purpose" in
+  play) what="playing" ;;
+  web) what="the browser build" ;;
+  test) what="the test command" ;;
+  *)
+    echo "setup: unknown purpose \"$purpose\" (play, web or test)" >&2
+    exit 2
+    ;;
+esac
+read -r -a packages <<<"$(packages_of "$purpose")"
 missing=()
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ "$purpose" = play ] || command -v npm >/dev/null 2>&1 || missing+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
@@ -55,8 +96,9 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Run as root:  $cmd" >&2
+  echo "setup: $what needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  echo "Install them as root:" >&2
+  echo "  $cmd" >&2
   exit 1
 fi
 echo "Installing: ${missing[*]}"

@@ -3,7 +3,7 @@
 # tests need a display: without one, a virtual X server (Xvfb) is started for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 # The cheapest check first: a badly formatted file fails before the build.
 if command -v clang-format >/dev/null 2>&1; then
   bash scripts/check_format.sh

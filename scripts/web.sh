@@ -4,9 +4,10 @@
 # textures and sounds come from the native build's content generator, made first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh web
 jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+# A fresh native tree for the content alone: the test packages may be missing.
+[ -f build/CMakeCache.txt ] || cmake --preset default -DTINTTOWN_BUILD_TESTS=OFF -DTINTTOWN_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target tinttown_content -j "$jobs" >/dev/null
 # emscripten's optimizer finds Debian's acorn only there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -1,12 +1,18 @@
 #include "game/makeover/purchase_feedback_hook.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "casual_kit/consumables/purchase_feedback.h"
 #include "game/makeover/customizable_object.h"
+#include "game/makeover/facade.h"
+#include "game/makeover/house.h"
 #include "game/makeover/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 
@@ -40,6 +46,43 @@ engine::Vec3 PurchaseFeedbackHook::CentreOf(const CustomizableObject& object) {
     return any ? all.center : object.transform().position();
 }
 
+namespace {
+std::vector<const engine::MeshRenderer*> PiecesOf(const engine::GameObject& g) {
+    std::vector<const engine::MeshRenderer*> pieces;
+    for (const engine::MeshRenderer* r : g.GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->mesh()) pieces.push_back(r);
+    return pieces;
+}
+
+// `world` inside the renderer's (convex) mesh grown by `scale` about `pivot`, by more than a hair.
+bool InsideGrown(const engine::MeshRenderer& r, engine::Vec3 world, engine::Vec3 pivot, float scale) {
+    const engine::Vec3 shrunk = pivot + (world - pivot) / scale;
+    const engine::Vec3 local =
+        engine::Vec3(r.gameObject().transform().worldToLocalMatrix() * engine::Vec4(shrunk, 1.f));
+    return r.mesh()->ConvexContains(local, 0.005f);
+}
+}  // namespace
+
+bool PurchaseFeedbackHook::WouldSwallow(const CustomizableObject& object, const House& house, float scale) {
+    const auto own = PiecesOf(object.gameObject());
+    const engine::Vec3 pivot = object.transform().position();
+    auto inside = [&](engine::Vec3 p, float s) {
+        for (const engine::MeshRenderer* r : own)
+            if (InsideGrown(*r, p, pivot, s)) return true;
+        return false;
+    };
+    for (Facade* f : house.GetFacades())
+        for (int i = 0; f && i < f->ObjectCount(); ++i) {
+            const CustomizableObject* other = f->GetObject(i);
+            if (!other || other == &object) continue;
+            for (const engine::MeshRenderer* r : PiecesOf(other->gameObject())) {
+                const engine::Vec3 c = r->bounds().center;
+                if (inside(c, scale) && !inside(c, 1.f)) return true;
+            }
+        }
+    return false;
+}
+
 void PurchaseFeedbackHook::OnPurchase(CustomizableObject* object, int price) {
     if (!object) return;
     const engine::Vec3 centre = CentreOf(*object);
@@ -54,9 +97,14 @@ void PurchaseFeedbackHook::OnPurchase(CustomizableObject* object, int price) {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no camera to find the object on screen");
         return;
     }
-    // The spawn animation leaves every object at scale 1, which the bounce returns it to.
-    fb->Play(static_cast<float>(price), cam->WorldToScreenPoint(centre), &object->transform(),
-             engine::Vec3(1));
+    // The spawn animation leaves every object at scale 1, which the bounce returns it to; a
+    // house stands at its template's scale 1 too.
+    engine::Transform* bounced = &object->transform();
+    LevelManager* flow = LevelManager::Instance.get();
+    if (House* house = flow ? flow->GetCurrentHouse() : nullptr;
+        house && WouldSwallow(*object, *house, std::max(fb->bounceScale, 1.f)))
+        bounced = &house->transform();
+    fb->Play(static_cast<float>(price), cam->WorldToScreenPoint(centre), bounced, engine::Vec3(1));
 }
 
 void PurchaseFeedbackHook::Reflect(engine::TypeBuilder<PurchaseFeedbackHook>& t) {

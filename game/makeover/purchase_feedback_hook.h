@@ -1,8 +1,10 @@
 // PurchaseFeedbackHook: puts the currency kit's purchase feedback on every purchase of the level
 // flow: the coins fly from the counter to where the bought object stands on screen, the price
 // floats off the counter, the object bounces and, when a sparkle effect is set, it bursts at the
-// object. The level flow's number keeps what the consumables manager sets (the deduction, at
-// once). Holds checked handles only; listens to LevelManager::CustomizationPurchased from Start.
+// object. An object that others sit on (the walls hold the windows and the door) would swallow
+// them as it grows, so the whole house bounces instead. The level flow's number keeps what the consumables
+// manager sets (the deduction, at once). Holds checked handles only; listens to
+// LevelManager::CustomizationPurchased from Start.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
@@ -17,6 +19,7 @@ class Camera;
 class ParticleSystem;
 }  // namespace engine
 class CustomizableObject;
+class House;
 
 class PurchaseFeedbackHook : public engine::Component {
   public:
@@ -27,6 +30,9 @@ class PurchaseFeedbackHook : public engine::Component {
 
     // The centre of the object's visible pieces (its position when it has none), in world space.
     static engine::Vec3 CentreOf(const CustomizableObject& object);
+    // True when scaling `object` by `scale` about its own origin would put the centre of a
+    // piece of another object of `house` inside one of its pieces where it was not at rest.
+    static bool WouldSwallow(const CustomizableObject& object, const House& house, float scale);
     // Shows the feedback of a purchase of `price` on `object`.
     void OnPurchase(CustomizableObject* object, int price);
 

@@ -204,6 +204,10 @@ void Animator::OnEnable() {
     }
 }
 
+void Animator::Start() {
+    Step(0.f);
+}
+
 void Animator::LateUpdate() {
     Step(Time::deltaTime());
 }

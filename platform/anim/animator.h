@@ -48,6 +48,9 @@ class Animator : public Component {
     void Step(float dt);
 
     void OnEnable() override;
+    // Takes the triggers set before the first frame (an object created and animated in one
+    // frame), so that a routine reading the clip in the next frame sees the triggered state.
+    void Start() override;
     void LateUpdate() override;
 
     static void Reflect(TypeBuilder<Animator>& t);

@@ -2,53 +2,31 @@
 
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TINTTOWN_OBJECT_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TINTTOWN_OBJECT_POOL 0
-#endif
-#endif
-#ifndef TINTTOWN_OBJECT_POOL
-#define TINTTOWN_OBJECT_POOL 1
-#endif
+#include "platform/core/size_class_pool.h"
 
 namespace engine {
 
 constinit detail::ObjectSlots detail::objectSlots;
 
 namespace {
-#if TINTTOWN_OBJECT_POOL
-// Size classes 8 bytes apart up to kLargestPooled. A size is a multiple of its type's alignment,
-// so a size that is an odd multiple of 8 never needs 16; every other class has blocks of a
-// multiple of 16 in 16-aligned slabs, and so keeps the global allocator's 16. Each class hands out blocks
-// from its free list, else from the unused end of its current slab, else from a fresh slab; slabs come from
-// the global operator new (so an allocation counter sees each refill) and are kept for reuse, never returned.
-constexpr size_t kGrain = 8;
-constexpr size_t kLargestPooled = 512;
-constexpr size_t kClasses = kLargestPooled / kGrain;
-constexpr size_t kSlabBytes = 64 * 1024;
+// Size classes 8 bytes apart up to 512 bytes in slabs of 64 KB. A size is a multiple of its
+// type's alignment, so a size that is an odd multiple of 8 never needs 16; every other class has
+// blocks of a multiple of 16 in 16-aligned slabs, and so keeps the global allocator's 16. Slabs
+// come from the global operator new, so an allocation counter sees each refill.
+struct ObjectClasses {
+    static constexpr std::size_t kGrain = 8;
+    static constexpr std::size_t kLargest = 512;
+    static constexpr std::size_t kClasses = kLargest / kGrain;
+    static constexpr std::size_t kSlabBytes = 64 * 1024;
+    static std::size_t ClassOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
+    static std::size_t BlockBytes(std::size_t c) { return (c + 1) * kGrain; }
+    static std::size_t BlocksPerSlab(std::size_t c) { return kSlabBytes / BlockBytes(c); }
+    static void* Get(std::size_t bytes) { return ::operator new(bytes); }
+    static void Put(void* p, std::size_t) { ::operator delete(p); }
+};
+// Never destroyed: objects still alive while statics are torn down can still be freed.
+constinit SizeClassPool<ObjectClasses> pool;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-struct SizeClass {
-    FreeBlock* free = nullptr;
-    char* next = nullptr;  // the unused end of the current slab
-    char* end = nullptr;
-};
-struct Pool {
-    SizeClass classes[kClasses];
-};
-Pool& GetPool() {
-    // Never destroyed: objects still alive while statics are torn down can still be freed.
-    static Pool* pool = new Pool;
-    return *pool;
-}
-size_t ClassOf(size_t size) {
-    return size == 0 ? 0 : (size - 1) / kGrain;
-}
-#endif
 // Slots live in fixed pages that never move once made: the table grows a page at a time with
 // no copy, and no second block lives beside the first while it grows. Index i is slot
 // i % kPageSlots of page i / kPageSlots, so a lookup stays two loads.
@@ -109,38 +87,11 @@ ObjectId Allocate(Object* o) {
 }  // namespace
 
 void* Object::operator new(std::size_t size) {
-#if TINTTOWN_OBJECT_POOL
-    if (size <= kLargestPooled) {
-        SizeClass& c = GetPool().classes[ClassOf(size)];
-        if (FreeBlock* b = c.free) {
-            c.free = b->next;
-            return b;
-        }
-        const size_t block = (ClassOf(size) + 1) * kGrain;
-        if (size_t(c.end - c.next) < block) {
-            c.next = static_cast<char*>(::operator new(kSlabBytes));
-            c.end = c.next + kSlabBytes / block * block;
-        }
-        void* p = c.next;
-        c.next += block;
-        return p;
-    }
-#endif
-    return ::operator new(size);
+    return pool.Allocate(size);  // the upstream throws when it has nothing
 }
 
 void Object::operator delete(void* p, std::size_t size) noexcept {
-    if (!p) return;
-#if TINTTOWN_OBJECT_POOL
-    if (size <= kLargestPooled) {
-        SizeClass& c = GetPool().classes[ClassOf(size)];
-        auto* b = static_cast<FreeBlock*>(p);
-        b->next = c.free;
-        c.free = b;
-        return;
-    }
-#endif
-    ::operator delete(p);
+    pool.Free(p, size);
 }
 
 Object::Object() : objectId(Allocate(this)) {}

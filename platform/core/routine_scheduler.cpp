@@ -12,22 +12,27 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/core/size_class_pool.h"
 #include "platform/core/time.h"
 
 namespace engine {
 namespace {
 RoutineScheduler* current = nullptr;
 
-// Coroutine frames by size class of 64 bytes up to 4 KiB; larger ones go to the heap.
-constexpr std::size_t kClassSize = 64;
-constexpr std::size_t kClasses = 64;
-struct FreeNode {
-    FreeNode* next;
+// Coroutine frames by size class of 64 bytes up to 4 KiB, 64 frames a slab; larger ones go to the
+// heap. Slabs are 64-byte aligned so that neighbouring frames share no line by accident.
+struct FrameClasses {
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kLargest = 63 * kGrain;
+    static constexpr std::size_t kClasses = kLargest / kGrain + 1;
+    static constexpr std::align_val_t kAlignment{64};
+    static std::size_t ClassOf(std::size_t n) { return (n + kGrain - 1) / kGrain; }
+    static std::size_t BlockBytes(std::size_t c) { return c * kGrain; }
+    static std::size_t BlocksPerSlab(std::size_t) { return 64; }
+    static void* Get(std::size_t bytes) { return ::operator new(bytes, kAlignment); }
+    static void Put(void* p, std::size_t) { ::operator delete(p, kAlignment); }
 };
-std::array<FreeNode*, kClasses>& FreeLists() {
-    static std::array<FreeNode*, kClasses> lists{};
-    return lists;
-}
+constinit SizeClassPool<FrameClasses> framePool;
 
 }  // namespace
 
@@ -36,36 +41,11 @@ WaitQueues* activeQueues = nullptr;
 }  // namespace detail
 
 void* FrameRoutine::promise_type::operator new(std::size_t size) {
-    std::size_t cls = (size + kClassSize - 1) / kClassSize;
-    if (cls >= kClasses) return ::operator new(size);
-    auto& lists = FreeLists();
-    if (!lists[cls]) {
-        // Carve a 64-byte aligned chunk so that neighbouring frames share no line by accident.
-        constexpr std::size_t kPerChunk = 64;
-        const std::size_t bytes = cls * kClassSize;
-        const std::size_t chunkBytes = bytes * kPerChunk;
-        auto* chunk = static_cast<char*>(::operator new (chunkBytes, std::align_val_t{64}));
-        for (std::size_t i = kPerChunk; i-- > 0;) {
-            auto* n = reinterpret_cast<FreeNode*>(chunk + i * bytes);
-            n->next = lists[cls];
-            lists[cls] = n;
-        }
-    }
-    FreeNode* n = lists[cls];
-    lists[cls] = n->next;
-    return n;
+    return framePool.Allocate(size);
 }
 
 void FrameRoutine::promise_type::operator delete(void* p, std::size_t size) {
-    std::size_t cls = (size + kClassSize - 1) / kClassSize;
-    if (cls >= kClasses) {
-        ::operator delete(p);
-        return;
-    }
-    // Chunks stay with the pool for reuse; the pool lives as long as the program.
-    auto* n = static_cast<FreeNode*>(p);
-    n->next = FreeLists()[cls];
-    FreeLists()[cls] = n;
+    framePool.Free(p, size);
 }
 
 void FrameRoutine::promise_type::unhandled_exception() {

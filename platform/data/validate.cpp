@@ -81,14 +81,17 @@ void RunChecks(const GameObject& root, const std::string& file, ResourceLoader& 
     for (const std::string& line : DataChecks::Run(root, loader)) loader.Report(file + ": " + line);
 }
 
-// One JSON file: read once, told apart by content, then built as what it holds.
-void CheckJson(const std::string& path, ResourceLoader& loader) {
+// One JSON file: read once, told apart by content, then built as what it holds (counted in
+// `checked`).
+void CheckJson(const std::string& path, ResourceLoader& loader, ValidateSummary& checked) {
     const std::string file = path + ".json";
     Json doc;
     if (!loader.ReadJson(path, doc)) return;  // refused or malformed: already reported
     const std::string held = JsonKinds::Classify(doc);
+    const bool scene = held == "template" && path.rfind("Scenes/", 0) == 0;
+    ++(scene ? checked.scenes : held == "template" ? checked.templates : checked.dataAssets);
     if (held == "template") {
-        if (path.rfind("Scenes/", 0) == 0) {
+        if (scene) {
             ObjectTree tree = ObjectFile::Build(doc, file, &loader);
             for (auto& root : tree.roots) RunChecks(*root, file, loader);
         } else if (auto prefab = loader.Load<Prefab>(path); prefab && prefab->root) {
@@ -105,8 +108,24 @@ void CheckJson(const std::string& path, ResourceLoader& loader) {
 
 }  // namespace
 
+std::string ValidateSummary::Text() const {
+    int others = 0;
+    std::string byExtension;
+    for (const auto& [ext, n] : otherFiles) {
+        others += n;
+        byExtension += (byExtension.empty() ? "" : ", ") + ext + " " + std::to_string(n);
+    }
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return count(scenes, "scene", "scenes") + ", " + count(templates, "template", "templates") + ", " +
+           count(dataAssets, "data asset", "data assets") + " and " +
+           count(others, "other file", "other files") + (byExtension.empty() ? "" : " (" + byExtension + ")");
+}
+
 int ValidateResources(const std::filesystem::path& root, std::ostream& out,
-                      const std::vector<std::string>& required) {
+                      const std::vector<std::string>& required, ValidateSummary* checked) {
+    ValidateSummary counts;
     std::vector<std::string> lines;
     {
         std::error_code ec;
@@ -121,9 +140,10 @@ int ValidateResources(const std::filesystem::path& root, std::ostream& out,
         const std::vector<FileKind> kinds = FileKinds::All();
         for (const Entry& e : Walk(root, loader)) {
             if (e.ext == ".json") {
-                CheckJson(e.path, loader);
+                CheckJson(e.path, loader, counts);
                 continue;
             }
+            ++counts.otherFiles[e.ext];
             for (const FileKind& kind : kinds)
                 if (!kind.json &&
                     std::find(kind.extensions.begin(), kind.extensions.end(), e.ext) != kind.extensions.end())
@@ -137,6 +157,7 @@ int ValidateResources(const std::filesystem::path& root, std::ostream& out,
         }
         ResourceLoader::SetCurrent(previous);
     }
+    if (checked) *checked = counts;
     std::set<std::string> seen;
     int problems = 0;
     for (auto& line : lines)

@@ -5,16 +5,26 @@
 // of their components, and prints each problem as one line to out naming the file with its
 // extension (each distinct line once; the log does not echo them meanwhile). The files in
 // required (resource paths of scenes, such as "Scenes/Main") must be there. Returns 1 when there
-// is any problem, 0 when there is none.
+// is any problem, 0 when there is none; `checked`, when given, counts what was read.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+struct ValidateSummary {
+    int scenes = 0;
+    int templates = 0;
+    int dataAssets = 0;
+    std::map<std::string, int> otherFiles;  // by extension, e.g. ".png"
+    // "4 scenes, 62 templates, 301 data assets and 85 other files (.png 70, .wav 15)"
+    std::string Text() const;
+};
+
 int ValidateResources(const std::filesystem::path& root, std::ostream& out,
-                      const std::vector<std::string>& required = {});
+                      const std::vector<std::string>& required = {}, ValidateSummary* checked = nullptr);
 
 }  // namespace engine

@@ -49,4 +49,20 @@ bool Mesh::Validate(std::string& error) const {
     return true;
 }
 
+bool Mesh::ConvexContains(Vec3 local, float margin) const {
+    if (indices.size() < 12 || normals.size() != positions.size()) return false;  // no volume
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+        if (i0 >= positions.size() || i1 >= positions.size() || i2 >= positions.size()) return false;
+        const Vec3 a = positions[i0];
+        Vec3 n = glm::cross(positions[i1] - a, positions[i2] - a);
+        const float len = glm::length(n);
+        if (len < 1e-9f) continue;  // a sliver adds no face
+        n /= len;
+        if (glm::dot(n, normals[i0] + normals[i1] + normals[i2]) < 0) n = -n;
+        if (glm::dot(n, local - a) > -margin) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

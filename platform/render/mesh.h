@@ -41,6 +41,9 @@ class Mesh : public Asset {
     void RecalculateBounds();
     // Bumped by RecalculateBounds so a back end knows to upload again after edits.
     uint32_t revision() const { return rev; }
+    // For a closed convex mesh (the built-in cube, roof, cylinder, sphere): `local` lies behind
+    // every triangle's face by more than `margin`. Faces point the way their vertex normals do.
+    bool ConvexContains(Vec3 local, float margin) const;
     // Sizes agree, indices in range, whole triangles; the problem in `error` otherwise.
     bool Validate(std::string& error) const;
 

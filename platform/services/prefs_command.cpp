@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kUsage = "use: prefs list | get KEY | set KEY int|float|text VALUE | delete KEY";
+constexpr const char* kUsage =
+    "use: prefs list | get KEY | set [--force] KEY int|float|text VALUE | delete KEY";
 
 int Fail(std::ostream& err, int code, const std::string& reason) {
     err << "prefs: " << reason << '\n';
@@ -70,16 +71,18 @@ int List(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& 
 }
 
 int Get(const std::filesystem::path& dataDir, const std::string& key, std::ostream& out, std::ostream& err) {
-    if (!StoreExists(dataDir)) return 1;
+    if (!StoreExists(dataDir))
+        return Fail(err, 1, "no key " + Quoted(key) + " (no store in " + dataDir.string() + " yet)");
     auto store = OpenStore(dataDir, err);
     if (!store) return 1;
     auto entry = store->Find(key);
-    if (!entry) return 1;
+    if (!entry) return Fail(err, 1, "no key " + Quoted(key));
     out << entry->value << '\n';
     return 0;
 }
 
-int Set(const std::filesystem::path& dataDir, const std::vector<std::string>& words, std::ostream& err) {
+int Set(const std::filesystem::path& dataDir, const std::vector<std::string>& words, bool force,
+        std::ostream& err) {
     const std::string& key = words[1];
     const std::string& kind = words[2];
     const std::string& text = words[3];
@@ -99,6 +102,15 @@ int Set(const std::filesystem::path& dataDir, const std::vector<std::string>& wo
     }
     auto store = OpenStore(dataDir, err);
     if (!store) return 1;
+    // The game reads a key of another kind as missing: changing the kind is asked for, not done
+    // by a typo in the kind.
+    if (auto held = store->Find(key); held && !force && PrefStore::KindName(held->kind) != kind) {
+        const std::string heldKind = PrefStore::KindName(held->kind);
+        return Fail(err, 2,
+                    Quoted(key) + " holds " + (heldKind == "int" ? "an " : "a ") + heldKind + " (" +
+                        Quoted(Escaped(held->value)) + "); set --force " + key + " " + kind +
+                        " VALUE changes its kind");
+    }
     if (asInt)
         store->SetInt(key, *asInt);
     else if (asFloat)
@@ -117,11 +129,8 @@ int Delete(const std::filesystem::path& dataDir, const std::string& key, std::os
     return store->Commit() ? 0 : Fail(err, 1, "could not save the deletion of " + Quoted(key));
 }
 
-}  // namespace
-
-int RunPrefsCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& words,
-                    std::ostream& out, std::ostream& err) {
-    if (words.empty()) return Fail(err, 2, std::string("missing command; ") + kUsage);
+int RunPlain(const std::filesystem::path& dataDir, const std::vector<std::string>& words, bool force,
+             std::ostream& out, std::ostream& err) {
     const std::string& verb = words[0];
     const size_t wanted = verb == "list" ? 1 : verb == "get" || verb == "delete" ? 2 : verb == "set" ? 4 : 0;
     if (wanted == 0) return Fail(err, 2, "unknown command " + Quoted(verb) + "; " + kUsage);
@@ -131,8 +140,25 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const std::vector<std:
                         ToText(static_cast<int>(words.size() - 1)) + "; " + kUsage);
     if (verb == "list") return List(dataDir, out, err);
     if (verb == "get") return Get(dataDir, words[1], out, err);
-    if (verb == "set") return Set(dataDir, words, err);
+    if (verb == "set") return Set(dataDir, words, force, err);
     return Delete(dataDir, words[1], err);
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& words,
+                    std::ostream& out, std::ostream& err) {
+    if (words.empty()) return Fail(err, 2, std::string("missing command; ") + kUsage);
+    // set --force KEY KIND VALUE (or --force last) may change the kind a key holds.
+    bool force = false;
+    std::vector<std::string> plain = words;
+    if (plain[0] == "set" && plain.size() == 5) {
+        if (plain[1] == "--force" || plain[4] == "--force") {
+            force = true;
+            plain.erase(plain[1] == "--force" ? plain.begin() + 1 : plain.begin() + 4);
+        }
+    }
+    return RunPlain(dataDir, plain, force, out, err);
 }
 
 }  // namespace engine

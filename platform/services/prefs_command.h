@@ -3,8 +3,10 @@
 //   list                         KEY<TAB>KIND<TAB>VALUE lines sorted by key (in these lines a
 //                                backslash, tab, CR or newline inside a key or value is written
 //                                as \\, \t, \r or \n so that each entry stays on one line)
-//   get KEY                      the value alone; nothing and 1 for a missing key
-//   set KEY int|float|text VALUE validates VALUE for its kind, stores and commits it
+//   get KEY                      the value alone; for a missing key nothing on out, the reason on
+//                                err and 1
+//   set [--force] KEY int|float|text VALUE   validates VALUE for its kind, stores and commits it;
+//                                a key that holds another kind is left alone (2) unless --force
 //   delete KEY                   removes the key and commits; 1 for a missing key
 // Values print as the store holds them (floats in general form, 7 significant digits).
 // Returns 0 on success, 1 for a missing key or a store that cannot be used, 2 for wrong words or a

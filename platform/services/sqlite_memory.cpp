@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/size_class_pool.h"
+
 namespace engine::SqliteMemory {
 namespace {
 
@@ -17,17 +19,13 @@ constexpr std::size_t kLargestSmall = 4096;
 constexpr int kSmallClasses = 8;  // 32, 64, ... 4096
 // Above that, quarter steps (5120, 6144, 7168, 8192, 10240, ... 16384): pages of the cache (a
 // little over 4 KB each, and many) waste a sixth, not the half a power of two would.
-constexpr int kClasses = kSmallClasses + 8;
+constexpr int kSizeClasses = kSmallClasses + 8;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
+std::size_t& SizeOf(void* p) {
+    return *reinterpret_cast<std::size_t*>(static_cast<char*>(p) - kHeader);
+}
 
-std::mutex mutex;  // SQLite may be used from any thread
-FreeBlock* freeLists[kClasses] = {};
-std::size_t pooled = 0;
-
-int ClassOf(std::size_t n) {
+int ClassIndex(std::size_t n) {
     int c = 0;
     if (n <= kLargestSmall) {
         for (std::size_t size = kSmallest; size < n; size <<= 1) ++c;
@@ -48,28 +46,34 @@ std::size_t ClassSize(int c) {
 }
 
 std::size_t Rounded(std::size_t n) {
-    return n <= kLargestPooled ? ClassSize(ClassOf(n)) : (n + 15) & ~std::size_t{15};
+    return n <= kLargestPooled ? ClassSize(ClassIndex(n)) : (n + 15) & ~std::size_t{15};
 }
 
-std::size_t& SizeOf(void* p) {
-    return *reinterpret_cast<std::size_t*>(static_cast<char*>(p) - kHeader);
-}
+// The pool sees whole blocks, header included; each block is its own malloc, so what SQLite
+// holds at most bounds what stays pooled.
+struct BlockClasses {
+    static constexpr std::size_t kClasses = kSizeClasses;
+    static constexpr std::size_t kLargest = kHeader + kLargestPooled;
+    static std::size_t ClassOf(std::size_t n) { return static_cast<std::size_t>(ClassIndex(n - kHeader)); }
+    static std::size_t BlockBytes(std::size_t c) { return kHeader + ClassSize(static_cast<int>(c)); }
+    static std::size_t BlocksPerSlab(std::size_t) { return 1; }
+    static void* Get(std::size_t bytes) { return std::malloc(bytes); }
+    static void Put(void* p, std::size_t) { std::free(p); }
+};
+
+std::mutex mutex;  // SQLite may be used from any thread
+constinit SizeClassPool<BlockClasses> pool;
 
 void* Allocate(int bytes) {
     if (bytes <= 0) return nullptr;
     const std::size_t size = Rounded(static_cast<std::size_t>(bytes));
-    if (size <= kLargestPooled) {
+    void* raw = nullptr;
+    {
         std::lock_guard<std::mutex> lock(mutex);
-        FreeBlock*& head = freeLists[ClassOf(size)];
-        if (FreeBlock* block = head) {
-            head = block->next;
-            --pooled;
-            return block;
-        }
+        raw = pool.Allocate(kHeader + size);
     }
-    char* raw = static_cast<char*>(std::malloc(kHeader + size));
     if (!raw) return nullptr;
-    void* p = raw + kHeader;
+    void* p = static_cast<char*>(raw) + kHeader;
     SizeOf(p) = size;
     return p;
 }
@@ -77,16 +81,8 @@ void* Allocate(int bytes) {
 void Free(void* p) {
     if (!p) return;
     const std::size_t size = SizeOf(p);
-    if (size > kLargestPooled) {
-        std::free(static_cast<char*>(p) - kHeader);
-        return;
-    }
     std::lock_guard<std::mutex> lock(mutex);
-    FreeBlock*& head = freeLists[ClassOf(size)];
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = head;
-    head = block;
-    ++pooled;
+    pool.Free(static_cast<char*>(p) - kHeader, kHeader + size);
 }
 
 void* Reallocate(void* p, int bytes) {
@@ -138,24 +134,12 @@ void Reserve(std::size_t bytes, std::size_t count) {
     const std::size_t size = Rounded(bytes);
     if (!installed || bytes == 0 || size > kLargestPooled) return;
     std::lock_guard<std::mutex> lock(mutex);
-    FreeBlock*& head = freeLists[ClassOf(size)];
-    std::size_t waiting = 0;
-    for (FreeBlock* b = head; b && waiting < count; b = b->next) ++waiting;
-    for (; waiting < count; ++waiting) {
-        char* raw = static_cast<char*>(std::malloc(kHeader + size));
-        if (!raw) return;
-        void* p = raw + kHeader;
-        SizeOf(p) = size;
-        auto* block = static_cast<FreeBlock*>(p);
-        block->next = head;
-        head = block;
-        ++pooled;
-    }
+    pool.Reserve(kHeader + size, count);
 }
 
 std::size_t PooledBlocks() {
     std::lock_guard<std::mutex> lock(mutex);
-    return pooled;
+    return pool.FreeBlocks();
 }
 
 }  // namespace engine::SqliteMemory

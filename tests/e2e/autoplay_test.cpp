@@ -126,8 +126,9 @@ TEST(EndToEnd, ALevelPlaysInTheWindowWithMouseClicks) {
     // The built-in player clicks through SDL's event queue here, as a person's mouse would.
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
     TempDir dir;
-    RunResult run =
-        Tinttown("--autoplay --levels 1 --seed 4 --data-dir " + dir.path.string(), dir.path / "stderr.txt");
+    // A level takes the built-in player about 15 s of game time; the window runs it in real time.
+    RunResult run = Tinttown("--autoplay --levels 1 --seed 4 --data-dir " + dir.path.string(),
+                             dir.path / "stderr.txt", /*deadlineSeconds=*/120);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("level 1 complete"), std::string::npos) << run.out;
     auto prefs = PrefsList(dir.path);

@@ -36,8 +36,10 @@ void Sql(const fs::path& dir, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// The damage is on purpose: a set may change the kind a key holds.
 void Prefs(const fs::path& dir, const std::string& words) {
-    ASSERT_EQ(Tinttown("prefs " + words + " --data-dir " + dir.string()).exitCode, 0) << words;
+    const std::string forced = words.rfind("set ", 0) == 0 ? "set --force " + words.substr(4) : words;
+    ASSERT_EQ(Tinttown("prefs " + forced + " --data-dir " + dir.string()).exitCode, 0) << words;
 }
 
 // A file root may still write to: immutable for the case, writable again afterwards.

@@ -45,9 +45,11 @@ inline void ExpectRefusedAndReported(const TreeDamage& c, double runSeconds) {
     SCOPED_TRACE(c.what);
     Tree t;
     c.damage(t);
-    RunResult v = Tinttown("validate --resources " + t.res.string());
-    EXPECT_EQ(v.exitCode, 1) << v.out;
-    EXPECT_NE(v.out.find(c.validateLine), std::string::npos) << v.out;
+    // Each problem is a line on stderr.
+    RunResult v = Tinttown("validate --resources " + t.res.string(), t.dir.path / "validate.txt");
+    const std::string problems = ReadFile(t.dir.path / "validate.txt");
+    EXPECT_EQ(v.exitCode, 1) << problems;
+    EXPECT_NE(problems.find(c.validateLine), std::string::npos) << problems;
 
     const fs::path err = t.dir.path / "err.txt";
     RunResult r =

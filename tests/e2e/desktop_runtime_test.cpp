@@ -37,7 +37,7 @@ TEST(DesktopRuntime, ModesWithoutAWindowNeverOpenTheWindowLibraries) {
         // LD_DEBUG=files lists every object the loader opens, dlopen included.
         auto r = testsupport::RunProcess("env LD_DEBUG=files LD_DEBUG_OUTPUT=" + files.string() + " " +
                                          TINTTOWN_BIN + " " + mode + " >/dev/null 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << mode;
+        EXPECT_EQ(r.exitCode, 0) << mode << (r.timedOut ? ": killed at the deadline" : "");
         std::string opened;
         for (const auto& e : fs::directory_iterator(dir.path))
             if (e.path().filename().string().rfind("loader.txt", 0) == 0) {
@@ -59,7 +59,7 @@ TEST(DesktopRuntime, ARuntimeThatCannotBeOpenedIsSaidAndNothingIsSaved) {
     const std::string missing = (dir.path / "libtinttown_desktop.so").string();
     auto r = testsupport::RunProcess("env TINTTOWN_DESKTOP_LIBRARY=" + missing + " " + TINTTOWN_BIN +
                                      " --seconds 0.1 --data-dir " + data.string() + " 2>" + err.string());
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 1) << (r.timedOut ? "killed at the deadline" : "");
     const std::string said = ReadAll(err);
     EXPECT_NE(said.find("tinttown: the desktop runtime could not be loaded: " + missing +
                         ": cannot open shared object file"),

@@ -36,9 +36,16 @@ struct RunResult {
     std::string out;
 };
 
-// Runs the program with the given arguments; stdout is captured, stderr goes to a file.
-inline RunResult Tinttown(const std::string& args, const fs::path& errFile = "/dev/null") {
-    auto r = testsupport::RunProcess(std::string(TINTTOWN_BIN) + " " + args + " 2>" + errFile.string());
+// Runs the program with the given arguments; stdout is captured, stderr goes to a file. A run
+// still going at the deadline is killed and fails the test, naming what it waited for.
+inline RunResult Tinttown(const std::string& args, const fs::path& errFile = "/dev/null",
+                          double deadlineSeconds = testsupport::kProcessDeadlineSeconds) {
+    auto r = testsupport::RunProcess(std::string(TINTTOWN_BIN) + " " + args + " 2>" + errFile.string(),
+                                     deadlineSeconds);
+    if (r.timedOut)
+        ADD_FAILURE() << "tinttown " << args << " did not end within " << deadlineSeconds
+                      << " s and was killed; its output so far:\n"
+                      << r.out;
     return {r.exitCode, std::move(r.out)};
 }
 

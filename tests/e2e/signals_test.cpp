@@ -30,10 +30,12 @@ TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
         };
         for (int i = 0; i < 400 && read().find("LevelStarted") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_NE(read().find("LevelStarted"), std::string::npos) << "no level started within 20 s";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(pid, sig);
         int status = 0;
-        waitpid(pid, &status, 0);
+        ASSERT_TRUE(testsupport::WaitForExit(pid, 60, &status))
+            << "the program did not end within 60 s of the signal and was killed";
         ASSERT_TRUE(WIFEXITED(status)) << "the program ended by itself, not by the signal";
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
         const std::string text = read();
@@ -64,6 +66,8 @@ TEST(EndToEndDataDir, ASecondProgramOnTheSameDataDirIsTurnedAway) {
     };
     for (int i = 0; i < 400 && read(log).find("LevelStarted") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(read(log).find("LevelStarted"), std::string::npos)
+        << "the first game started no level within 20 s";
 
     const std::string d = " --data-dir " + dir.path.string();
     RunResult second = Tinttown("--headless --seconds 1" + d, dir.path / "second.txt");
@@ -76,6 +80,7 @@ TEST(EndToEndDataDir, ASecondProgramOnTheSameDataDirIsTurnedAway) {
 
     kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    EXPECT_TRUE(testsupport::WaitForExit(pid, 60, &status))
+        << "the first game did not end within 60 s of SIGTERM and was killed";
     EXPECT_EQ(Tinttown("prefs set K int 1" + d).exitCode, 0) << "free again once the first has gone";
 }

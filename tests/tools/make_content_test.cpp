@@ -31,6 +31,7 @@ RunResult MakeContent(const std::string& args, const fs::path& scratch) {
     const fs::path errFile = scratch / "stderr.txt";
     auto run =
         testsupport::RunProcess(std::string(TINTTOWN_MAKE_CONTENT) + " " + args + " 2>" + errFile.string());
+    EXPECT_FALSE(run.timedOut) << "make_content " << args << " did not end within the deadline";
     RunResult r{run.exitCode, std::move(run.out), {}};
     std::ifstream e(errFile);
     r.err.assign(std::istreambuf_iterator<char>(e), {});

@@ -7,6 +7,7 @@ std::vector<ContentFile> Catalog() {
     AddTextures(files);
     AddSprites(files);
     AddSounds(files);
+    AddAppIcon(files);
     return files;
 }
 

@@ -21,6 +21,8 @@ void AddTextures(std::vector<ContentFile>& files);
 void AddSprites(std::vector<ContentFile>& files);
 // Sound effects and the music loop (Sounds/).
 void AddSounds(std::vector<ContentFile>& files);
+// The program's icon (Icons/Tinttown.png), installed for the desktop file.
+void AddAppIcon(std::vector<ContentFile>& files);
 
 // The surface textures by name ("Brick", "Planks" ...), for the swatch icons.
 std::vector<std::pair<std::string, std::function<Image()>>> SurfaceTextures();

@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/size_class_pool.h"
 
 using namespace engine;
 
@@ -64,9 +65,8 @@ TEST(ObjectPool, MixedSizesOverManySlabsNeverOverlap) {
 }
 
 TEST(ObjectPool, FreedBlockIsReusedBySameSizeClass) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "sanitized builds use the global allocator so freed blocks stay poisoned";
-#endif
+    if (kPoolsStepAside)
+        GTEST_SKIP() << "sanitized builds use the global allocator so freed blocks stay poisoned";
     auto a = std::make_unique<GameObject>("a");
     void* where = a.get();
     a.reset();

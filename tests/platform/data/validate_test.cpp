@@ -23,11 +23,24 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 }  // namespace
 
-TEST(Validate, ASoundTreeHasNoProblem) {
+TEST(Validate, ASoundTreeHasNoProblemAndSaysWhatWasRead) {
     LogCapture quiet;
     std::ostringstream out;
-    EXPECT_EQ(ValidateResources(FixtureRoot(), out), 0);
+    ValidateSummary checked;
+    EXPECT_EQ(ValidateResources(FixtureRoot(), out, {}, &checked), 0);
     EXPECT_EQ(out.str(), "");
+    EXPECT_GT(checked.scenes + checked.templates, 0);
+    EXPECT_GT(checked.dataAssets, 0);
+
+    ScratchRoot root;
+    root.Write("Scenes/S.json", R"({"objects": [{"id": "a"}]})");
+    root.Write("Houses/H.json", R"({"objects": [{"id": "h"}]})");
+    root.Write("Houses/H2.json", R"({"objects": [{"id": "h"}]})");
+    root.Write("Materials/M.json", R"({"type": "TestMaterial", "fields": {"Gloss": 0.5}})");
+    root.Write("Blobs/A.txt", "a");
+    root.Write("Blobs/B.txt", "b");
+    EXPECT_EQ(ValidateResources(root.path(), out, {}, &checked), 0) << out.str();
+    EXPECT_EQ(checked.Text(), "1 scene, 2 templates, 1 data asset and 2 other files (.txt 2)");
 }
 
 TEST(Validate, EachProblemIsOneLine) {

@@ -69,10 +69,22 @@ TEST_F(PrefsCommand, SetGetAndListShowValuesAsTheStoreHoldsThem) {
     EXPECT_EQ(store->GetString("SPOT_0HOUSE"), "3,House_2,0,-1");
 }
 
-TEST_F(PrefsCommand, SetReplacesTheKindAndDeleteRemovesTheKey) {
+TEST_F(PrefsCommand, SetChangesAKindOnlyWhenForcedAndDeleteRemovesTheKey) {
     ASSERT_EQ(Run({"set", "K", "int", "1"}).code, 0);
-    ASSERT_EQ(Run({"set", "K", "text", "one"}).code, 0);
-    EXPECT_EQ(Run({"list"}).out, "K\ttext\tone\n");
+    EXPECT_EQ(Run({"set", "K", "int", "2"}).code, 0);  // the same kind needs nothing more
+    // The game would read another kind as missing: a change of kind is refused unless forced.
+    auto refused = Run({"set", "K", "text", "one"});
+    EXPECT_EQ(refused.code, 2);
+    ExpectOneLineReason(refused);
+    EXPECT_NE(refused.err.find("\"K\" holds an int"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(Run({"list"}).out, "K\tint\t2\n");
+    for (const Words& forced :
+         {Words{"set", "--force", "K", "text", "one"}, Words{"set", "K", "float", "1.5", "--force"}})
+        EXPECT_EQ(Run(forced).code, 0) << forced[1];
+    EXPECT_EQ(Run({"list"}).out, "K\tfloat\t1.5\n");
+    EXPECT_EQ(Run({"set", "--force", "NEW", "text", "x"}).code, 0);  // forcing a new key is harmless
+    ASSERT_EQ(Run({"delete", "NEW"}).code, 0);
     EXPECT_EQ(Run({"delete", "K"}).code, 0);
     EXPECT_EQ(Run({"list"}).out, "");
     auto missing = Run({"delete", "K"});
@@ -80,16 +92,19 @@ TEST_F(PrefsCommand, SetReplacesTheKindAndDeleteRemovesTheKey) {
     ExpectOneLineReason(missing);
 }
 
-TEST_F(PrefsCommand, MissingKeyPrintsNothingAndReturnsOne) {
+TEST_F(PrefsCommand, MissingKeyPrintsNothingOnStdoutSaysSoAndReturnsOne) {
     auto fresh = Run({"get", "CURRENT_LEVEL"});
     EXPECT_EQ(fresh.code, 1);
     EXPECT_EQ(fresh.out, "");
+    ExpectOneLineReason(fresh);
+    EXPECT_EQ(fresh.err, "prefs: no key \"CURRENT_LEVEL\" (no store in " + dir.path().string() + " yet)\n");
     EXPECT_EQ(Run({"list"}).code, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.StoreFile()));  // reading creates no store
     ASSERT_EQ(Run({"set", "OTHER", "int", "1"}).code, 0);
     auto missing = Run({"get", "CURRENT_LEVEL"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "prefs: no key \"CURRENT_LEVEL\"\n");
 }
 
 TEST_F(PrefsCommand, ListKeepsEachEntryOnOneLine) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/size_class_pool.h"
 #include "support/counting_allocator.h"
 
 namespace {
@@ -38,8 +39,10 @@ TEST(SqliteMemory, SmallBlocksComeBackLargeOnesGo) {
         std::memset(p, 0x5a, static_cast<size_t>(c.bytes));
         const size_t before = SqliteMemory::PooledBlocks();
         sqlite3_free(p);
-        EXPECT_EQ(SqliteMemory::PooledBlocks(), before + (c.pooled ? 1 : 0)) << c.bytes;
-        if (!c.pooled) continue;
+        // Under the sanitizers the pool steps aside and keeps nothing.
+        const bool kept = c.pooled && !engine::kPoolsStepAside;
+        EXPECT_EQ(SqliteMemory::PooledBlocks(), before + (kept ? 1 : 0)) << c.bytes;
+        if (!kept) continue;
         void* again = sqlite3_malloc(c.bytes);
         EXPECT_EQ(again, p) << c.bytes;
         sqlite3_free(again);
@@ -109,7 +112,7 @@ TEST(SqliteMemory, ADatabaseRunsOnIt) {
               std::string(496, '0') + "2000");
     sqlite3_finalize(st);
     sqlite3_close(db);
-    EXPECT_GT(SqliteMemory::PooledBlocks(), 0u);
+    EXPECT_EQ(SqliteMemory::PooledBlocks() > 0, !engine::kPoolsStepAside);
 }
 
 }  // namespace
