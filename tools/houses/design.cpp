@@ -135,6 +135,45 @@ std::vector<float> Slots(const Shape& s) {
     return x;
 }
 
+struct Opening {
+    float u0, u1, v0, v1;  // along the face and up
+};
+
+// A slab 0.012 thick in the plane, from -half to half along the face and 0 to height, as
+// strips around its openings.
+void Slab(std::vector<Piece>& out, const std::string& name, bool alongX, float plane, float half,
+          float height, const std::vector<Opening>& open, const std::string& material) {
+    const float t = 0.012f;
+    std::vector<float> cuts{-half, half};
+    for (const Opening& o : open) {
+        cuts.push_back(std::clamp(o.u0, -half, half));
+        cuts.push_back(std::clamp(o.u1, -half, half));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    int n = 0;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const float a = cuts[i], b = cuts[i + 1];
+        if (b - a < 1e-3f) continue;
+        const float mid = (a + b) / 2;
+        std::vector<std::pair<float, float>> holes;
+        for (const Opening& o : open)
+            if (o.u0 < mid && mid < o.u1) holes.push_back({std::max(0.f, o.v0), std::min(height, o.v1)});
+        std::sort(holes.begin(), holes.end());
+        float v = 0;
+        auto emit = [&](float v0, float v1) {
+            if (v1 - v0 < 1e-3f) return;
+            const std::string id = name + std::to_string(n++);
+            out.push_back(alongX ? Box(id, {mid, (v0 + v1) / 2, plane}, {b - a, v1 - v0, t}, material)
+                                 : Box(id, {plane, (v0 + v1) / 2, mid}, {t, v1 - v0, b - a}, material));
+        };
+        for (const auto& [h0, h1] : holes) {
+            if (h0 > v) emit(v, h0);
+            v = std::max(v, h1);
+        }
+        emit(v, height);
+    }
+}
+
 }  // namespace
 
 House Design(int index) {
@@ -168,44 +207,6 @@ House Design(int index) {
     const float wingW = r.Range(1.5f, 2.2f), wingD = D * r.Range(0.7f, 0.95f), wingZ = (D - wingD) / 2;
     const float wingX = -side * (W / 2 + wingW / 2);
     if (s.wing) walls.pieces.push_back(Box("Wing", {wingX, fh / 2, wingZ}, {wingW, fh, wingD}, wallPlain));
-    {
-        const float t = 0.12f, g = 0.03f;
-        auto& sh = walls.shell;
-        sh.push_back(Box("Back", {0, H / 2, D / 2 + g - t / 2}, {W + 2 * g, H, t}, wallPlain));
-        sh.push_back(Box("Left", {-W / 2 - g + t / 2, H / 2, 0}, {t, H, D}, wallPlain));
-        sh.push_back(Box("Right", {W / 2 + g - t / 2, H / 2, 0}, {t, H, D}, wallPlain));
-        const float z = front - g + t / 2;
-        for (int f = 0; f < s.floors; ++f) {
-            const float y0 = fh * float(f);
-            // Openings of this floor: [x0, x1, bottom, top].
-            std::vector<std::array<float, 4>> open;
-            for (size_t i = 0; i < slots.size(); ++i) {
-                const float x = slots[i];
-                if (f == 0 && int(i) == doorSlot)
-                    open.push_back({x - 0.48f, x + 0.48f, 0.f, 1.95f});
-                else
-                    open.push_back({x - s.windowWidth / 2, x + s.windowWidth / 2, y0 + s.sill,
-                                    y0 + s.sill + s.windowHeight});
-            }
-            float x = -W / 2 - g;
-            int k = 0;
-            for (const auto& o : open) {
-                const std::string n = "F" + std::to_string(f) + "_" + std::to_string(k++);
-                sh.push_back(Box("Pier" + n, {(x + o[0]) / 2, y0 + fh / 2, z}, {o[0] - x, fh, t}, wallPlain));
-                if (o[2] > y0 + 0.01f)
-                    sh.push_back(Box("Under" + n, {(o[0] + o[1]) / 2, (y0 + o[2]) / 2, z},
-                                     {o[1] - o[0], o[2] - y0, t}, wallPlain));
-                sh.push_back(Box("Over" + n, {(o[0] + o[1]) / 2, (o[3] + y0 + fh) / 2, z},
-                                 {o[1] - o[0], y0 + fh - o[3], t}, wallPlain));
-                x = o[1];
-            }
-            sh.push_back(Box("PierEnd" + std::to_string(f), {(x + W / 2 + g) / 2, y0 + fh / 2, z},
-                             {W / 2 + g - x, fh, t}, wallPlain));
-        }
-        if (s.wing)
-            sh.push_back(
-                Box("Wing", {wingX, fh / 2, wingZ}, {wingW + 0.06f, fh + 0.02f, wingD + 0.06f}, wallPlain));
-    }
 
     // ---- the roof (and the tower's cap, and the wing's roof), anchored on the walls' top
     Object roof;
@@ -253,13 +254,6 @@ House Design(int index) {
         roof.pieces.push_back(Mesh("WingRoof", "roof", {wingX, fh - H + 0.45f, wingZ},
                                    {wingD + 0.3f, 0.9f, wingW + 0.3f}, roofBase, {0, 90, 0}));
     roof.choices = TextureChoices(r);
-    // The shell carries the roof too, so the spawning house reads as one.
-    {
-        Piece p = mainRoof;
-        p.position += roof.anchor;
-        p.scale *= 1.02f;
-        walls.shell.push_back(p);
-    }
 
     // ---- front door, windows, porch
     Object door;
@@ -517,6 +511,58 @@ House Design(int index) {
     for (int i = 0; i < 2; ++i)
         h.upgrades.push_back(
             {"upgrade" + std::to_string(i + 2), picks[size_t(i)].name, spots[i], picks[size_t(i)].pieces});
+
+    // ---- the shell the walls spawn as: thin slabs just outside the body's faces, open wherever
+    // another object's piece sits on a face, the wing, and a low roof under the real one
+    Object& w = h.objects.front();
+    const std::string plain = w.pieces.front().material;
+    struct Face {
+        const char* name;
+        bool alongX;  // the face runs along x (front and back) or along z (the sides)
+        float plane, sign;
+        float half;  // half its length
+    };
+    const Face faces[] = {{"Front", true, -D / 2, -1, W / 2},
+                          {"Back", true, D / 2, 1, W / 2},
+                          {"Left", false, -W / 2, -1, D / 2},
+                          {"Right", false, W / 2, 1, D / 2}};
+    for (const Face& f : faces) {
+        std::vector<Opening> open;
+        for (const Object& o : h.objects) {
+            if (&o == &w) continue;
+            for (const std::vector<Piece>* list : {&o.pieces, &o.extras})
+                for (const Piece& p : *list) {
+                    std::vector<vec3> c;
+                    Corners(p, o.anchor, c);
+                    vec3 lo(1e9f), hi(-1e9f);
+                    for (const vec3& v : c) lo = glm::min(lo, v), hi = glm::max(hi, v);
+                    const vec3 mid = (lo + hi) * 0.5f;
+                    const float out = f.sign * ((f.alongX ? mid.z : mid.x) - f.plane);
+                    const float along = f.alongX ? mid.x : mid.z;
+                    if (out < -0.05f || out > 0.4f || std::fabs(along) > f.half + 0.05f || mid.y > H)
+                        continue;
+                    open.push_back({(f.alongX ? lo.x : lo.z) - 0.08f, (f.alongX ? hi.x : hi.z) + 0.08f,
+                                    lo.y - 0.08f, hi.y + 0.08f});
+                }
+        }
+        Slab(w.shell, f.name, f.alongX, f.plane + f.sign * 0.007f, f.half + 0.013f, H, open, plain);
+    }
+    for (const Piece& p : w.pieces)
+        if (p.name == "Wing")
+            w.shell.push_back(Box("Wing", p.position, p.scale + vec3(0.026f, 0.013f, 0.026f), plain));
+    for (const Object& o : h.objects)
+        if (o.id == "roof") {
+            // Lower than the real roof, so it never holds a roof piece's middle.
+            Piece p = o.pieces.front();
+            p.position = o.anchor + vec3(0, s.roof == Roof::Flat ? 0.04f : 0.2f * Rh, 0);
+            p.scale.y = s.roof == Roof::Flat ? 0.08f : 0.4f * Rh;
+            // And inside the walls' footprint: as it sweeps up it must not pass over what sits
+            // on the walls' faces (every roof overhangs by less than this).
+            p.scale.x -= 0.52f;
+            p.scale.z -= 0.52f;
+            p.material = plain;
+            w.shell.push_back(p);
+        }
     return h;
 }
 

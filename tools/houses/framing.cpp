@@ -21,7 +21,8 @@ glm::quat Rotation(vec3 euler) {
            glm::angleAxis(r.z, vec3(0, 0, 1));
 }
 
-// Local corners of a primitive's box (the cylinder spans -1 to 1 in y).
+}  // namespace
+
 void Corners(const Piece& p, vec3 origin, std::vector<vec3>& out) {
     const float hy = p.mesh == "cylinder" ? 1.f : 0.5f;
     const glm::quat q = Rotation(p.euler);
@@ -30,6 +31,8 @@ void Corners(const Piece& p, vec3 origin, std::vector<vec3>& out) {
         out.push_back(origin + p.position + q * (c * p.scale));
     }
 }
+
+namespace {
 
 // The least free margin of the framing over every phone; negative when it fails.
 float Slack(const ViewFraming::View& v, const std::vector<vec3>& corners) {

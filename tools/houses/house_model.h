@@ -91,6 +91,8 @@ class Random {
     uint32_t state;
 };
 
+// The corners of a piece's box (a cylinder spans -1 to 1 in y) placed at `origin`.
+void Corners(const Piece& piece, vec3 origin, std::vector<vec3>& out);
 // Builds house `index` (5 and up) from its seed and its style.
 House Design(int index);
 // Computes every object's view so that it frames the object's pieces between the top bar and
