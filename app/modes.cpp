@@ -1,5 +1,8 @@
 #include "app/modes.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -45,11 +48,15 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(
     return bot;
 }
 
-// SIGTERM and SIGINT end a headless run after its frame, through the quit step like a closed
-// window: the quit time is stored and the store committed and closed.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) end a headless run after its frame, through
+// the quit step like a closed window: the quit time is stored and the store committed and closed.
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
+}
+
+extern "C" void OnHangUp(int) {
+    ::kill(::getpid(), SIGTERM);
 }
 
 // --record FILE: the recorder, attached before the scene loads; none when not asked for or the
@@ -101,8 +108,9 @@ class HeadlessStats {
 
 int ReportStop() {
     const int signal = stopSignal;
-    engine::Log::Info(std::string("tinttown: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-                      " after the frame at " + engine::ToText(engine::Time::timeAsDouble()) + " s");
+    const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+    engine::Log::Info(std::string("tinttown: stopped by ") + name + " after the frame at " +
+                      engine::ToText(engine::Time::timeAsDouble()) + " s");
     return 128 + signal;
 }
 
@@ -110,6 +118,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     stopSignal = 0;
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
     GameSession session(o, argv0);
     engine::Engine& eng = session.engine();
     std::unique_ptr<Recorder> recorder;
@@ -178,6 +187,8 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
                   << "  tinttown --headless --seconds 30\n";
         return 1;
     }
+    // The window's runtime turns SIGTERM into a closed window; a closed terminal ends it the same way.
+    std::signal(SIGHUP, OnHangUp);
     GameSession session(o, argv0);
     // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
     // error the recording stays there (a crash leaves it too), so the failure can be replayed.
@@ -273,6 +284,9 @@ bool Locks(const Options& o) {
 }
 
 int Run(const Options& given, const char* argv0) {
+    // A file-size limit (ulimit -f) would end the program at the write past it; the write fails
+    // instead, which the store and the log take as a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A recording is checked whole before anything opens or saves: a refused one changes nothing.
     Options o = given;
     std::unique_ptr<Replayer> replay;
@@ -293,6 +307,10 @@ int Run(const Options& given, const char* argv0) {
             std::cerr << "tinttown: " << lock->why() << "\n";
             return 1;
         }
+        if (!lock->writable())
+            engine::Log::Error("tinttown: the data dir " + DataDir(o.dataDir).string() +
+                               " cannot be written (" + lock->whyReadOnly() +
+                               "); playing with the saves read-only: nothing will be saved");
     }
     switch (o.mode) {
         case Mode::Help:

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <system_error>
@@ -167,6 +169,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& fi
     if (std::filesystem::is_regular_file(file, ec) && !IsNonEmptyFile(file) &&
         !IsNonEmptyFile(WithSuffix(file, "-wal")))
         Log::Info("PrefStore: the store file " + file.string() + " is empty; starting with an empty store");
+    SetAsideDamagedJournal(file);
     std::string message;
     const Verdict verdict = d->Attach(file.string(), kWriting, &rows, message);
     if (verdict == Verdict::Usable) return d;
@@ -251,11 +254,18 @@ PrefDatabase::Verdict PrefDatabase::Attach(const std::string& name, const Mode& 
     }
     db = raw;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyMilliseconds);
+    // Opening at start may wait for a lock a little; a reconnect from a frame's commit may not.
+    busyNow = rows ? busyMilliseconds : 0;
+    sqlite3_busy_timeout(db, busyNow);
+    // Closing checkpoints the journal into the file and deletes it: a file found damaged must be
+    // moved aside as it was, with its journal, so only a usable one is closed that way.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const Verdict verdict = CheckAndLoad(mode, rows, message);
     if (verdict != Verdict::Usable) {
         Detach();
         if (rows) rows->clear();
+    } else if (mode.writing) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
     return verdict;
 }
@@ -405,8 +415,12 @@ bool PrefDatabase::LoadRows(std::vector<Row>& rows, std::string& message) {
     return rc == SQLITE_DONE;
 }
 
-bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, std::string& error) {
+bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, bool waitForLock,
+                         std::string& error) {
     if (!db && Attach(path.string(), kWriting, nullptr, error) != Verdict::Usable) return false;
+    // A frame never waits for another process's lock: a later frame tries again.
+    const int wait = waitForLock ? busyMilliseconds : 0;
+    if (wait != busyNow) sqlite3_busy_timeout(db, busyNow = wait);
     int rc = Step(begin);
     bool ok = rc == SQLITE_DONE;
     if (ok && clearAll) ok = (rc = Step(clear)) == SQLITE_DONE;
@@ -435,7 +449,6 @@ bool PrefDatabase::Write(bool clearAll, const std::vector<Change>& changes, std:
 
 void PrefDatabase::SetBusyTimeout(int milliseconds) {
     busyMilliseconds = milliseconds;
-    if (db) sqlite3_busy_timeout(db, milliseconds);
 }
 
 int PrefDatabase::Step(sqlite3_stmt* stmt) {
@@ -491,6 +504,62 @@ std::filesystem::path PrefDatabase::DamagedName(const std::filesystem::path& fil
          ++n)
         candidate = WithSuffix(base, "-" + ToText(n));
     return candidate;
+}
+
+bool PrefDatabase::IsSoundJournalHeader(std::string_view header) {
+    // The 32-byte header of a SQLite write-ahead log: magic (its last bit says the byte order of
+    // the checksums), format version, page size, then a checksum of the first 24 bytes.
+    if (header.size() < 32) return false;
+    auto word = [&](size_t at) {
+        std::uint32_t w = 0;
+        for (size_t i = 0; i < 4; ++i) w = (w << 8) | static_cast<unsigned char>(header[at + i]);
+        return w;
+    };
+    const std::uint32_t magic = word(0);
+    if ((magic & ~1u) != 0x377f0682u || word(4) != 3007000u) return false;
+    const std::uint32_t pageSize = word(8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    const bool bigEndian = (magic & 1u) != 0;
+    auto checksumWord = [&](size_t at) {
+        const std::uint32_t w = word(at);
+        return bigEndian ? w : __builtin_bswap32(w);
+    };
+    std::uint32_t s0 = 0, s1 = 0;
+    for (size_t at = 0; at < 24; at += 8) {
+        s0 += checksumWord(at) + s1;
+        s1 += checksumWord(at + 4) + s0;
+    }
+    return s0 == word(24) && s1 == word(28);
+}
+
+void PrefDatabase::SetAsideDamagedJournal(const std::filesystem::path& file) {
+    // SQLite takes a journal whose header is not sound for an empty one and deletes it at the next
+    // commit. It may be all that is left of the last commits, so it is kept as damage, beside a
+    // copy of the file it belongs to.
+    const std::filesystem::path journal = WithSuffix(file, "-wal");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(journal, ec) || !IsNonEmptyFile(journal)) return;
+    std::string header(32, '\0');
+    {
+        std::FILE* f = std::fopen(journal.c_str(), "rb");
+        if (!f) return;  // unreadable: SQLite says what it finds
+        header.resize(std::fread(header.data(), 1, header.size(), f));
+        std::fclose(f);
+    }
+    if (IsSoundJournalHeader(header)) return;
+    const std::filesystem::path movedTo = DamagedName(file);
+    if (std::filesystem::exists(file, ec)) std::filesystem::copy_file(file, movedTo, ec);
+    if (!ec) std::filesystem::rename(journal, WithSuffix(movedTo, "-wal"), ec);
+    if (ec) {
+        Log::Error("PrefStore: the journal " + journal.string() +
+                   " is damaged (not a SQLite journal) and could not be set aside (" + ec.message() +
+                   "); reading the store file without it");
+        return;
+    }
+    std::filesystem::rename(WithSuffix(file, "-shm"), WithSuffix(movedTo, "-shm"), ec);
+    Log::Error("PrefStore: the journal " + journal.string() +
+               " is damaged (not a SQLite journal); moved it with a copy of the store file to " +
+               movedTo.string() + "-wal and reading the store file without it");
 }
 
 bool PrefDatabase::MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,

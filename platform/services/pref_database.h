@@ -49,8 +49,9 @@ class PrefDatabase {
     PrefDatabase& operator=(const PrefDatabase&) = delete;
 
     // One transaction: empties the table first when clearAll, then applies the changes; connects
-    // first when not connected. On failure rolls back, sets error and returns false.
-    bool Write(bool clearAll, const std::vector<Change>& changes, std::string& error);
+    // first when not connected. On failure rolls back, sets error and returns false. Another
+    // process's lock fails it at once, unless waitForLock: then it waits up to the busy timeout.
+    bool Write(bool clearAll, const std::vector<Change>& changes, bool waitForLock, std::string& error);
 
     // Blocks until every commit so far is on the disk (and a checkpoint it asked for is done).
     void WaitForDisk();
@@ -82,6 +83,9 @@ class PrefDatabase {
     // After a damaged file: moves it aside and starts a fresh one. Null when it cannot be moved.
     static std::unique_ptr<PrefDatabase> ReplaceDamaged(std::unique_ptr<PrefDatabase> d,
                                                         std::vector<Row>& rows, const std::string& damage);
+    // A journal whose header is not a SQLite journal's is moved aside beside a copy of the file.
+    static void SetAsideDamagedJournal(const std::filesystem::path& file);
+    static bool IsSoundJournalHeader(std::string_view header);
     static bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,
                           std::string& message);
     bool Prepare(std::string& message);
@@ -106,6 +110,7 @@ class PrefDatabase {
     sqlite3_stmt* clear = nullptr;
     std::uint64_t statementsRun = 0;
     int busyMilliseconds;
+    int busyNow = 0;  // the connection's busy timeout now
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
 PrefStore::PrefStore(std::unique_ptr<PrefDatabase> database) : database(std::move(database)) {}
 
 PrefStore::~PrefStore() {
-    if (HasPendingChanges()) Commit();
+    // The last chance to save: this commit waits for another process's lock, as frames do not.
+    if (HasPendingChanges()) Commit(/*waitForLock=*/true);
     if (HasPendingChanges()) {
         Log::Error("PrefStore: " + Changes(PendingChangeCount()) + " could not be saved to " +
                    (database ? database->Path() : unusableFile).string() + " before quitting; they are lost");
@@ -55,6 +56,24 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& data
         Log::Error("PrefStore: cannot create the data dir " + dataDir.string() + " (" + ec.message() + ")");
         return memoryOnly();
     }
+    // Only a regular file is opened: a pipe would block the open for good, and SQLite would make
+    // a new store at the end of a dangling link, outside the data dir. A link to a store is the
+    // player's own setup and is followed.
+    const auto own = std::filesystem::symlink_status(file, ec).type();
+    if (own != std::filesystem::file_type::not_found) {
+        const auto target = std::filesystem::status(file, ec).type();
+        if (target != std::filesystem::file_type::regular) {
+            const std::string what =
+                own == std::filesystem::file_type::symlink
+                    ? (target == std::filesystem::file_type::not_found
+                           ? "is a link to " + std::filesystem::read_symlink(file, ec).string() +
+                                 ", which does not exist"
+                           : "is a link to something that is not a regular file")
+                    : "is not a regular file";
+            Log::Error("PrefStore: " + file.string() + " " + what + "; it is left as it is");
+            return memoryOnly();
+        }
+    }
     std::vector<PrefDatabase::Row> rows;
     auto database = PrefDatabase::Open(file, rows);
     if (!database) return memoryOnly();
@@ -72,12 +91,43 @@ const PrefStore::Value* PrefStore::Lookup(std::string_view key, Kind wanted) con
     auto it = values.find(key);
     if (it == values.end()) return nullptr;
     const auto held = static_cast<Kind>(it->second.index());
-    if (held != wanted) {
-        Log::Error("PrefStore: \"" + std::string(key) + "\" holds a " + KindName(held) + " value, read as " +
-                   KindName(wanted) + "; using the default");
-        return nullptr;
+    if (held == wanted) return &it->second;
+    if (std::optional<Value> number = AsNumber(it->second, wanted)) {
+        // A hand edit or an older build kept the number as another kind: it is that number. Stored
+        // back in the kind it is read as, so that it is said once and not at every read. The store
+        // itself is never const (only handed out as one), so healing it here is sound.
+        Log::Error("PrefStore: \"" + std::string(key) + "\" holds the " + KindName(held) + " value " +
+                   ValueText(it->second) + ", read as " + KindName(wanted) + "; storing it back as a " +
+                   KindName(wanted));
+        auto* self = const_cast<PrefStore*>(this);
+        Value& stored = self->values.find(key)->second;
+        stored = std::move(*number);
+        self->MarkDirty(key);
+        return &stored;
     }
-    return &it->second;
+    Log::Error("PrefStore: \"" + std::string(key) + "\" holds a " + KindName(held) + " value, read as " +
+               KindName(wanted) + "; using the default");
+    return nullptr;
+}
+
+std::optional<PrefStore::Value> PrefStore::AsNumber(const Value& held, Kind wanted) {
+    if (wanted == Kind::Float) {
+        if (auto* i = std::get_if<int>(&held)) return Value(static_cast<float>(*i));
+        if (auto* s = std::get_if<std::string>(&held))
+            if (auto f = ParseFloat(*s); f && std::isfinite(*f)) return Value(*f);
+        return std::nullopt;
+    }
+    if (wanted == Kind::Int) {
+        if (auto* f = std::get_if<float>(&held)) {
+            // Only a whole number in range: 2.5 is no level and no count.
+            if (*f == std::trunc(*f) && *f >= -2147483648.f && *f < 2147483648.f)
+                return Value(static_cast<int>(*f));
+            return std::nullopt;
+        }
+        if (auto* s = std::get_if<std::string>(&held))
+            if (auto i = ParseInt(*s)) return Value(*i);
+    }
+    return std::nullopt;
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
@@ -169,7 +219,7 @@ void PrefStore::DeleteAll() {
     clearAll = true;
 }
 
-bool PrefStore::Commit() {
+bool PrefStore::Commit(bool waitForLock) {
     if (!HasPendingChanges()) return true;
     if (!database) {
         if (!unusableFile.empty()) return false;
@@ -184,7 +234,7 @@ bool PrefStore::Commit() {
         changes.emplace_back(entry->first, it == values.end() ? nullptr : &it->second);
     }
     std::string error;
-    if (!database->Write(clearAll, changes, error)) {
+    if (!database->Write(clearAll, changes, waitForLock, error)) {
         ++failedCommits;
         // Once per outage: a full disk fails every frame until room is made.
         if (!saveFailureReported)

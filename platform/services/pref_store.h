@@ -49,7 +49,9 @@ class PrefStore {
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // A key written with another kind reads as the default, with an error line.
+    // A key written with another kind reads as the default, with an error line; but a number of
+    // another kind (an int read as a float, a float holding a whole number read as an int, a text
+    // that is a number) reads as that number and is stored back in the kind read, said once.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -65,8 +67,10 @@ class PrefStore {
 
     // Writes the pending changes in one transaction; no disk I/O when nothing changed. On failure
     // returns false and keeps the changes pending for the next try; the first failure in a row
-    // logs an error line, and the first success after it an information line.
-    bool Commit();
+    // logs an error line, and the first success after it an information line. A file locked by
+    // another process fails at once (no frame waits for it) unless waitForLock, which waits up to
+    // the busy timeout: the store's last commit, when it is destroyed, does.
+    bool Commit(bool waitForLock = false);
     // Blocks until every commit so far is on the disk, not only in the file: a helper thread
     // flushes the file after commits so that Commit() does not wait for the disk.
     void WaitForDisk();
@@ -81,7 +85,7 @@ class PrefStore {
     std::filesystem::path FilePath() const;  // empty when not persistent
     // SQLite statements run so far; lets tests and benchmarks prove an idle Commit touches nothing.
     std::uint64_t StatementsRun() const;
-    // How long a write waits for another process (the prefs command) that holds the file's lock.
+    // How long a commit that waits for the lock (the last one) waits for another process.
     void SetBusyTimeout(int milliseconds);
 
     static PrefStore* Current();
@@ -106,6 +110,8 @@ class PrefStore {
 
     explicit PrefStore(std::unique_ptr<PrefDatabase> database);
     const Value* Lookup(std::string_view key, Kind wanted) const;
+    // The number `held` is as a `wanted` int or float; none when it is no such number.
+    static std::optional<Value> AsNumber(const Value& held, Kind wanted);
     void Store(std::string_view key, Value&& value);
     void MarkDirty(std::string_view key);
     int PendingChangeCount() const;

@@ -58,10 +58,43 @@ struct ReadOnlyFile {
     bool immutable = false;
 };
 
+// A data dir that cannot be written, files and all; root may still write, so it is made
+// immutable for the case as well, and writable again afterwards.
+struct ReadOnlyDir {
+    explicit ReadOnlyDir(fs::path d) : dir(std::move(d)) {
+        for (auto& f : fs::directory_iterator(dir)) Lock(f.path(), 0444);
+        Lock(dir, 0555);
+    }
+    ~ReadOnlyDir() {
+        for (auto it = locked.rbegin(); it != locked.rend(); ++it) {
+            if (immutable) std::system(("chattr -i '" + it->string() + "'").c_str());
+            ::chmod(it->c_str(), fs::is_directory(*it) ? 0755 : 0644);
+        }
+    }
+    void Lock(const fs::path& p, mode_t mode) {
+        if (!fs::is_regular_file(p) && !fs::is_directory(p)) return;
+        ::chmod(p.c_str(), mode);
+        locked.push_back(p);
+        if (::geteuid() == 0)
+            immutable = std::system(("chattr +i '" + p.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    bool works() const { return ::geteuid() != 0 || immutable; }
+    fs::path dir;
+    std::vector<fs::path> locked;
+    bool immutable = false;
+};
+
 // What becomes of the save: its intact keys stay; or the store file could not be used and stays
 // as it was; or it is set aside as it was and the game starts again; or (an empty file, which
-// holds nothing) the game starts again in it.
-enum class Outcome { KeysKept, FileUntouched, SetAside, Fresh };
+// holds nothing) the game starts again in it; or what lies in the store's place is not a file and
+// stays where it is, with nothing made through it.
+enum class Outcome { KeysKept, FileUntouched, SetAside, Fresh, LeftInPlace };
+
+// How the case runs the program.
+struct Setting {
+    bool readOnlyDir = false;
+    int fileSizeBlocks = 0;  // ulimit -f, when above 0
+};
 
 struct DamageCase {
     const char* name;
@@ -72,6 +105,10 @@ struct DamageCase {
     std::set<std::string> leftAsItWas = {};  // damaged keys the game must not write over
     Outcome outcome = Outcome::KeysKept;
     const char* logLevel = "[error] ";  // of the expected line
+    // Store files ("prefs.sqlite3-wal") the damage left that must be kept aside byte for byte, as
+    // a damaged copy with the same suffix.
+    std::vector<std::string> keptAside = {};
+    Setting setting = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -119,18 +156,33 @@ TEST_P(DamagedSave, StartsCompletesALevelReportsItAndKeepsWhatWasIntact) {
     fs::remove(dir.path / "tinttown.log");
     c.damage(dir.path);
     const fs::path store = dir.path / "prefs.sqlite3";
+    const auto storeType = fs::symlink_status(store).type();
     const std::string fileBefore = fs::is_regular_file(store) ? ReadFile(store) : "";
-    auto damagedState = c.outcome == Outcome::KeysKept ? PrefsList(dir.path) : std::map<std::string, Entry>{};
+    std::map<std::string, std::string> asideBefore;
+    for (auto& name : c.keptAside) asideBefore[name] = ReadFile(dir.path / name);
+    auto damagedState = c.outcome == Outcome::KeysKept && c.keptAside.empty()
+                            ? PrefsList(dir.path)
+                            : std::map<std::string, Entry>{};
     std::unique_ptr<ReadOnlyFile> readOnly;
     if (std::string(c.name) == "ReadOnlyStore") {
         readOnly = std::make_unique<ReadOnlyFile>(store);
         if (!readOnly->works()) GTEST_SKIP() << "cannot make a file read-only for root here";
     }
+    std::unique_ptr<ReadOnlyDir> readOnlyDir;
+    if (c.setting.readOnlyDir) {
+        readOnlyDir = std::make_unique<ReadOnlyDir>(dir.path);
+        if (!readOnlyDir->works()) GTEST_SKIP() << "cannot make a dir read-only for root here";
+    }
 
-    RunResult run =
-        Tinttown("--headless --autoplay --levels 1 --seed 4 --seconds 600 --data-dir " + dir.path.string(),
-                 dir.path / "stderr.txt");
-    const std::string err = ReadFile(dir.path / "stderr.txt");
+    TempDir logs;  // beside the data dir, which may not be writable
+    const std::string limit =
+        c.setting.fileSizeBlocks > 0 ? "ulimit -f " + std::to_string(c.setting.fileSizeBlocks) + " && " : "";
+    auto ran =
+        testsupport::RunProcess(limit + "exec " + std::string(TINTTOWN_BIN) +
+                                " --headless --autoplay --levels 1 --seed 4 --seconds 600 --data-dir " +
+                                dir.path.string() + " 2>" + (logs.path / "stderr.txt").string());
+    RunResult run{ran.exitCode, std::move(ran.out)};
+    const std::string err = ReadFile(logs.path / "stderr.txt");
     EXPECT_EQ(run.exitCode, 0) << run.out << err.substr(0, 3000);
     EXPECT_NE(run.out.find("level " + std::to_string(c.level) + " complete"), std::string::npos) << run.out;
     bool reported = false;
@@ -139,8 +191,27 @@ TEST_P(DamagedSave, StartsCompletesALevelReportsItAndKeepsWhatWasIntact) {
     EXPECT_TRUE(reported) << "no " << c.logLevel << "line with \"" << c.expectedLine << "\":\n"
                           << err.substr(0, 3000);
     readOnly.reset();
+    readOnlyDir.reset();
+
+    for (auto& [name, bytes] : asideBefore) {
+        const std::string suffix = name.substr(std::string("prefs.sqlite3").size());
+        bool kept = false;
+        for (auto& f : fs::directory_iterator(dir.path)) {
+            const std::string n = f.path().filename().string();
+            if (n.rfind("prefs.sqlite3.damaged-", 0) == 0 && n.size() > suffix.size() &&
+                n.substr(n.size() - suffix.size()) == suffix)
+                kept |= ReadFile(f.path()) == bytes;
+        }
+        EXPECT_TRUE(kept) << name << " is not kept aside as it was";
+    }
 
     switch (c.outcome) {
+        case Outcome::LeftInPlace:
+            EXPECT_EQ(fs::symlink_status(store).type(), storeType) << "what lay there was moved or replaced";
+            if (fs::is_symlink(store)) {
+                EXPECT_FALSE(fs::exists(fs::read_symlink(store))) << "a store was made through the link";
+            }
+            return;
         case Outcome::FileUntouched:
             if (fs::is_directory(store))
                 EXPECT_TRUE(fs::exists(store / "inside.txt")) << "the directory was emptied";
@@ -280,7 +351,83 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    Outcome::FileUntouched},
         DamageCase{
-            "ReadOnlyStore", [](const fs::path&) {}, "prefs.sqlite3", 2, {}, {}, Outcome::FileUntouched}),
+            "ReadOnlyStore", [](const fs::path&) {}, "prefs.sqlite3", 2, {}, {}, Outcome::FileUntouched},
+        DamageCase{"ReadOnlyDataDir",
+                   [](const fs::path&) {},
+                   "nothing will be saved",
+                   2,
+                   {},
+                   {},
+                   Outcome::FileUntouched,
+                   "[error] ",
+                   {},
+                   {.readOnlyDir = true}},
+        // A write past the limit fails as on a full disk; the limit is below what the store's
+        // journal index needs, so the store is read without writing.
+        DamageCase{"FileSizeLimit",
+                   [](const fs::path&) {},
+                   "prefs.sqlite3",
+                   2,
+                   {},
+                   {},
+                   Outcome::FileUntouched,
+                   "[error] ",
+                   {},
+                   {.fileSizeBlocks = 16}},
+        DamageCase{"PipeStore",
+                   [](const fs::path& dir) {
+                       fs::remove(dir / "prefs.sqlite3");
+                       ASSERT_EQ(::mkfifo((dir / "prefs.sqlite3").c_str(), 0644), 0);
+                   },
+                   "nothing will be saved",
+                   1,
+                   {},
+                   {},
+                   Outcome::LeftInPlace},
+        DamageCase{"DanglingLinkStore",
+                   [](const fs::path& dir) {
+                       fs::remove(dir / "prefs.sqlite3");
+                       fs::create_symlink(dir / "moved.sqlite3", dir / "prefs.sqlite3");
+                   },
+                   "which does not exist",
+                   1,
+                   {},
+                   {},
+                   Outcome::LeftInPlace},
+        DamageCase{"GarbageJournal",
+                   [](const fs::path& dir) {
+                       std::string bytes;
+                       for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 7919) % 251);
+                       WriteFile(dir / "prefs.sqlite3-wal", bytes);
+                   },
+                   "is damaged (not a SQLite journal)",
+                   2,
+                   {},
+                   {},
+                   Outcome::KeysKept,
+                   "[error] ",
+                   {"prefs.sqlite3-wal"}},
+        // The journal holds a commit the file lacks, as a kill leaves it; then the file is cut short.
+        DamageCase{"TruncatedStoreWithJournal",
+                   [](const fs::path& dir) {
+                       sqlite3* db = nullptr;
+                       ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+                       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                       ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'kept' WHERE key = 'PLAYER_NOTE'",
+                                              nullptr, nullptr, nullptr),
+                                 SQLITE_OK);
+                       sqlite3_close(db);
+                       ASSERT_GT(fs::file_size(dir / "prefs.sqlite3-wal"), 0u);
+                       const std::string bytes = ReadFile(dir / "prefs.sqlite3");
+                       WriteFile(dir / "prefs.sqlite3", bytes.substr(0, bytes.size() / 2));
+                   },
+                   "is damaged",
+                   1,
+                   {},
+                   {},
+                   Outcome::SetAside,
+                   "[error] ",
+                   {"prefs.sqlite3-wal"}}),
     Name);
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The deadline every whole-program run has: a run that hangs is killed with what it started.
+#include "tests/support/run_process.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include "tests/support/run_process.h"
 
 TEST(RunProcess, AHangingRunIsKilledAtItsDeadlineWithItsChildren) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,10 +1,12 @@
-// A headless run stopped by SIGTERM or SIGINT ends like a closed window: the frame finishes, the
-// quit step stores the quit time, the store is committed and closed, and the log says why.
+// A headless run stopped by SIGTERM, SIGINT or SIGHUP (a closed terminal) ends like a closed window: the
+// frame finishes, the quit step stores the quit time, the store is committed and closed, and the log says
+// why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "e2e_support.h"
@@ -12,7 +14,8 @@
 using namespace e2e;
 
 TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
         TempDir dir;
         const std::string log = (dir.path / "err.txt").string();
         pid_t pid = fork();
@@ -39,7 +42,8 @@ TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
         ASSERT_TRUE(WIFEXITED(status)) << "the program ended by itself, not by the signal";
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
         const std::string text = read();
-        EXPECT_NE(text.find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos);
+        const char* name = sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
+        EXPECT_NE(text.find(std::string("stopped by ") + name), std::string::npos);
         EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite3-wal")) << "the store was closed";
         auto prefs = PrefsList(dir.path);
         EXPECT_TRUE(prefs.count("APPLICATION_QUIT_PAUSE_TIME")) << "the quit step ran";

@@ -203,6 +203,7 @@ TEST(PrefStoreValues, KindMismatchReadsTheDefaultWithAnErrorLine) {
     for (const auto& value : written) {
         for (Kind readAs : {Kind::Int, Kind::Float, Kind::Text}) {
             if (static_cast<size_t>(readAs) == value.index()) continue;
+            if (readAs == Kind::Float && value.index() == 0) continue;  // the same number: below
             SCOPED_TRACE(std::string("written ") + PrefStore::KindName(static_cast<Kind>(value.index())) +
                          ", read as " + PrefStore::KindName(readAs));
             auto store = PrefStore::InMemory();
@@ -215,6 +216,44 @@ TEST(PrefStoreValues, KindMismatchReadsTheDefaultWithAnErrorLine) {
             // The value itself is untouched.
             EXPECT_EQ(Get(*store, "KEY", static_cast<Kind>(value.index())), value);
         }
+    }
+}
+
+// A number kept as another kind (a hand edit, an older build) is that number: read as it, said
+// once, and stored back in the kind it is read as. What is no such number reads as the default.
+TEST(PrefStoreValues, ANumberOfAnotherKindReadsAsThatNumberAndIsStoredBackInItsKind) {
+    const struct {
+        PrefStore::Value written;
+        Kind readAs;
+        PrefStore::Value read;  // the default (12345) when it is no number of that kind
+    } cases[] = {
+        {500, Kind::Float, 500.f},
+        {std::string("500"), Kind::Float, 500.f},
+        {std::string("-2.25"), Kind::Float, -2.25f},
+        {2.f, Kind::Int, 2},
+        {std::string("7"), Kind::Int, 7},
+        {2.5f, Kind::Int, 12345},
+        {3e9f, Kind::Int, 12345},
+        {std::string("2.5"), Kind::Int, 12345},
+        {std::string("lots"), Kind::Float, 12345.f},
+        {std::string("inf"), Kind::Float, 12345.f},
+        {5, Kind::Text, std::string("default")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PrefStore::ValueText(c.written) + " read as " + PrefStore::KindName(c.readAs));
+        TempDir dir;
+        auto store = PrefStore::OpenFile(dir.path());
+        Put(*store, "KEY", c.written);
+        ASSERT_TRUE(store->Commit());
+        LogCapture log;
+        const bool converts = c.read.index() != static_cast<size_t>(Kind::Text) &&
+                              !(c.read == PrefStore::Value(12345) || c.read == PrefStore::Value(12345.f));
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(Get(*store, "KEY", c.readAs), c.read);
+        ASSERT_EQ(log.ErrorCount(), converts ? 1 : 3) << "a conversion is said once";
+        EXPECT_NE(log.Lines()[0].text.find("\"KEY\""), std::string::npos) << log.Lines()[0].text;
+        ASSERT_TRUE(store->Commit());
+        const RawRow row = ReadRawRows(dir.StoreFile())["KEY"];
+        EXPECT_EQ(row.kind, PrefStore::KindName(static_cast<Kind>((converts ? c.read : c.written).index())));
     }
 }
 
