@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 #include "platform/core/programmer_error.h"
 #include "platform/core/registry.h"
@@ -38,19 +39,29 @@ void Component::SetEnabled(bool enable) {
 void Component::NotifyAwake() {
     if (awoken) return;
     awoken = true;
+    const HookScope hook(owner);
     Awake();
 }
 
 void Component::NotifyEnabled() {
     if (enableNotified || !isEnabled || !owner || !owner->activeInHierarchy()) return;
     enableNotified = true;
+    const HookScope hook(owner);
     OnEnable();
 }
 
 void Component::NotifyDisabled() {
     if (!enableNotified) return;
     enableNotified = false;
+    const HookScope hook(owner);
     OnDisable();
+}
+
+void Component::NotifyDestroyed() {
+    if (!awoken || destroyNotified) return;
+    destroyNotified = true;
+    const HookScope hook(owner);
+    OnDestroy();
 }
 
 RoutineHandle Component::StartRoutine(FrameRoutine routine) {

@@ -64,9 +64,10 @@ class Component : public Object {
     friend class RoutineScheduler;
 
     // The lifecycle steps, one path each; every one is a no-op when already done.
-    void NotifyAwake();     // Awake, once
-    void NotifyEnabled();   // OnEnable, if enabled, active and not yet notified
-    void NotifyDisabled();  // OnDisable, if OnEnable was notified
+    void NotifyAwake();      // Awake, once
+    void NotifyEnabled();    // OnEnable, if enabled, active and not yet notified
+    void NotifyDisabled();   // OnDisable, if OnEnable was notified
+    void NotifyDestroyed();  // OnDestroy, once, if Awake ran
 
     GameObject* owner = nullptr;
     const TypeInfo* type = nullptr;
@@ -80,6 +81,7 @@ class Component : public Object {
     bool started : 1 = false;
     bool enableNotified : 1 = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyPending : 1 = false;
+    bool destroyNotified : 1 = false;  // OnDestroy ran
 };
 
 }  // namespace engine

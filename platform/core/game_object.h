@@ -131,6 +131,7 @@ class GameObject : public Object {
     int objectLayer = 0;
     bool isActive = true;
     bool pendingDestroy = false;
+    bool destroyWalked = false;  // its destroy hooks have been walked
     Transform* xform = nullptr;
     Scene* ownerScene = nullptr;
     GameObject* parent = nullptr;

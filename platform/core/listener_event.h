@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/connection.h"
+#include "platform/core/hook_scope.h"
 #include "platform/core/object.h"
 #include "platform/core/value.h"
 
@@ -92,6 +93,7 @@ class ListenerEvent {
     }
 
     void Invoke(Args... args) {
+        const EventScope running(this);  // the component holding this event stays while it runs
         // Index loops: a call may add to either list; the new entries wait for the next Invoke.
         size_t np = persistent.size();
         for (size_t i = 0; i < np && i < persistent.size(); ++i) {

@@ -49,6 +49,10 @@ constexpr uint32_t GenerationOf(Slot s) {
 constexpr uint32_t NextFreeOf(Slot s) {
     return uint32_t(s >> 1) & (kMostSlots - 1);
 }
+// A generation rises by two per reuse (one when freed, one when taken). A slot whose object had
+// a generation past this is retired, never handed out again: another reuse would wrap the
+// generation round to one that a handle of its first tenant may still hold.
+constexpr uint32_t kLastGeneration = 0xFFFFFFFFu - 4;
 
 // Never destroyed, and its pages never freed: an object that outlives static destruction still
 // finds its slot.
@@ -86,6 +90,13 @@ ObjectId Allocate(Object* o) {
 }
 }  // namespace
 
+void detail::SetFreeSlotGeneration(uint32_t index, uint32_t generation) {
+    Table& t = GetTable();
+    if (index == 0 || index >= objectSlots.used) return;
+    const Slot s = t.At(index);
+    if ((s & 1) != 0) t.At(index) = FreeSlot(generation, NextFreeOf(s));
+}
+
 void* Object::operator new(std::size_t size) {
     return pool.Allocate(size);  // the upstream throws when it has nothing
 }
@@ -99,6 +110,10 @@ Object::Object(const Object&) : objectId(Allocate(this)) {}
 
 Object::~Object() {
     Table& t = GetTable();
+    if (objectId.generation > kLastGeneration) {
+        t.At(objectId.index) = FreeSlot(0, 0);  // free to every lookup, on no free list
+        return;
+    }
     // Every outstanding handle now reads as none: the slot's generation moves past theirs.
     t.At(objectId.index) = FreeSlot(objectId.generation + 1, t.freeHead);
     t.freeHead = objectId.index;

@@ -28,6 +28,9 @@ struct ObjectSlots {
     uint32_t used = 1;  // slot 0 stays empty: index 0 means none
 };
 extern constinit ObjectSlots objectSlots;
+// Puts the free slot `index` at `generation` (its next object gets one more): tests reach a slot's
+// last generations without billions of create/destroy cycles.
+void SetFreeSlotGeneration(uint32_t index, uint32_t generation);
 }  // namespace detail
 
 class Object {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
+#include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -138,6 +139,7 @@ bool InvokeOperation(Component& target, std::string_view operation, const std::v
                    (type ? type->name : std::string("an unregistered component")));
         return false;
     }
+    const HookScope hook(target.hasOwner() ? &target.gameObject() : nullptr);
     if (!op->call(target, args)) {
         Log::Error("Wrong arguments for " + type->name + "." + std::string(operation));
         return false;

@@ -62,6 +62,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<EventInfo> events;
+    size_t size = 0;  // sizeof the type: the events it declares lie inside it
     // Whether the type (or a base below Component) overrides the per-frame hooks: the scene
     // calls them only for those, so a street of a thousand houses does not visit every mesh.
     bool hasUpdate = true;
@@ -208,6 +209,7 @@ struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
         TypeInfo& info = Registry::Add(name, typeid(T));
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.size = sizeof(T);
         // &T::Update names Component's own member unless T or a base in between declares one.
         info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;

@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/size_class_pool.h"
@@ -202,7 +203,12 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 void RoutineScheduler::Resume(uint32_t index) {
     auto frame = slots[index].frame;
     slots[index].running = true;
-    frame.resume();
+    {
+        // A step is its component's code: its object must not be freed under it.
+        const auto* owner = static_cast<const Component*>(Object::Lookup(owners[index]));
+        const HookScope hook(owner && owner->hasOwner() ? &owner->gameObject() : nullptr);
+        frame.resume();
+    }
     Slot& after = slots[index];  // slots may have grown during the step
     after.running = false;
     if (after.stopRequested || frame.done()) Free(index);

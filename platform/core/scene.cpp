@@ -1,5 +1,7 @@
 #include "platform/core/scene.h"
 
+#include <algorithm>
+
 #include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 #include "platform/core/programmer_error.h"
@@ -19,6 +21,16 @@ void RemapTree(GameObject& g, const IdRemap& remap) {
                 if (f.remap) f.remap(*c, remap);
     }
     for (auto& ch : g.Children()) RemapTree(*ch, remap);
+}
+
+// Whether an Invoke of an event declared by a component at or below g is running.
+bool EventRunningIn(const GameObject& g) {
+    for (const auto& c : g.Components())
+        if (const TypeInfo* t = Registry::TypeOf(*c); t && HookScope::EventRunningWithin(c.get(), t->size))
+            return true;
+    for (const auto& ch : g.Children())
+        if (EventRunningIn(*ch)) return true;
+    return false;
 }
 
 void RegisterTree(Scene& s, GameObject& g) {
@@ -42,7 +54,7 @@ Scene::~Scene() {
     for (size_t i = 0; i < live.size(); ++i)
         if (Component* c = live[i].get()) {
             c->NotifyDisabled();  // created by an earlier OnDestroy
-            if (c->awoken) c->OnDestroy();
+            c->NotifyDestroyed();
         }
     roots.clear();
     if (current == this) current = previous;
@@ -176,6 +188,7 @@ void Scene::RunDestroyHooks(GameObject& g) {
     // Index loops: an OnDestroy may add components or children to this very object. They hear
     // their own end in this walk and go with it.
     g.pendingDestroy = true;
+    g.destroyWalked = true;
     for (size_t i = 0; i < g.components.size(); ++i) {
         Component* c = g.components[i].get();
         if (!c->destroyPending) {  // added by a destroy hook
@@ -183,10 +196,18 @@ void Scene::RunDestroyHooks(GameObject& g) {
             c->StopAllRoutines();
         }
         c->NotifyDisabled();
-        if (c->awoken) c->OnDestroy();
+        c->NotifyDestroyed();
         CancelTimers(c);
     }
-    for (size_t i = 0; i < g.children.size(); ++i) RunDestroyHooks(*g.children[i]);
+    // A child's hook may destroy a sibling at once, which takes it out of this list: each child
+    // is walked once, found again by its flag wherever the list has moved it.
+    for (size_t i = 0; i < g.children.size();) {
+        GameObject* child = g.children[i].get();
+        if (!child->destroyWalked) RunDestroyHooks(*child);
+        i = std::min(i, g.children.size());
+        while (i > 0 && !g.children[i - 1]->destroyWalked) --i;
+        while (i < g.children.size() && g.children[i]->destroyWalked) ++i;
+    }
 }
 
 void Scene::FlushDestroys() {
@@ -198,7 +219,7 @@ void Scene::FlushDestroys() {
             Component* c = r.get();
             if (!c) continue;
             c->NotifyDisabled();
-            if (c->awoken) c->OnDestroy();
+            c->NotifyDestroyed();
             CancelTimers(c);
             GameObject& owner = c->gameObject();
             for (auto it = owner.components.begin(); it != owner.components.end(); ++it)
@@ -241,7 +262,7 @@ void Scene::RemoveFromLive() {
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || object->scene() != this) return;
     if (!TINTTOWN_EXPECT(
-            !HookScope::Running(*object),
+            !HookScope::Running(*object) && !(HookScope::AnyEventRunning() && EventRunningIn(*object)),
             "Scene::DestroyImmediate of '" + object->name() +
                 "' from inside its own hooks; call Scene::Destroy instead, which removes it at the "
                 "end of the frame"))
@@ -355,14 +376,20 @@ void Scene::SendPause(bool paused) {
     WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) {
+            const HookScope hook(c->owner);
+            c->OnApplicationPause(paused);
+        }
 }
 
 void Scene::SendQuit() {
     WalkGuard walk(*this);
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+        if (Component* c = live[i].get(); c && c->isActiveAndEnabled()) {
+            const HookScope hook(c->owner);
+            c->OnApplicationQuit();
+        }
 }
 
 }  // namespace engine

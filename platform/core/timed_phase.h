@@ -14,6 +14,8 @@
 // game's float clock (Time::time()), PreciseTimedPhase the engine's double one.
 #pragma once
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "platform/core/time.h"
@@ -42,13 +44,25 @@ class BasicTimedPhase {
     T duration() const { return length; }
     T end() const { return begin + length; }
 
-    // True until the frame whose time reaches start + duration (never for a duration <= 0).
-    bool Running() const { return Now() < begin + length; }
+    // True until the frame whose time reaches start + duration (never for a duration <= 0). The
+    // clock is a sum of frame steps and the start and duration are rounded to T: a phase of a
+    // whole number of frames ends in the frame that reaches its end, as a timed wait resumes then.
+    bool Running() const { return Now() < begin + length - Slack(); }
     // (now - start) / duration, unclamped; 0 in the frame the phase began.
     T Progress() const { return (Now() - begin) / length; }
     T Clamped() const { return std::clamp(Progress(), T(0), T(1)); }
 
   private:
+    // How far a reached end may read short: a last digit of the end (the clock, the start and the
+    // end each rounded), half a digit of the duration, and the double clock's summing error.
+    T Slack() const {
+        const T end = std::abs(begin + length);
+        const T len = std::abs(length);
+        return 2 * (std::nextafter(end, std::numeric_limits<T>::infinity()) - end) +
+               (std::nextafter(len, std::numeric_limits<T>::infinity()) - len) / 2 +
+               T(Time::kDeadlineTolerance);
+    }
+
     T begin = 0;
     T length = 0;
 };

@@ -1,9 +1,15 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace engine {
+
+uint64_t Mesh::Serial::Next() {
+    static std::atomic<uint64_t> last{0};  // meshes are also made on the loader's thread
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 SubMesh Mesh::SubMeshForSlot(int slot) const {
     if (submeshes.empty()) return SubMesh{0, uint32_t(indices.size())};

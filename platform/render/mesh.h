@@ -41,6 +41,9 @@ class Mesh : public Asset {
     void RecalculateBounds();
     // Bumped by RecalculateBounds so a back end knows to upload again after edits.
     uint32_t revision() const { return rev; }
+    // A number no other mesh has had or will have, copies included: a cache keyed by it never
+    // takes a mesh made where a freed one lay for that one.
+    uint64_t serial() const { return serialNumber.value; }
     // For a closed convex mesh (the built-in cube, roof, cylinder, sphere): `local` lies behind
     // every triangle's face by more than `margin`. Faces point the way their vertex normals do.
     bool ConvexContains(Vec3 local, float margin) const;
@@ -57,8 +60,19 @@ class Mesh : public Asset {
     static const std::vector<std::string>& PrimitiveNames();
 
   private:
+    struct Serial {
+        Serial() : value(Next()) {}
+        Serial(const Serial& /*other*/) : value(Next()) {}
+        Serial& operator=(const Serial& /*other*/) {
+            value = Next();  // other contents: another mesh
+            return *this;
+        }
+        static uint64_t Next();
+        uint64_t value;
+    };
     Bounds box;
     uint32_t rev = 0;
+    Serial serialNumber;
 };
 
 }  // namespace engine

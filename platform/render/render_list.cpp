@@ -126,6 +126,49 @@ struct Walker {
         }
     }
 
+    void AddLight(const Light& light, const Mat4& world) {
+        LightItem l;
+        l.type = light.type;
+        l.position = Vec3(world[3]);
+        l.direction = light.direction();
+        l.color = light.color;
+        l.intensity = light.intensity;
+        l.range = light.range;
+        out.lights.push_back(l);
+        if (!ambientSet && light.type == LightType::Directional) {
+            out.ambient = light.ambient;
+            ambientSet = true;
+        }
+    }
+
+    static void CollectLights(const GameObject& g, std::vector<Ref<Component>>& lights) {
+        for (const auto& c : g.Components())
+            if (KindOf(*c) == Kind::Light) lights.emplace_back(c.get());
+        for (const auto& child : g.Children()) CollectLights(*child, lights);
+    }
+
+    // The world matrix of g below top, built as the walk builds it.
+    static Mat4 WorldBelow(const GameObject& top, const GameObject& g, const Mat4& topWorld) {
+        if (&g == &top || !g.Parent()) return topWorld;
+        return WorldBelow(top, *g.Parent(), topWorld) * LocalMatrix(g.transform());
+    }
+
+    // A group out of view still lists the lights below it, as the walk would have.
+    void AddLightsBelow(const CullGroup& group, const Mat4& groupWorld) {
+        CullGroup::LightsBelow& found = group.lightsBelow;
+        if (found.revision != GameObject::StructureRevision()) {
+            found.lights.clear();
+            CollectLights(group.gameObject(), found.lights);
+            found.revision = GameObject::StructureRevision();
+        }
+        for (const Ref<Component>& r : found.lights) {
+            const Component* c = r.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            AddLight(*static_cast<const Light*>(c),
+                     WorldBelow(group.gameObject(), c->gameObject(), groupWorld));
+        }
+    }
+
     void Visit(const GameObject& g, const Mat4& parentWorld) {
         if (!g.activeSelf()) return;
         const bool visible = Visible(g);
@@ -140,27 +183,17 @@ struct Walker {
             const Component& c = *components[i];
             kinds[i] = KindOf(c);
             if (kinds[i] == Kind::Cull && cull && c.enabled() &&
-                !InView(static_cast<const CullGroup&>(c).localBounds().Transformed(world)))
+                !InView(static_cast<const CullGroup&>(c).localBounds().Transformed(world))) {
+                AddLightsBelow(static_cast<const CullGroup&>(c), world);
                 return;  // nothing below can be seen
+            }
         }
         for (size_t i = 0; i < components.size(); ++i) {
             const auto& c = components[i];
             if (!c->enabled()) continue;
             const Kind kind = i < kKindsKept ? kinds[i] : KindOf(*c);
             if (kind == Kind::Light) {
-                const auto* light = static_cast<const Light*>(c.get());
-                LightItem l;
-                l.type = light->type;
-                l.position = Vec3(world[3]);
-                l.direction = light->direction();
-                l.color = light->color;
-                l.intensity = light->intensity;
-                l.range = light->range;
-                out.lights.push_back(l);
-                if (!ambientSet && light->type == LightType::Directional) {
-                    out.ambient = light->ambient;
-                    ambientSet = true;
-                }
+                AddLight(*static_cast<const Light*>(c.get()), world);
                 continue;
             }
             if (!visible) continue;

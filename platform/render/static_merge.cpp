@@ -224,7 +224,7 @@ StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const Ga
             groupMaterials.push_back(SharedMaterial(material, key));
             groupKeys.push_back(std::move(key));
         }
-        geometry.AddValue(p.mesh);
+        geometry.AddValue(p.mesh->serial());  // never an address: a freed mesh's may come back
         geometry.AddValue(p.mesh->revision());
         geometry.Add(&p.matrix, sizeof p.matrix);
         geometry.AddValue(p.group);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/hook_scope.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -44,6 +45,7 @@ bool Execute(GameObject* target, F fn) {
     for (auto& h : handlers) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        HookScope hook(&c->gameObject());
         fn(*dynamic_cast<I*>(c));
         any = true;
     }

@@ -1,8 +1,13 @@
 // The scene's bookkeeping while hooks change the scene: destroy hooks that add to the dying
-// object, and objects destroyed at once from another object's frame hook.
+// object, objects destroyed at once from another object's frame hook, and siblings destroyed at
+// once from a destroy hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -135,5 +140,59 @@ TEST(DestroyImmediateInAFrameHook, EveryOtherComponentRunsThatHookOnce) {
             e.RunFrame();
             for (auto& s : survivors) EXPECT_EQ(s->calls[int(Hook::Update)], 2) << s->gameObject().name();
         }
+    }
+}
+
+namespace {
+// Records its own hooks by name; on its own OnDestroy it may destroy a sibling at once.
+class SiblingKiller : public Component {
+  public:
+    std::vector<std::string>* heard = nullptr;
+    GameObject* victim = nullptr;
+    void OnDisable() override { heard->push_back(gameObject().name() + ".OnDisable"); }
+    void OnDestroy() override {
+        heard->push_back(gameObject().name() + ".OnDestroy");
+        if (GameObject* v = std::exchange(victim, nullptr)) gameObject().scene()->DestroyImmediate(v);
+    }
+};
+}  // namespace
+
+TEST(DestroyWalk, EachHookRunsOnceWhenAChildDestroysASiblingAtOnce) {
+    // A parent with children k0, k1, k2; one child's OnDestroy destroys another child at once.
+    struct Case {
+        int killer, victim;
+        bool immediate;  // the parent goes by DestroyImmediate, else at the end of the frame
+    };
+    for (Case c :
+         {Case{1, 0, true}, Case{1, 0, false}, Case{1, 2, true}, Case{0, 2, false}, Case{2, 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "k" << c.killer << " destroys k" << c.victim
+                                          << (c.immediate ? " at once" : " at the end of the frame"));
+        std::vector<std::string> heard;
+        Engine e;
+        GameObject* parent = e.scene().CreateObject("parent");
+        SiblingKiller* kids[3];
+        for (int i = 0; i < 3; ++i) {
+            kids[i] = e.scene()
+                          .CreateObject("k" + std::to_string(i), &parent->transform())
+                          ->AddComponent<SiblingKiller>();
+            kids[i]->heard = &heard;
+        }
+        kids[c.killer]->victim = &kids[c.victim]->gameObject();
+        e.RunFrame();
+        Ref<GameObject> gone(parent);
+        if (c.immediate) {
+            e.scene().DestroyImmediate(parent);
+        } else {
+            Scene::Destroy(parent);
+            e.RunFrame();
+        }
+        EXPECT_FALSE(gone);
+        for (int i = 0; i < 3; ++i)
+            for (const char* hook : {".OnDisable", ".OnDestroy"}) {
+                const std::string name = "k" + std::to_string(i) + hook;
+                EXPECT_EQ(std::count(heard.begin(), heard.end(), name), 1) << name;
+            }
+        EXPECT_EQ(heard.size(), 6u);
+        EXPECT_EQ(e.scene().ComponentCount(), 0u);
     }
 }

@@ -119,3 +119,35 @@ TEST_P(ObjectTableOrder, ManyObjectsOverPagesKeepTheirHandlesInAnyDestroyOrder) 
 
 INSTANTIATE_TEST_SUITE_P(Orders, ObjectTableOrder,
                          ::testing::Values(Order::Forward, Order::Backward, Order::Interleaved));
+
+TEST(ObjectTable, ASlotNearItsLastGenerationIsRetiredBeforeItWraps) {
+    // A slot reused without end (an object made and destroyed each frame for days) must never
+    // come round to a generation that a handle of its first tenant still holds.
+    auto first = std::make_unique<Component>();
+    const ObjectId firstId = first->id();
+    Ref<Component> oldest(first.get());
+    first.reset();
+    // As if the slot had been reused some two billion times since: a few more reach the top.
+    detail::SetFreeSlotGeneration(firstId.index, 0xFFFFFFF8u);
+    std::vector<Ref<Component>> stale;
+    std::vector<ObjectId> seen;
+    // Enough reuses for a wrapped generation to climb back to the first tenant's.
+    const uint32_t cycles = firstId.generation / 2 + 8;
+    for (uint32_t cycle = 0; cycle < cycles; ++cycle) {
+        SCOPED_TRACE(cycle);
+        auto tenant = std::make_unique<Component>();
+        const ObjectId id = tenant->id();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << "an id handed out twice";
+        seen.push_back(id);
+        ASSERT_FALSE(oldest) << "the first tenant's handle reads the one of generation " << id.generation;
+        for (const auto& s : stale) EXPECT_FALSE(s);
+        stale.emplace_back(tenant.get());
+        tenant.reset();
+    }
+    EXPECT_NE(seen.back().index, firstId.index) << "the worn slot is out of use";
+    for (const ObjectId& id : seen) {
+        if (id.index == firstId.index) {
+            EXPECT_GT(id.generation, 0xFFFFFFF8u) << "a generation that wrapped";
+        }
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 using namespace engine;
 
@@ -98,6 +99,133 @@ TEST(ProgrammerError, AnImmediateDestroyFromTheObjectsOwnHooksIsRefusedAndADefer
         } else {
             EXPECT_EQ(cap.ErrorCount(), 0);
             EXPECT_FALSE(kept) << "removed at the end of the frame";
+        }
+    }
+}
+
+namespace {
+enum class When {
+    Awake,
+    OnEnable,
+    OnDisable,
+    OnDestroy,
+    Pause,
+    Quit,
+    RoutineStep,
+    OwnListener,
+    BoundOperation
+};
+
+// Destroys its own object (or its parent) at once from the chosen hook, listener or routine
+// step, then writes to itself: freed memory there is what the sanitizer build catches.
+class Doomed : public Component {
+  public:
+    static inline When when = When::Awake;
+    static inline bool parent = false;
+    ListenerEvent<> poked;
+    bool after = false;
+    void Awake() override { Act(When::Awake); }
+    void OnEnable() override { Act(When::OnEnable); }
+    void OnDisable() override { Act(When::OnDisable); }
+    void OnDestroy() override { Act(When::OnDestroy); }
+    void OnApplicationPause(bool) override { Act(When::Pause); }
+    void OnApplicationQuit() override { Act(When::Quit); }
+    void Boom() { Act(When::BoundOperation); }
+    void Act(When w) {
+        if (w != when || after) return;
+        gameObject().scene()->DestroyImmediate(parent ? gameObject().Parent() : &gameObject());
+        after = true;
+    }
+    static void Reflect(TypeBuilder<Doomed>& t) {
+        t.Operation("Boom", &Doomed::Boom).Event("poked", &Doomed::poked);
+    }
+};
+TINTTOWN_COMPONENT(Doomed);
+
+FrameRoutine StepThenDestroy(Doomed* d) {
+    co_await NextFrame{};
+    d->Act(When::RoutineStep);
+    co_await NextFrame{};
+}
+}  // namespace
+
+TEST(ProgrammerError, AnImmediateDestroyFromAnyHookListenerOrRoutineStepOfTheObjectIsRefused) {
+    struct Case {
+        const char* name;
+        When when;
+        bool parent;
+        // Makes the component's chosen code run (its object made and frame-started before).
+        std::function<void(Engine&, GameObject& house, Doomed*& d)> run;
+    };
+    auto add = [](Engine&, GameObject& house, Doomed*& d) { d = house.AddComponent<Doomed>(); };
+    const std::vector<Case> cases = {
+        {"from Awake", When::Awake, false, add},
+        {"from OnEnable", When::OnEnable, false, add},
+        {"from OnDisable", When::OnDisable, false,
+         [](Engine&, GameObject& house, Doomed*&) { house.SetActive(false); }},
+        {"of the parent from a child's OnDestroy", When::OnDestroy, true,
+         [](Engine& e, GameObject&, Doomed*& d) {
+             Scene::Destroy(&d->gameObject());
+             e.RunFrame();
+         }},
+        {"from OnApplicationPause", When::Pause, false,
+         [](Engine& e, GameObject&, Doomed*&) { e.scene().SendPause(true); }},
+        {"from OnApplicationQuit", When::Quit, false,
+         [](Engine& e, GameObject&, Doomed*&) { e.scene().SendQuit(); }},
+        {"from a step of its routine", When::RoutineStep, false,
+         [](Engine& e, GameObject&, Doomed*& d) {
+             d->StartRoutine(StepThenDestroy(d));
+             e.RunFrame();
+         }},
+        {"from a listener of its own event", When::OwnListener, false,
+         [](Engine&, GameObject&, Doomed*& d) {
+             Doomed* self = d;
+             d->poked.AddListener([self] {
+                 self->Act(When::OwnListener);
+                 self->poked.AddListener([] {});  // the event goes on being used
+             });
+             d->poked.Invoke();
+         }},
+        {"from an operation bound to another object's event", When::BoundOperation, false,
+         [](Engine& e, GameObject&, Doomed*& d) {
+             auto* button = e.scene().CreateObject("button")->AddComponent<Doomed>();
+             button->poked.AddPersistentCall({Ref<Component>(d), "Boom", {}});
+             button->poked.Invoke();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doomed::when = When::Awake;
+        Doomed::parent = c.parent;
+        Engine e;
+        GameObject* house = e.scene().CreateObject("house");
+        Doomed* d = nullptr;
+        const bool addedByRun = c.when == When::Awake || c.when == When::OnEnable;
+        Doomed::when = c.when;
+        if (!addedByRun) {
+            Doomed::when = When::Awake;  // nothing acts while it is made
+            Doomed::parent = false;
+            GameObject* holder = c.parent ? e.scene().CreateObject("door", &house->transform()) : house;
+            d = holder->AddComponent<Doomed>();
+            d->after = true;
+            e.RunFrame();
+            d->after = false;
+            Doomed::when = c.when;
+            Doomed::parent = c.parent;
+        }
+        Ref<GameObject> kept(house);
+        LogCapture cap;
+        c.run(e, *house, d);
+        EXPECT_EQ(
+            cap.Count("Programmer error: Scene::DestroyImmediate of 'house' from inside its own hooks; call "
+                      "Scene::Destroy instead, which removes it at the end of the frame"),
+            1);
+        EXPECT_EQ(cap.ErrorCount(), 1);
+        EXPECT_TRUE(kept) << "refused: the object stays";
+        Doomed::when = When::Awake;       // the engine's teardown destroys nothing at once
+        if (c.when != When::OnDestroy) {  // there the child itself goes, as it was asked to
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->after) << "its code ran on after the refused call";
         }
     }
 }

@@ -111,3 +111,33 @@ TEST_F(TimedPhaseTest, SteppingAPhaseAllocatesNothing) {
     EXPECT_EQ(t.steps.size(), 64u);
 #endif
 }
+
+TEST(TimedPhaseEnd, APhaseOfWholeFramesEndsInTheFrameItsDurationIsReached) {
+    // Phases of 1..60 frames at 60 Hz begun at each of 90 frames: each makes exactly its
+    // number of steps and is over in the frame after the last, as a timed wait resumes then.
+    constexpr int kStarts = 90, kLongest = 60;
+    constexpr double kFrame = 1.0 / 60.0;
+    Engine engine;
+    engine.RunFrames(7, kFrame);  // the clock does not start from zero
+    std::vector<TimedPhase> coarse;
+    std::vector<PreciseTimedPhase> precise;
+    std::vector<int> began, frames;
+    int lateOrEarly[2] = {0, 0};
+    for (int f = 0; f <= kStarts + kLongest; ++f) {
+        for (size_t i = 0; i < began.size(); ++i) {
+            const bool running = f < began[i] + frames[i];
+            lateOrEarly[0] += coarse[i].Running() != running;
+            lateOrEarly[1] += precise[i].Running() != running;
+        }
+        if (f < kStarts)
+            for (int n = 1; n <= kLongest; ++n) {
+                coarse.push_back(TimedPhase::Begin(float(n * kFrame)));
+                precise.push_back(PreciseTimedPhase::Begin(n * kFrame));
+                began.push_back(f);
+                frames.push_back(n);
+            }
+        engine.RunFrame(kFrame);
+    }
+    EXPECT_EQ(lateOrEarly[0], 0) << "frames where a TimedPhase ran on or stopped early";
+    EXPECT_EQ(lateOrEarly[1], 0) << "frames where a PreciseTimedPhase ran on or stopped early";
+}

@@ -2,6 +2,8 @@
 // inactive objects, disabled renderers and culled layers are left out.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/render/cull_group.h"
 #include "platform/render/render_backend.h"
@@ -226,9 +228,49 @@ TEST_F(RenderListTest, ACullGroupOutOfViewSkipsItsWholeSubtree) {
         Cube("a", {0, 0, 0}, brick)->transform().SetParent(&lot->transform(), /*worldPositionStays=*/false);
         GameObject* inner = engine.scene().CreateObject("Inner", &lot->transform());
         Cube("b", {1, 0, 0}, wood)->transform().SetParent(&inner->transform(), /*worldPositionStays=*/false);
+        GameObject* lamp = engine.scene().CreateObject("Lamp", &inner->transform());
+        lamp->transform().localPosition = Vec3(0, 2, 0);
+        lamp->AddComponent<Light>()->type = LightType::Point;
         RenderFrame f;
         BuildRenderFrame(engine.scene(), cam, f);
         EXPECT_EQ(f.draws.size(), c.draws) << c.what;
+        // Lights are not drawn: one below a group out of view still lights what is in view.
+        ASSERT_EQ(f.lights.size(), 1u) << c.what;
+        EXPECT_NEAR(glm::distance(f.lights[0].position, c.at + Vec3(0, 2, 0)), 0.f, 1e-5f) << c.what;
         engine.scene().DestroyImmediate(lot);
     }
+}
+
+TEST_F(RenderListTest, TheLightsBelowAGroupOutOfViewFollowTheSceneAsItChanges) {
+    auto* cam = engine.scene().CreateObject("Cam")->AddComponent<Camera>();
+    GameObject* lot = engine.scene().CreateObject("Lot");
+    lot->transform().localPosition = Vec3(0, 0, -20);  // behind the camera
+    lot->AddComponent<CullGroup>()->size = Vec3(4, 4, 4);
+    GameObject* first = engine.scene().CreateObject("First", &lot->transform());
+    first->AddComponent<Light>()->type = LightType::Point;
+    RenderFrame f;
+    auto lights = [&] {
+        BuildRenderFrame(engine.scene(), cam, f);
+        std::vector<float> xs;
+        for (const LightItem& l : f.lights) xs.push_back(l.position.x);
+        return xs;
+    };
+    EXPECT_EQ(lights(), std::vector<float>{0.f});
+    first->transform().localPosition = Vec3(3, 0, 0);  // moved: where it is now
+    EXPECT_EQ(lights(), std::vector<float>{3.f});
+    GameObject* second = engine.scene().CreateObject("Second", &lot->transform());
+    second->transform().localPosition = Vec3(-1, 0, 0);
+    auto* secondLight = second->AddComponent<Light>();
+    EXPECT_EQ(lights(), (std::vector<float>{3.f, -1.f}));  // added after the group was first passed
+    secondLight->SetEnabled(false);
+    EXPECT_EQ(lights(), std::vector<float>{3.f});
+    secondLight->SetEnabled(true);
+    first->SetActive(false);
+    EXPECT_EQ(lights(), std::vector<float>{-1.f});
+    engine.scene().DestroyImmediate(second);
+    EXPECT_TRUE(lights().empty());
+    first->SetActive(true);
+    GameObject* copy = engine.scene().Instantiate(*lot);  // a copy's group finds its own lights
+    copy->transform().localPosition = Vec3(100, 0, -20);
+    EXPECT_EQ(lights(), (std::vector<float>{3.f, 103.f}));
 }

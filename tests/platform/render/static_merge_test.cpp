@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
 #include "platform/core/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -126,6 +130,61 @@ TEST_F(StaticMergeTest, CopiesOfOneLayoutShareTheirMeshAndEqualLooksTheirMateria
     GameObject* d = House("D", {120, 0, 0});
     EXPECT_NE(MergeStaticPieces(*d, {}, "Barn").merged->GetComponent<MeshRenderer>()->sharedMesh(),
               ma->sharedMesh());
+}
+
+namespace {
+// Hands every mesh the same block, as an allocator may once the mesh there was freed.
+template <class T>
+struct SameBlock {
+    using value_type = T;
+    SameBlock() = default;
+    template <class U>
+    SameBlock(const SameBlock<U>& /*other*/) {}
+    T* allocate(size_t n) {
+        alignas(std::max_align_t) static unsigned char block[4096];
+        EXPECT_LE(n * sizeof(T), sizeof block);
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* /*p*/, size_t /*n*/) {}
+    template <class U>
+    bool operator==(const SameBlock<U>& /*other*/) const {
+        return true;
+    }
+};
+
+std::shared_ptr<Mesh> Triangle(float height) {
+    auto m = std::allocate_shared<Mesh>(SameBlock<Mesh>{});
+    m->positions = {{0, 0, 0}, {1, 0, 0}, {0, height, 0}};
+    m->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    m->uvs = {{0, 0}, {1, 0}, {0, 1}};
+    m->indices = {0, 1, 2};
+    m->RecalculateBounds();
+    return m;
+}
+}  // namespace
+
+TEST_F(StaticMergeTest, AMeshMadeWhereAFreedOneLayIsNotTakenForIt) {
+    auto lot = [&](const char* name, float height) {
+        GameObject* root = engine.scene().CreateObject(name);
+        std::shared_ptr<Mesh> mesh = Triangle(height);
+        for (float x : {0.f, 2.f}) {
+            GameObject* g = Piece("Piece", root, {x, 0, 0}, {1, 1, 1}, "cube", red);
+            g->GetComponent<MeshRenderer>()->SetMesh(mesh);
+        }
+        return root;
+    };
+    GameObject* first = lot("First", 1.f);
+    const Mesh* firstMerged =
+        MergeStaticPieces(*first, {}, "Lot").merged->GetComponent<MeshRenderer>()->mesh();
+    // The first lot's pieces are gone with its triangle; a taller one is made in the same place.
+    GameObject* second = lot("Second", 5.f);
+    const Mesh* secondMerged =
+        MergeStaticPieces(*second, {}, "Lot").merged->GetComponent<MeshRenderer>()->mesh();
+    ASSERT_NE(secondMerged, nullptr);
+    EXPECT_NE(secondMerged, firstMerged);
+    float tallest = 0;
+    for (const Vec3& p : secondMerged->positions) tallest = std::max(tallest, p.y);
+    EXPECT_FLOAT_EQ(tallest, 5.f);
 }
 
 TEST_F(StaticMergeTest, NothingChangesWithoutTwoPlainPiecesOrOutsideAScene) {
