@@ -1,6 +1,7 @@
 // Scene and template files as the game reads them: the bytes become a scene file, loaded into a
 // fresh scene through the scene loader (creation hooks included), and a template file, loaded
-// through the resource loader and instantiated into that scene; then the first frames run. The resource root
+// asynchronously through the resource loader (its walk over the file's references to load them
+// ahead included) and instantiated into that scene; then the first frames run. The resource root
 // is a copy of the game's resources, so that asset references in the input find real assets, and the game's
 // and kits' libraries are linked, so that every real component type is registered.
 #include <algorithm>
@@ -79,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::Scene& scene = world->eng->NewScene();
     engine::SceneLoader::Load("Scenes/Fuzz", scene, loader);
-    if (auto prefab = loader.Load<engine::Prefab>("Templates/" + name); prefab && prefab->root)
+    auto request = loader.LoadAsync<engine::Prefab>("Templates/" + name);
+    // Handed over in the frame after the request (the game's fixed-step mode): run frames.
+    for (int frame = 0; frame < 100 && !request->isDone() && loader.PendingCount() > 0; ++frame)
+        world->eng->RunFrame();
+    if (auto prefab = std::dynamic_pointer_cast<engine::Prefab>(request->asset()); prefab && prefab->root)
         scene.Instantiate(*prefab->root);
     // The first frames, as after the game's start scene: every Start, then Update and the
     // hand-over of the loads they asked for.

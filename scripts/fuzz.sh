@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) in their own
-# build dir and runs each for a bounded time. Run by hand; not part of the normal build or CI.
+# build dir and runs each for a bounded time.
 #
 #   scripts/fuzz.sh [seconds per target] [target...]      e.g. scripts/fuzz.sh 300 fuzz_spot_record
 #
 # Environment: FUZZ_SECONDS (default 60), FUZZ_JOBS (parallel jobs per target, default 1, at most
-# 2), FUZZ_BUILD_DIR (default build-fuzz), FUZZ_BUILD_JOBS (compile jobs, default 4).
+# 2), FUZZ_BUILD_DIR (default build-fuzz), FUZZ_BUILD_JOBS (compile jobs, default TINTTOWN_JOBS or 4).
+# The test command runs every target for 10 s, so that none stops building or running unnoticed.
 # Every target starts from its seed corpus in fuzz/corpus/<target>/ (the inputs it finds are added
 # there only with FUZZ_KEEP_CORPUS=1; otherwise they go to a scratch dir); new crash, leak and
 # timeout inputs are kept in fuzz/crashes/<target>/. Exit 1 when any target found something.
@@ -27,10 +28,19 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # The build script's cache (see scripts/build.sh): a fresh clone rebuilds from it.
+  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$root" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
+  if [ "$(id -u)" -ne 0 ] && [ -z "${TINTTOWN_CACHE:-}" ] && [ ! -w "${CCACHE_DIR%/*}" ]; then
+    CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tinttown/ccache"
+  fi
+  mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
   -DTINTTOWN_BUILD_FUZZ=ON -DTINTTOWN_BUILD_TESTS=OFF -DTINTTOWN_BUILD_BENCH=OFF \
   -DTINTTOWN_BUILD_DESKTOP=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
+cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-${TINTTOWN_JOBS:-4}}" --target "${targets[@]}"
 
 # Scratch files (store files, scene files) on a RAM disk when there is one: the store syncs every
 # commit. Each target gets its own scratch dir, removed after its run.

@@ -100,6 +100,10 @@ HEAD
   echo "| Program | Line |"
   echo "|---|---|"
   printf '%s' "$others"
-} >"$out"
+  # The browser build's figures come from scripts/web_perf.sh, which rewrites only its own
+  # section: kept as it stands.
+  [ -f "$out" ] && grep -q "^## In the browser" "$out" && echo && sed -n '/^## In the browser/,$p' "$out"
+} >"$out.new"
+mv "$out.new" "$out"
 echo "wrote $out" >&2
 exit $status

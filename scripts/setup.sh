@@ -51,16 +51,19 @@ play_packages=(
 # The browser build: the native tree makes its generated content first (so the play packages),
 # then emscripten with the node packages its optimizer needs; python3 serves the page. npm is
 # checked as a command (it fetches SQLite's sources).
-web_packages=(emscripten node-acorn node-ws python3)
+# fonttools (pyftsubset) cuts the fonts to the game's glyphs, pngquant puts the PNGs on a palette
+# and vorbis-tools (oggenc) compresses the music, for the page's download.
+web_packages=(emscripten node-acorn node-ws python3 fonttools pngquant vorbis-tools)
 # What the test command adds: the test and benchmark libraries, a virtual display, strace (the
-# confinement tests), chromium (the browser tests), the format and lint checks, ccache.
+# confinement tests), chromium (the browser tests), the format and lint checks, ccache, clang (the
+# fuzz targets, with libFuzzer).
 test_packages=(
   git sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   strace
   clang-format clang-tidy-16
-  chromium ccache
+  chromium ccache clang
 )
 packages_of() {
   case "$1" in

@@ -32,6 +32,10 @@ ctest --preset "$preset" -j "$jobs" --timeout 600
 if [ "$preset" = default ]; then
   bash scripts/web_test.sh
 fi
+# Every fuzz target builds (with clang, in build-fuzz/) and runs for 10 s from its seed corpus.
+if [ "$preset" = default ]; then
+  bash scripts/fuzz.sh 10
+fi
 # clang-tidy runs when the setup script could install it (as root); the tests' result stands first.
 if command -v clang-tidy-16 >/dev/null 2>&1 || command -v clang-tidy >/dev/null 2>&1; then
   tidy_dir=build

@@ -18,9 +18,10 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
   mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTINTTOWN_WEB_RESOURCES="$PWD/build/resources" -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
+# Built for size: the page downloads on a phone's network.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTINTTOWN_WEB_RESOURCES="$PWD/build/resources" -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
 cmake --build build-web -j "$jobs"
 [ "${1:-}" = --build-only ] && exit 0
 port="${TINTTOWN_WEB_PORT:-8080}"
 echo "Tinttown in the browser: open http://127.0.0.1:$port/tinttown.html (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web >/dev/null
+exec python3 scripts/web_serve.py build-web/web "$port" >/dev/null

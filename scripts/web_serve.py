@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser build on 127.0.0.1 as a web host would: a file with a gzipped twin beside it
-(NAME.gz, made by the build) goes out compressed to a browser that accepts gzip, the page and the
-service worker are never cached stale, and the build's files carry their types (.wasm as
+(NAME.gz, made by the build) goes out compressed to a browser that accepts gzip, every file is checked
+with the server before a cached copy is used (an unchanged one is answered 304), and the build's files carry their types (.wasm as
 application/wasm, so the browser compiles it while it downloads).
 
 Usage: web_serve.py DIR [PORT]   (PORT 0 picks a free one; the chosen port is printed)
@@ -23,6 +23,9 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Kept-alive connections: each new one costs the page a round trip.
+    protocol_version = 'HTTP/1.1'
+
     def log_message(self, *args):
         pass
 
@@ -40,6 +43,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.send_error(404, 'not found')
         name = os.path.basename(path)
         ext = os.path.splitext(name)[1]
+        # Unchanged since the browser's copy (the service worker fills its cache from that copy).
+        stamp = self.date_time_string(int(os.path.getmtime(path)))
+        if self.headers.get('If-Modified-Since') == stamp:
+            self.send_response(304)
+            self.send_header('Last-Modified', stamp)
+            self.end_headers()
+            return
         sent = path
         gzipped = os.path.isfile(path + '.gz') and 'gzip' in self.headers.get('Accept-Encoding', '')
         if gzipped:
@@ -56,6 +66,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header('Content-Encoding', 'gzip')
         self.send_header('Vary', 'Accept-Encoding')
         self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Last-Modified', stamp)
         self.end_headers()
         if with_body:
             self.wfile.write(body)

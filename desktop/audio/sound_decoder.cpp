@@ -1,13 +1,18 @@
 #include "desktop/audio/sound_decoder.h"
 
-// The browser build has no libsndfile: there every clip is one the engine decoded (WAV).
+// The browser build has no libsndfile: there Ogg Vorbis clips (the music) are decoded with
+// stb_vorbis, compiled into the page.
 #if __has_include(<sndfile.h>)
 #include <sndfile.h>
 #define TINTTOWN_HAS_SNDFILE 1
+#elif __has_include(<stb_vorbis.h>)
+#include <stb_vorbis.h>
+#define TINTTOWN_HAS_STB_VORBIS 1
 #endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/audio/audio_clip.h"
@@ -82,7 +87,31 @@ bool DecodeWithSndfile(const std::vector<uint8_t>& bytes, Pcm16& out, std::strin
         if (why) *why = "empty sound file";
         return false;
     }
-#ifndef TINTTOWN_HAS_SNDFILE
+#if defined(TINTTOWN_HAS_STB_VORBIS)
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &decoded);
+    if (frames < 0 || channels < 1 || rate < 1 || !decoded) {
+        free(decoded);
+        if (why) *why = "cannot decode sound: not an Ogg Vorbis file this build reads";
+        return false;
+    }
+    out.rate = rate;
+    out.channels = channels == 2 ? 2 : 1;
+    out.samples.resize(size_t(frames) * size_t(out.channels));
+    for (size_t f = 0; f < size_t(frames); ++f) {
+        const short* in = decoded + f * size_t(channels);
+        if (channels <= 2) {
+            for (int c = 0; c < channels; ++c) out.samples[f * size_t(channels) + size_t(c)] = in[c];
+        } else {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c) sum += in[c];
+            out.samples[f] = int16_t(sum / channels);
+        }
+    }
+    free(decoded);
+    return true;
+#elif !defined(TINTTOWN_HAS_SNDFILE)
     out = {};
     if (why) *why = "this build decodes WAV sounds only";
     return false;

@@ -1,5 +1,10 @@
 #include "platform/data/asset_worker.h"
 
+#include <string>
+#include <system_error>
+
+#include "platform/core/log.h"
+
 namespace engine {
 
 AssetWorker::~AssetWorker() {
@@ -20,21 +25,39 @@ void AssetWorker::Stop() {
 
 uint64_t AssetWorker::Submit(Work work) {
     uint64_t ticket;
+    bool here = false;
     {
         std::lock_guard lock(mutex);
         if (stopping) return 0;
         ticket = ++lastTicket;
 #ifdef TINTTOWN_NO_THREADS
-        // A build without threads (the browser's) does the work at once; its step still waits
-        // for the main thread's next take, as it would with the worker.
-        MainStep step = work();
-        if (step) finished.emplace_back(ticket, std::move(step));
-        finishedThrough = ticket;
-        return ticket;
+        here = true;
 #else
-        queue.emplace_back(ticket, std::move(work));
-        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        if (!thread.joinable() && !noThread) {
+            try {
+                thread = std::thread([this] { Run(); });
+            } catch (const std::system_error& e) {
+                noThread = true;
+                Log::Info(
+                    std::string("Resources load on the main thread: the loader's thread cannot start (") +
+                    e.what() + ")");
+            }
+        }
+        here = noThread;
+        if (!here) queue.emplace_back(ticket, std::move(work));
 #endif
+    }
+    if (here) {
+        // Without a thread (the browser's build, or none to be had) the work is done at once; its
+        // step still waits for the main thread's next take, as it would with the worker.
+        MainStep step = work();
+        {
+            std::lock_guard lock(mutex);
+            if (step) finished.emplace_back(ticket, std::move(step));
+            finishedThrough = ticket;
+        }
+        finishes.notify_all();
+        return ticket;
     }
     wake.notify_one();
     return ticket;

@@ -13,9 +13,13 @@ namespace engine {
 
 class JsonDocument : public Asset {
   public:
+    // Deeper than any of the game's files, shallow enough for every recursive walk of the tree.
+    static constexpr int kMostJsonDepth = 256;
+
     Json json;
 
-    // Parses bytes; on failure returns false with "malformed JSON at line L, column C: why".
+    // Parses bytes; on failure returns false with "malformed JSON at line L, column C: why", or
+    // "JSON nested deeper than 256 levels at line L, column C".
     static bool Parse(const std::vector<uint8_t>& bytes, Json& out, std::string& error);
 };
 

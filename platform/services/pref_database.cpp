@@ -141,10 +141,22 @@ const PrefDatabase::Mode PrefDatabase::kReadingFileAlone{SQLITE_OPEN_READONLY | 
                                                          false};
 
 int PrefDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    // Called from inside SQLite's commit: nothing here may throw (the thread started at open).
     auto* d = static_cast<PrefDatabase*>(self);
-    if (!d->diskSync) d->diskSync = std::make_unique<PrefDiskSync>(d->path);
-    d->diskSync->Wanted(pages >= PrefDiskSync::kCheckpointPages);
+    if (d->diskSync) d->diskSync->Wanted(pages >= PrefDiskSync::kCheckpointPages);
     return SQLITE_OK;
+}
+
+bool PrefDatabase::StartDiskSync() {
+    if (diskSync) return true;
+    try {
+        diskSync = std::make_unique<PrefDiskSync>(path);
+        return true;
+    } catch (const std::system_error& e) {
+        Log::Info(std::string("PrefStore: no thread for the disk's flushes (") + e.what() +
+                  "); each commit flushes to the disk itself");
+        return false;
+    }
 }
 
 void PrefDatabase::WaitForDisk() {
@@ -329,18 +341,18 @@ PrefDatabase::Verdict PrefDatabase::CheckAndLoad(const Mode& mode, std::vector<R
 #ifdef TINTTOWN_NO_THREADS
     // No thread to hand the disk's flushes to (the browser's file system keeps them in memory
     // until it is copied out anyway): SQLite flushes in the commit and checkpoints by itself.
-    const char* synchronous = "PRAGMA synchronous=FULL";
+    const bool flushInCommit = true;
 #else
-    const char* synchronous = "PRAGMA synchronous=NORMAL";
+    // So too when the system will not start one more thread.
+    const bool flushInCommit = mode.writing && !StartDiskSync();
 #endif
+    const char* synchronous = flushInCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if (mode.writing &&
         ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Exec(synchronous)) != SQLITE_OK ||
          (rc = Exec("PRAGMA secure_delete=OFF")) != SQLITE_OK))
         return failed(rc);
-#ifndef TINTTOWN_NO_THREADS
     // Replaces SQLite's own checkpointing after commits, which would wait for the disk here.
-    if (mode.writing) sqlite3_wal_hook(db, &PrefDatabase::OnWalCommit, this);
-#endif
+    if (mode.writing && !flushInCommit) sqlite3_wal_hook(db, &PrefDatabase::OnWalCommit, this);
     if (mode.writing) ReserveCacheForGrowth();
     return Verdict::Usable;
 }

@@ -98,6 +98,8 @@ class PrefDatabase {
 
     // The helper thread that waits for the disk. Main thread: Wanted() after each commit.
     std::unique_ptr<PrefDiskSync> diskSync;
+    // Starts the flush thread once; false (with a line) when no thread can be started.
+    bool StartDiskSync();
     static int OnWalCommit(void* self, sqlite3*, const char*, int pages);
 
     sqlite3* db = nullptr;

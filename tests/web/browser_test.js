@@ -5,7 +5,12 @@
 //   3. ?autoplay=1&levels=1 lets the built-in player finish a level ("LevelComplete" in the console);
 //   4. a reload resumes on the next level: the saved level number came back from IndexedDB;
 //   5. a damaged store file in IndexedDB is moved aside with an error line and the game starts fresh;
-//   6. hiding the page pauses the game: the quit time is stored and reaches IndexedDB.
+//   6. hiding the page pauses the game: the quit time is stored and reaches IndexedDB;
+//   7. on an emulated phone (390x844 at a pixel ratio of 3, touch, a 4x slower CPU, 9 Mbit/s with
+//      150 ms round trips) from a cold start: the first frame's time and the bytes downloaded are
+//      reported (the bytes must stay under 1.5 MB), with a screenshot beside SCREENSHOT.png;
+//   8. frames per second at pixel ratios 1, 2 and 3 in the paint view and the street, reported;
+//   9. the manifest and the service worker are there, and with the server gone a reload plays a level.
 // On the way: the audio context starts on the first touch (the autoplay rule is on) and stops
 // while the page is hidden; the browser killed 200 ms after a purchase keeps it (and how long
 // after a purchase it is still lost is reported); a second tab refuses to play until asked, and
@@ -29,6 +34,7 @@ if (!siteDir || !shotPath || !fs.existsSync(path.join(siteDir, 'tinttown.html'))
 const levelTimeout = Number(process.env.TINTTOWN_WEB_LEVEL_TIMEOUT || 600) * 1000;
 const children = [];
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-chromium-'));
+const profiles = [profile];
 
 function fail(message) {
   console.error('FAIL: ' + message);
@@ -46,10 +52,12 @@ async function finish(code) {
   }))), 15000, 'exit of the browser and the server').catch((e) => console.error('note: ' + e.message));
   // Helper processes of the browser may still write into it; a profile left in /tmp must not
   // turn the verdict.
-  try {
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
-  } catch (e) {
-    console.error('note: could not remove ' + profile + ': ' + e.code);
+  for (const dir of profiles) {
+    try {
+      fs.rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
+    } catch (e) {
+      console.error('note: could not remove ' + dir + ': ' + e.code);
+    }
   }
   process.exit(code);
 }
@@ -59,6 +67,7 @@ function waitForLine(stream, re, what) {
   return new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('no ' + what + ' within 30 s')), 30000);
+    stream.once('close', () => { clearTimeout(timer); reject(new Error('no ' + what + ': the program ended first')); });
     stream.on('data', (chunk) => {
       text += chunk.toString();
       const m = text.match(re);
@@ -77,12 +86,12 @@ async function startServer() {
 }
 
 // The browser obeys the autoplay rule of a phone: sound only after a gesture.
-async function startBrowser(dir = profile) {
+async function startBrowser(dir = profile, flags = []) {
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', '--user-data-dir=' + dir, '--window-size=540,960',
     '--no-first-run', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    '--autoplay-policy=document-user-activation-required', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--autoplay-policy=document-user-activation-required', ...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   children.push(browser);
   const m = await waitForLine(browser.stderr, /DevTools listening on (ws:\S+)/, 'DevTools address');
   return { process: browser, ws: m[1] };
@@ -472,6 +481,96 @@ async function main() {
   if (!stored) fail('hiding the page did not store ' + kQuitTimeKey + ' in IndexedDB within 2 s');
   await page.evaluate(setHidden(false));
   console.log('hiding the page stored the quit time');
+
+  // 7. A phone from a cold start: its own browser profile, so nothing is cached.
+  profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-phone-')));
+  const phoneBrowser = await startBrowser(profiles[profiles.length - 1]);
+  const phone = await Page.open(phoneBrowser.ws);
+  const phoneMetrics = (ratio) => ({ width: 390, height: 844, deviceScaleFactor: ratio, mobile: true });
+  await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(3));
+  await phone.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await phone.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await phone.send('Network.enable');
+  await phone.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await phone.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+  const received = new Map();
+  phone.listeners.push((m) => {
+    if (m.method === 'Network.responseReceived') received.set(m.params.requestId, { url: m.params.response.url, bytes: 0 });
+    if (m.method === 'Network.loadingFinished' && received.has(m.params.requestId))
+      received.get(m.params.requestId).bytes = m.params.encodedDataLength;
+  });
+  from = await phone.navigate(url);
+  const phoneFirst = await phone.waitFor(/First frame drawn after (\d+) ms/, 120000, from);
+  await phone.waitFor(/LogEvent LevelStarted: 1\b/, 120000, from);
+  await sleep(5000);  // what loads after the first frame, and the house risen
+  let total = 0;
+  const parts = [];
+  for (const r of received.values()) {
+    total += r.bytes;
+    parts.push(r.url.replace(/^.*\//, '') + ' ' + (r.bytes / 1024).toFixed(0) + ' KB');
+  }
+  // Where the time went: when each file had arrived and when main() began.
+  const timeline = await phone.evaluate(`(() => {
+    const out = performance.getEntriesByType('resource').filter((e) => /tinttown\\.(js|wasm|data)$/.test(e.name))
+      .map((e) => e.name.replace(/^.*\\//, '') + ' ' + Math.round(e.responseEnd));
+    if (Module.tinttownMainAt) out.push('main() ' + Math.round(Module.tinttownMainAt));
+    return out.join(', ');
+  })()`);
+  const phoneFacts = await phone.evaluate(kCanvasFacts);
+  const phoneShot = await phone.send('Page.captureScreenshot', { format: 'png' });
+  const phoneShotPath = shotPath.replace(/(\.png)?$/, '-phone.png');
+  fs.writeFileSync(phoneShotPath, Buffer.from(phoneShot.data, 'base64'));
+  console.log('phone: first frame after ' + phoneFirst[1] + ' ms; ' + (total / 1024).toFixed(0) + ' KB downloaded (' +
+              parts.join(', ') + '); arrived: ' + timeline + ' ms; canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
+  if (total > 1.5 * 1024 * 1024) fail('the page downloads ' + (total / 1024).toFixed(0) + ' KB, over 1.5 MB');
+  if (phoneFacts.width !== 780) fail('at a pixel ratio of 3 the drawing buffer is ' + phoneFacts.width + ' wide, not capped at 2 (780)');
+
+  // 8. Frames per second by pixel ratio, in the paint view and the street (software GL, no throttle).
+  await phone.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await phone.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const kFps = `new Promise((resolve) => {
+    let n = 0; const t0 = performance.now();
+    const step = () => { ++n; if (performance.now() - t0 < 3000) requestAnimationFrame(step); else resolve(n * 1000 / (performance.now() - t0)); };
+    requestAnimationFrame(step);
+  })`;
+  const rows = [];
+  for (const [view, query] of [['paint view', ''], ['street', '?city=1']]) {
+    for (const [ratio, cap] of [[1, 2], [2, 2], [3, 2], [3, 3]]) {
+      await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(ratio));
+      from = await phone.navigate(url + (query ? query + '&' : '?') + 'pixelRatio=' + cap);
+      await phone.waitFor(/First frame drawn after/, 60000, from);
+      await sleep(4000);
+      const fps = await phone.evaluate(kFps);
+      const buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
+      rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + fps.toFixed(1) + ' fps');
+    }
+  }
+  console.log('frames per second:\n  ' + rows.join('\n  '));
+
+  // 9. Installable and offline: the manifest with its icons, a service worker in charge, and a
+  // level played with the server gone.
+  const manifest = await page.evaluate(`fetch('manifest.webmanifest').then((r) => r.json())`);
+  const sizes = (manifest.icons || []).map((i) => i.sizes).join(' ');
+  if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !/192x192/.test(sizes) || !/512x512/.test(sizes))
+    fail('the manifest is not one of an installable portrait game: ' + JSON.stringify(manifest));
+  await page.until('navigator.serviceWorker.controller !== null', 20000, 'service worker in charge of the page');
+  // A browser without WebGL 2 says so on the page.
+  profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-nogl-')));
+  const noGl = await startBrowser(profiles[profiles.length - 1], ['--disable-webgl']);
+  const plain = await Page.open(noGl.ws);
+  await plain.navigate(url);
+  const said = await plain.until(`(() => { const s = document.getElementById('status');
+    return s && s.offsetHeight > 0 && /cannot start in this browser: this browser offers no WebGL 2/.test(s.textContent) && s.textContent; })()`,
+    60000, 'readable message about the missing WebGL 2 on the page');
+  console.log('without WebGL 2 the page says: ' + said);
+  await killBrowser(noGl);
+  const server = children[0];
+  await withDeadline(new Promise((resolve) => { server.once('exit', resolve); server.kill('SIGKILL'); }), 10000, 'the server to stop');
+  from = await page.navigate(url + '?autoplay=1&levels=1');
+  await page.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+  await page.waitFor(/LogEvent LevelComplete: 1\b/, levelTimeout, from);
+  console.log('with the server gone the page started from its service worker and played level 1');
   finish(0);
 }
 

@@ -176,3 +176,50 @@ TEST(BrokenFiles, TheLoadGoesOnPastABadFieldComponentAndObject) {
     EXPECT_EQ(a->Children()[0]->GetComponent<TestKnob>()->door.get(), door);
     EXPECT_EQ(e.scene().Find("NoId"), nullptr);
 }
+
+TEST(BrokenFiles, DataNestedDeeperThanAnyFileNeedsIsRefusedOnEveryPathThatReadsIt) {
+    // 60,000 levels: more than any walk of the loaded tree could recurse through on a thread.
+    constexpr int kLevels = 60000;
+    const std::string deep = R"({"type": "TestMaterial", "fields": {"Gloss": )" + std::string(kLevels, '[') +
+                             std::string(kLevels, ']') + "}}";
+    // The line and column of the first bracket past the bound.
+    const std::string line = "Materials/Deep.json: JSON nested deeper than 256 levels at line 1, column 300";
+    enum class Path { Direct, DirectAsync, ThroughATemplate, ThroughATemplateAsync, ThroughAScene };
+    for (Path path : {Path::Direct, Path::DirectAsync, Path::ThroughATemplate, Path::ThroughATemplateAsync,
+                      Path::ThroughAScene}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        ScratchRoot root;
+        root.Write("Materials/Deep.json", deep);
+        root.Write("Houses/Door.json",
+                   R"({"objects": [{"id": "d", "name": "Door", "components": [{"type": )"
+                   R"("TestDoor", "fields": {"material": {"asset": "Materials/Deep"}}}]}]})");
+        root.Write("Scenes/Street.json",
+                   R"({"objects": [{"id": "s", "components": [{"type": "TestDoor", "fields": )"
+                   R"({"material": {"asset": "Materials/Deep"}}}]}]})");
+        Engine e;
+        ResourceLoader loader(root.path());
+        LogCapture cap;
+        auto wait = [&](const std::shared_ptr<ResourceRequest>& r) {
+            while (!r->isDone() && loader.PendingCount() > 0) loader.Poll();
+            return r->asset();
+        };
+        switch (path) {
+            case Path::Direct:
+                EXPECT_EQ(loader.Load<TestMaterial>("Materials/Deep"), nullptr);
+                break;
+            case Path::DirectAsync:
+                EXPECT_EQ(wait(loader.LoadAsync<TestMaterial>("Materials/Deep")), nullptr);
+                break;
+            case Path::ThroughATemplate:
+                EXPECT_NE(loader.Load<Prefab>("Houses/Door"), nullptr);
+                break;
+            case Path::ThroughATemplateAsync:
+                EXPECT_NE(wait(loader.LoadAsync<Prefab>("Houses/Door")), nullptr);
+                break;
+            case Path::ThroughAScene:
+                SceneLoader::Load("Scenes/Street", e.scene(), loader);
+                break;
+        }
+        EXPECT_TRUE(cap.ContainsSubstring(line)) << (cap.Lines().empty() ? "no line" : cap.Lines()[0].text);
+    }
+}

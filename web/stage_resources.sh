@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Copies the resource tree into the browser build's staging folder as the page ships it: PNGs
+# reduced to a palette where that looks the same (pngquant, kept as they are when it would
+# not), the music as Ogg Vorbis (a tenth of its WAV; the page decodes it with stb_vorbis, the
+# desktop with libsndfile). Usage: stage_resources.sh RESOURCES_DIR OUT_DIR STAMP_FILE
+set -euo pipefail
+src="$1" out="$2" stamp="$3"
+rm -rf "$out.new"
+mkdir -p "$out.new"
+cp -r "$src/." "$out.new/"
+# The page's icons are served beside it and the desktop's icon is not the game's: not packed.
+rm -rf "$out.new/Web" "$out.new/Icons"
+find "$out.new" -name '*.png' -print0 |
+  xargs -0 -r -n 8 pngquant --force --ext .png --skip-if-larger --quality=80-98 --speed 1 --strip 2>/dev/null || true
+for wav in "$out.new/Sounds/Music.wav"; do
+  [ -f "$wav" ] || continue
+  oggenc -Q -q 2 -o "${wav%.wav}.ogg" "$wav"
+  rm -f "$wav"
+done
+rm -rf "$out"
+mv "$out.new" "$out"
+touch "$stamp"
