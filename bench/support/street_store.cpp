@@ -8,7 +8,8 @@ namespace bench {
 
 void StoreStreet(engine::PrefStore& store, int houses) {
     store.SetInt("CURRENT_LEVEL", houses + 1);
-    store.SetInt("CITY_TOTAL_SPOTS", houses + 5);  // the scene's five spots at least
+    // As many as play reaches (three come when fewer than three are free), the scene's five at least.
+    store.SetInt("CITY_TOTAL_SPOTS", houses > 0 ? houses + 4 : 5);
     store.SetInt("CITY_OCCUPIED_SPOTS", houses);
     // Objects per facade: House_0 has 3 + 2, House_1 3 + 2 + 2.
     const int objects[2][3] = {{3, 2, 0}, {3, 2, 2}};

@@ -83,6 +83,8 @@ void CityManager::Start() {
     OnCityHide();
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
+    // A pause that came before the start is read from now on: the resume credits the rest.
+    if (pausedNow) StoreQuitTime();
     LoadHouseSpots();
     LoadHouses();
     for (int i = occupiedSpots; i < SpotCount(); ++i)
@@ -99,10 +101,16 @@ void CityManager::Start() {
 
 void CityManager::OnApplicationPause(bool paused) {
     if (paused) {
+        pausedNow = true;
+        // Before the start the stored quit time is not read yet: the start reads it, and stores
+        // the time from which the resume credits.
+        if (!started) return;
         WriteDueRecords(SpotCount());
         StoreQuitTime();
-    } else if (started) {
-        secondsSinceLastQuit = SecondsAway();
+    } else if (pausedNow) {
+        pausedNow = false;
+        // Added: seconds still pending from the start (no tick yet) are not lost.
+        if (started) secondsSinceLastQuit += SecondsAway();
     }
 }
 
@@ -114,7 +122,7 @@ void CityManager::OnApplicationQuit() {
 // ---- spots ----
 
 void CityManager::LoadHouseSpots() {
-    const int stored = StoredTotalSpots();
+    const int stored = CheckedTotalSpots(StoredTotalSpots());
     for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
         if (CityHouse* spot = Spot(i)) MergeSpotPieces(*spot);
     if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
@@ -156,8 +164,9 @@ void CityManager::SpawnHouseSpots(int count) {
 }
 
 void CityManager::IncreaseHousesSpots(int value) {
+    // The spots there are: the stored total was brought to them at start.
     if (engine::PrefStore* store = Store())
-        store->SetInt(PlayerPrefKeys::CityTotalSpots, StoredTotalSpots() + value);
+        store->SetInt(PlayerPrefKeys::CityTotalSpots, SpotCount() + value);
     SpawnHouseSpots(value);
 }
 
@@ -244,6 +253,7 @@ void CityManager::IncreaseHousesVault() {
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
+        progressChanged = true;
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
@@ -288,6 +298,7 @@ void CityManager::SaveHouseToCity(House* house) {
     rebuiltSpots = occupiedSpots;
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
+    progressChanged = true;
 }
 
 void CityManager::SpawnHouseInCity(House* house, bool instant) {
@@ -332,6 +343,15 @@ SpotUIPool::Source CityManager::SpotUISource() const {
 
 void CityManager::LateUpdate() {
     LendSpotUIs();
+    // A killed game never reaches its quit step: the quit time goes with the frame's progress
+    // and every few seconds, so the next start credits only the time since. Not while paused:
+    // the pause's time is what the resume reads.
+    if (!started || pausedNow) return;
+    const double now = engine::Time::unscaledTime();
+    if (!progressChanged && now < lastQuitTimeStored + kQuitTimeStorePeriod) return;
+    progressChanged = false;
+    lastQuitTimeStored = now;
+    StoreQuitTime();
 }
 
 void CityManager::LendSpotUIs() {
@@ -356,6 +376,7 @@ void CityManager::ClaimHouseVault(int houseIndex) {
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
     WriteSpotRecord(houseIndex, 0.f);
+    progressChanged = true;
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
@@ -384,6 +405,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     }
     lots[h].upgradeIndex = u + 1;
     WriteSpotRecord(h, lots[h].vault);
+    progressChanged = true;
 }
 
 void CityManager::OnCityShow() {

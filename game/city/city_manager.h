@@ -57,6 +57,9 @@ class CityManager : public engine::Component {
     static constexpr const char* kHousesPath = "Houses/";
     static constexpr const char* kLowDetailSuffix = "_Low";
     static constexpr const char* kCoinsId = "coins";
+    // Seconds of play between two stores of the quit time while the game runs (it is also stored
+    // with each change of the street): what a kill costs the next start's time away at most.
+    static constexpr int kQuitTimeStorePeriod = 2;
     // Spot records the vault tick writes at most per tick, in turn along the street: a
     // street of a thousand houses would otherwise rewrite a thousand rows every second. The
     // rest wait for a later tick; pause and quit write every waiting record at once.
@@ -141,6 +144,13 @@ class CityManager : public engine::Component {
     engine::FrameRoutine SpawningHouse(engine::Ref<House> house);
 
     int StoredTotalSpots() const;
+    // The stored total held to what play can reach: at most the scene's spots or the stored level
+    // + 3 (spots come three at a time when fewer than three are free), at least the scene's spots
+    // and the records; a total outside is reported and stored back as the nearest of those.
+    int CheckedTotalSpots(int stored);
+    // After a rebuilt spot's house is made: an upgrade index past the house's models and then a
+    // vault above its value are lowered to them, reported and stored back.
+    void CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House& house);
     // Lowers an occupied count that cannot be right to one past the last stored record.
     int CheckedOccupiedSpots(int stored);
     // Seconds from the stored quit or pause time to now; 0 with an error line when unreadable.
@@ -184,6 +194,9 @@ class CityManager : public engine::Component {
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;
     bool started = false;
+    bool pausedNow = false;        // between a pause and its resume, also one before the start
+    bool progressChanged = false;  // the street changed since the quit time was last stored
+    double lastQuitTimeStored = -kQuitTimeStorePeriod;  // unscaled game time
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;

@@ -122,7 +122,20 @@ int LevelManager::ReadLevel() {
     const std::optional<engine::PrefStore::Entry> entry = store->Find(PlayerPrefKeys::CurrentLevel);
     std::optional<int> stored;
     if (entry && entry->kind == engine::PrefStore::Kind::Int) stored = engine::ParseInt(entry->value);
-    if (stored && *stored >= 1 && *stored < std::numeric_limits<int>::max()) return *stored;
+    if (stored && *stored >= 1 && *stored < std::numeric_limits<int>::max()) {
+        // House ids are level numbers and grow along the street: a level at or below the newest
+        // house in the city would complete that house again and pay its reward twice.
+        const int newest = NewestHouseInCity(*store);
+        if (*stored > newest) return *stored;
+        const int raised = newest + 1;
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("{0} = {1} is not past the newest house in the city, house {2}; "
+                                          "playing level {3}",
+                                          {PlayerPrefKeys::CurrentLevel, entry->value, engine::ToText(newest),
+                                           engine::ToText(raised)}));
+        store->SetInt(PlayerPrefKeys::CurrentLevel, raised);
+        return raised;
+    }
 
     const int worked = WorkOutLevel(*store);
     if (!entry && worked == kDefaultLevel) return kDefaultLevel;  // a fresh install
@@ -134,6 +147,15 @@ int LevelManager::ReadLevel() {
                                       {what, engine::ToText(worked)}));
     store->SetInt(PlayerPrefKeys::CurrentLevel, worked);
     return worked;
+}
+
+int LevelManager::NewestHouseInCity(const engine::PrefStore& store) {
+    // The last counted spot holds the newest house: one look-up, not a walk over every key.
+    const int occupied = store.GetInt(PlayerPrefKeys::CityOccupiedSpots, 0);
+    if (occupied < 1) return 0;
+    const std::optional<SpotRecord> record =
+        SpotRecord::Parse(store.GetString(PlayerPrefKeys::CityHouseKey(occupied - 1)));
+    return record && record->houseId < std::numeric_limits<int>::max() - 1 ? record->houseId : 0;
 }
 
 int LevelManager::WorkOutLevel(const engine::PrefStore& store) {

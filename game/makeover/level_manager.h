@@ -147,6 +147,8 @@ class LevelManager : public engine::Component {
     // for a refused one, and for a housesCount below 1 the number of templates found there.
     void SettleHouses();
     static int WorkOutLevel(const engine::PrefStore& store);
+    // The id of the house on the last counted spot; 0 when none.
+    static int NewestHouseInCity(const engine::PrefStore& store);
     void LoadHouse();
     engine::FrameRoutine C_LoadHouseAsync(std::string houseName);
     void OnFacadeActivate(int facadeIndex);

@@ -1,10 +1,11 @@
 // A player's progress through sudden deaths: the real program, playing with the built-in player
-// (street visits, collects and upgrades included), is killed with SIGKILL at seeded random
-// moments and restarted on the same data dir. After every kill the saved state must be whole:
-// the store opens, the street's count matches its records, the level follows the street, every
-// stored choice stays as it was, and the coins agree with a ledger kept from the program's log
+// (street visits, collects and upgrades included), is stopped once with SIGTERM and then killed
+// with SIGKILL at seeded random moments, restarted on the same data dir each time. After every kill the saved
+// state must be whole: the store opens, the street's count matches its records, the level follows the street,
+// every stored choice stays as it was, and the coins agree with a ledger kept from the program's log
 // ("coins -120 -> 380", one line per change), of which at most the last, unfinished frame may be
-// missing from the store.
+// missing from the store. The time away each start credits is at most the time since the kill
+// (and the few seconds between two stores of the quit time): a killed session is not paid twice.
 //   TINTTOWN_KILLS       number of kills (default 20; scripts/crash_soak.sh runs many more)
 //   TINTTOWN_KILL_SEED   seed of the kill moments and the players (default: a new one, printed)
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "game/city/city_manager.h"
 #include "game/makeover/customization.h"
 
 using namespace e2e;
@@ -106,8 +108,10 @@ class CrashConsistency {
         : dir(dir), data(data), balance(data.startingCoins) {}
 
     // Checks the saved state after a run whose log starts at offset; `finished` runs ended by
-    // themselves, so nothing of them may be missing.
-    void CheckAfterRun(std::uintmax_t offset, bool finished) {
+    // themselves, so nothing of them may be missing. `mostAway`, when not negative, bounds the
+    // time away the run credited at its start: the run before was killed, and its quit time
+    // was stored while it played, so only the time since the kill may count.
+    void CheckAfterRun(std::uintmax_t offset, bool finished, double mostAway = -1) {
         RunResult list = Tinttown("prefs list --data-dir " + dir.string());
         ASSERT_EQ(list.exitCode, 0) << "the store does not open: " << list.out;
         auto prefs = PrefsList(dir);
@@ -117,6 +121,17 @@ class CrashConsistency {
 
         const auto lines = LogLines(dir / "tinttown.log", offset);
         for (auto& l : lines) EXPECT_EQ(l.rfind("[error]", 0), std::string::npos) << l;
+        static const std::regex away(R"(\[info\] TotalSeconds: (-?[0-9]+))");
+        for (auto& l : lines) {
+            std::smatch m;
+            if (!std::regex_match(l, m, away)) continue;
+            const int seconds = std::stoi(m[1]);
+            mostCredited = std::max(mostCredited, seconds);
+            if (mostAway >= 0) {
+                EXPECT_LE(seconds, mostAway) << "the killed session's play was credited again";
+            }
+            break;
+        }
 
         // The street: records 0 .. count - 1, each whole, the house of level i + 1 on spot i.
         static const std::regex spotKey(R"(SPOT_([0-9]+)HOUSE)");
@@ -228,6 +243,7 @@ class CrashConsistency {
 
     int level() const { return lastLevel; }
     int lostFrames() const { return framesLost; }
+    int mostTimeAway() const { return mostCredited; }
 
   private:
     std::shared_ptr<Customization> Choice(int id, int f, int o, int index) {
@@ -248,7 +264,8 @@ class CrashConsistency {
     int lastLevel = 1;
     std::map<std::string, std::string> lastChoices;
     Tally tally;
-    int framesLost = 0;  // kills that fell between a change and its commit
+    int framesLost = 0;    // kills that fell between a change and its commit
+    int mostCredited = 0;  // the most time away a start credited
 };
 
 // Counts the lines a running program appends to its log, reading only what is new.
@@ -270,6 +287,7 @@ struct LogFollower {
             }
             ++lines;
             if (partial.rfind("[info] coins ", 0) == 0) ++coinLines;
+            if (partial.find("LogEvent LevelComplete:") != std::string::npos) ++levelEnds;
             partial.clear();
         }
         return true;
@@ -277,7 +295,7 @@ struct LogFollower {
     fs::path path;
     std::uintmax_t at;
     std::string partial;
-    size_t lines = 0, coinLines = 0;
+    size_t lines = 0, coinLines = 0, levelEnds = 0;
 };
 
 std::uintmax_t SizeOf(const fs::path& file) {
@@ -300,10 +318,19 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
     CrashConsistency check(dir.path, data);
     const fs::path log = dir.path / "tinttown.log";
 
+    std::optional<std::chrono::steady_clock::time_point> lastKill;
+    int levelEndKills = 0;
     for (int round = 0; round < kills && !testing::Test::HasFatalFailure(); ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1) + " of " + std::to_string(kills));
         const std::uintmax_t offset = SizeOf(log);
         const std::string playerSeed = std::to_string(rng());
+        // The quit time is stored every few seconds of play and with each change of the street,
+        // to the second: the next start may count the time since the kill, and that much more.
+        const double mostAway =
+            lastKill ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *lastKill).count() +
+                           CityManager::kQuitTimeStorePeriod + 1.5
+                     : -1;
+        const auto started = std::chrono::steady_clock::now();
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -313,32 +340,47 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
                   playerSeed.c_str(), "--data-dir", dir.path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The moment, one of two kinds by turns: once the run has logged a random number of
+        // The moment, one of three kinds by turns: once the run has logged a random number of
         // lines (up to about three levels' worth) and a random few milliseconds more; or the
         // instant a random coin change shows in the log, to fall between a change and its
-        // commit. A bound on the wait only keeps a stuck run from holding up the test; nothing
-        // is checked against the clock.
-        const bool atACoinChange = round % 2 == 1;
+        // commit; or the instant a level ends, before the street's first tick rewrites the new
+        // house's record. A bound on the wait only keeps a stuck run from holding up the test.
+        const int kind = round % 3;
+        const bool atACoinChange = kind == 1, atALevelEnd = kind == 2;
+        const bool instant = atACoinChange || atALevelEnd;
         const size_t wanted = atACoinChange ? std::uniform_int_distribution<size_t>(1, 15)(rng)
+                              : atALevelEnd ? 1
                                             : std::uniform_int_distribution<size_t>(0, 70)(rng);
         const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng));
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         LogFollower follower(log, offset);
         int status = 0;
         bool exited = false;
-        while ((atACoinChange ? follower.coinLines : follower.lines) < wanted &&
-               std::chrono::steady_clock::now() < giveUp) {
+        auto seen = [&] {
+            return atACoinChange ? follower.coinLines : atALevelEnd ? follower.levelEnds : follower.lines;
+        };
+        while (seen() < wanted && std::chrono::steady_clock::now() < giveUp) {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 exited = true;
                 break;
             }
-            if (!follower.Read() && !atACoinChange)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!follower.Read() && !instant) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (!atACoinChange) std::this_thread::sleep_for(extra);
+        if (!instant) std::this_thread::sleep_for(extra);
+        // One session plays for a few seconds of the wall clock: longer than the quit time may
+        // lag, so a next start that credited it as time away would show.
+        if (round == 1 && !exited) std::this_thread::sleep_until(started + std::chrono::seconds(5));
+        // The first run is stopped as a closed window is, so the store holds a quit time from
+        // then on; the later kills must not have their sessions credited as time away on top.
+        const bool stopCleanly = round == 0;
         if (!exited) {
-            kill(pid, SIGKILL);
+            kill(pid, stopCleanly ? SIGTERM : SIGKILL);
             waitpid(pid, &status, 0);
+            lastKill = std::chrono::steady_clock::now();
+            if (atALevelEnd && follower.levelEnds > 0) ++levelEndKills;
+            if (stopCleanly) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+            }
         }
         if (exited) {
             std::ifstream err(dir.path / "run.err");
@@ -350,7 +392,7 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
             FAIL() << "the run ended by itself (data dir kept in " << kept << "), status " << status << ":\n"
                    << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
         }
-        check.CheckAfterRun(offset, false);
+        check.CheckAfterRun(offset, stopCleanly, mostAway);
     }
     // The state the kills left plays on: a whole level, street visit included, and a clean end.
     const std::uintmax_t offset = SizeOf(log);
@@ -358,8 +400,13 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
                               " --data-dir " + dir.path.string());
     ASSERT_EQ(last.exitCode, 0) << last.out;
     const int before = check.level();
-    check.CheckAfterRun(offset, true);
+    const double mostAway =
+        lastKill ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *lastKill).count() +
+                       CityManager::kQuitTimeStorePeriod + 1.5
+                 : -1;
+    check.CheckAfterRun(offset, true, mostAway);
     EXPECT_EQ(check.level(), before + 1);
     std::cout << kills << " kills (seed " << seed << "): " << check.level() - 1 << " levels, "
-              << check.lostFrames() << " kills between a coin change and its commit\n";
+              << check.lostFrames() << " kills between a coin change and its commit, " << levelEndKills
+              << " at a level's end, at most " << check.mostTimeAway() << " s of time away credited\n";
 }

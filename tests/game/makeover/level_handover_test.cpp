@@ -109,6 +109,17 @@ TEST(LevelHandover, AStoredHouseCompleteBeforeItsLevelAdvancedCompletesTheLevel)
         }
         w.store->SetFloat("CONSUMABLE_coins_UNITS", 100);
         ASSERT_TRUE(w.LoadMain());
+        if (alreadyInCity) {
+            // The record and the level are saved in one frame: a house in the city was completed
+            // and paid for already. The level is raised past it; its reward is not paid again.
+            ASSERT_TRUE(w.Until([&] { return w.Painting(); }, 8));
+            EXPECT_FALSE(w.Visible("LevelComplete"));
+            EXPECT_EQ(w.StoredInt("CURRENT_LEVEL"), 2);
+            EXPECT_EQ(w.house()->GetID(), 2);
+            EXPECT_FLOAT_EQ(w.Coins(), 100);
+            EXPECT_FALSE(w.store->HasKey("SPOT_1HOUSE"));
+            continue;
+        }
         ASSERT_TRUE(w.Until([&] { return w.Visible("LevelComplete"); }, 8)) << alreadyInCity;
         EXPECT_EQ(w.StoredInt("CURRENT_LEVEL"), 2);
         EXPECT_FLOAT_EQ(w.Coins(), 100 + 5 * 10) << "the reward of five Green choices";

@@ -72,6 +72,61 @@ TEST(SavedLevel, AFreshInstallStartsAtLevelOneSilently) {
     EXPECT_FALSE(w.store->HasKey("CURRENT_LEVEL")) << "nothing to correct, nothing written";
 }
 
+// Three houses complete and in the city; a level of 2 would complete house 2 again at once and
+// pay its reward a second time.
+TEST(SavedLevel, ALevelNotPastTheHousesInTheCityIsRaisedToOnePastThem) {
+    for (int stored : {1, 2, 3}) {
+        World w;
+        for (int id = 1; id <= 3; ++id) {
+            for (const char* object : {"_0_0", "_0_1", "_0_2", "_1_0", "_1_1"})
+                w.store->SetInt(std::to_string(id) + object, 2);
+            w.store->SetString("SPOT_" + std::to_string(id - 1) + "HOUSE",
+                               std::to_string(id) + ",House_0_Low,0,-1");
+        }
+        w.store->SetInt("CITY_OCCUPIED_SPOTS", 3);
+        w.store->SetInt("CURRENT_LEVEL", stored);
+        w.store->SetFloat("CONSUMABLE_coins_UNITS", 500.f);
+        engine::LogCapture cap;
+        ASSERT_TRUE(w.StartPainting()) << stored;
+        w.For(2.0);
+        EXPECT_EQ(w.level()->GetCurrentLevelNumber(), 4) << stored;
+        EXPECT_EQ(w.StoredInt("CURRENT_LEVEL"), 4) << stored;
+        EXPECT_TRUE(
+            cap.ContainsSubstring("CURRENT_LEVEL = " + std::to_string(stored) +
+                                  " is not past the newest house in the city, house 3; playing level 4"))
+            << stored;
+        EXPECT_FALSE(cap.ContainsSubstring("is already on spot")) << stored;
+        EXPECT_FLOAT_EQ(w.store->GetFloat("CONSUMABLE_coins_UNITS"), 500.f)
+            << stored << ": no reward paid again";
+        EXPECT_EQ(w.StoredInt("CITY_OCCUPIED_SPOTS"), 3) << stored;
+    }
+}
+
+// A balance kept as another kind of number is that balance: said once, stored back as a float.
+TEST(SavedBalance, ABalanceOfAnotherKindIsThatNumber) {
+    const struct {
+        const char* name;
+        void (*set)(engine::PrefStore&);
+    } cases[] = {
+        {"an int", [](engine::PrefStore& s) { s.SetInt("CONSUMABLE_coins_UNITS", 500); }},
+        {"a text", [](engine::PrefStore& s) { s.SetString("CONSUMABLE_coins_UNITS", "500"); }},
+    };
+    for (const auto& c : cases) {
+        World w;
+        c.set(*w.store);
+        engine::LogCapture cap;
+        ASSERT_TRUE(w.StartPainting()) << c.name;
+        EXPECT_FLOAT_EQ(w.Coins(), 500.f) << c.name;
+        w.Choose(2);  // Green, 50 coins
+        EXPECT_FLOAT_EQ(w.Coins(), 450.f) << c.name;
+        EXPECT_EQ(cap.ErrorCount(), 1) << c.name << ": said once";
+        const auto entry = w.store->Find("CONSUMABLE_coins_UNITS");
+        ASSERT_TRUE(entry) << c.name;
+        EXPECT_EQ(entry->kind, engine::PrefStore::Kind::Float) << c.name;
+        EXPECT_EQ(entry->value, "450") << c.name;
+    }
+}
+
 TEST(SavedBalance, ABalanceThatIsNoNumberOfCoinsReadsAsTheStartingValue) {
     // (The store itself refuses to hold NaN.)
     const float damaged[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
