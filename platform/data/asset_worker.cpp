@@ -24,42 +24,35 @@ void AssetWorker::Stop() {
 }
 
 uint64_t AssetWorker::Submit(Work work) {
-    uint64_t ticket;
-    bool here = false;
-    {
-        std::lock_guard lock(mutex);
-        if (stopping) return 0;
-        ticket = ++lastTicket;
-#ifdef TINTTOWN_NO_THREADS
-        here = true;
-#else
-        if (!thread.joinable() && !noThread) {
-            try {
-                thread = std::thread([this] { Run(); });
-            } catch (const std::system_error& e) {
-                noThread = true;
-                Log::Info(
-                    std::string("Resources load on the main thread: the loader's thread cannot start (") +
-                    e.what() + ")");
-            }
+    std::unique_lock lock(mutex);
+    if (stopping) return 0;
+    const uint64_t ticket = ++lastTicket;
+#ifndef TINTTOWN_NO_THREADS
+    if (!thread.joinable() && !noThread) {
+        try {
+            thread = std::thread([this] { Run(); });
+        } catch (const std::system_error& e) {
+            noThread = true;
+            Log::Info(std::string("Resources load on the main thread: the loader's thread cannot start (") +
+                      e.what() + ")");
         }
-        here = noThread;
-        if (!here) queue.emplace_back(ticket, std::move(work));
-#endif
     }
-    if (here) {
-        // Without a thread (the browser's build, or none to be had) the work is done at once; its
-        // step still waits for the main thread's next take, as it would with the worker.
-        MainStep step = work();
-        {
-            std::lock_guard lock(mutex);
-            if (step) finished.emplace_back(ticket, std::move(step));
-            finishedThrough = ticket;
-        }
-        finishes.notify_all();
+    if (!noThread) {
+        queue.emplace_back(ticket, std::move(work));
+        lock.unlock();
+        wake.notify_one();
         return ticket;
     }
-    wake.notify_one();
+#endif
+    // Without a thread (the browser's build, or none to be had) the work is done at once; its
+    // step still waits for the main thread's next take, as it would with the worker.
+    lock.unlock();
+    MainStep step = work();
+    lock.lock();
+    if (step) finished.emplace_back(ticket, std::move(step));
+    finishedThrough = ticket;
+    lock.unlock();
+    finishes.notify_all();
     return ticket;
 }
 

@@ -54,7 +54,9 @@ class AssetWorker {
     uint64_t finishedThrough = 0;  // work runs in ticket order: every ticket up to this is done
     bool stopping = false;
     std::atomic<bool> stopRequested{false};  // `stopping`, readable without the lock
-    bool noThread = false;                   // the thread could not start: work is done in Submit
+#ifndef TINTTOWN_NO_THREADS
+    bool noThread = false;  // the thread could not start: work is done in Submit
+#endif
     std::thread thread;
 };
 

@@ -24,17 +24,11 @@ using engine::LogCapture;
 using engine::PrefStore;
 using engine::ToText;
 using services_test::DamagedCopies;
+using services_test::Garbage;
 using services_test::ReadFileBytes;
 using services_test::ReadRawRows;
 using services_test::TempDir;
 using services_test::WriteFileBytes;
-
-std::string Garbage(size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng());
-    return bytes;
-}
 
 fs::path Journal(const fs::path& file) {
     return file.string() + "-wal";

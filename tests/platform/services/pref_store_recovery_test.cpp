@@ -20,16 +20,10 @@ using engine::PrefStore;
 using engine::ToText;
 using services_test::DamagedCopies;
 using services_test::ExecRaw;
+using services_test::Garbage;
 using services_test::ReadFileBytes;
 using services_test::TempDir;
 using services_test::WriteFileBytes;
-
-std::string Garbage(size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng());
-    return bytes;
-}
 
 // A store file of several pages whose second page is then overwritten: the header still reads as SQLite.
 void WriteStoreWithDamagedPage(const TempDir& dir) {

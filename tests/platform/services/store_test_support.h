@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ inline std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::p
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
     return out;
+}
+
+// Seeded bytes that are no file format.
+inline std::string Garbage(size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
 }
 
 inline std::string ReadFileBytes(const std::filesystem::path& file) {
