@@ -115,6 +115,8 @@ void CityManager::OnApplicationPause(bool paused) {
 }
 
 void CityManager::OnApplicationQuit() {
+    // Closed before the start: the stored quit time was never read and is still owed.
+    if (!started) return;
     WriteDueRecords(SpotCount());
     StoreQuitTime();
 }

@@ -188,8 +188,9 @@ class CityManager : public engine::Component {
     int occupiedSpots = 0;  // the lots' count once the street is loaded
     int rebuiltSpots = 0;   // stored spots placed so far by the rebuild
     std::vector<Lot> lots;
-    int recordCursor = 0;    // where WriteDueRecords goes on
-    std::string recordText;  // reused by every record write
+    int recordCursor = 0;      // where WriteDueRecords goes on
+    std::string recordText;    // reused by every record write
+    std::string quitTimeText;  // reused by every store of the quit time
     int secondsSinceLastQuit = 0;
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;

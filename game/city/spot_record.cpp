@@ -110,9 +110,11 @@ void CityManager::WriteDueRecords(int limit) {
 }
 
 void CityManager::StoreQuitTime() {
-    if (engine::PrefStore* store = Store())
-        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime,
-                         engine::LocalClock::Format(engine::LocalClock::Now()));
+    // Into a kept buffer: the running game stores it every few seconds and with each tick.
+    if (engine::PrefStore* store = Store()) {
+        engine::LocalClock::FormatInto(engine::LocalClock::Now(), quitTimeText);
+        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime, quitTimeText);
+    }
 }
 
 // ---- reading ----

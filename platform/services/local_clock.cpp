@@ -86,6 +86,13 @@ void LocalClock::SetSource(Source s) {
 }
 
 std::string LocalClock::Format(int64_t civilSeconds) {
+    std::string out;
+    out.reserve(19);
+    FormatInto(civilSeconds, out);
+    return out;
+}
+
+void LocalClock::FormatInto(int64_t civilSeconds, std::string& out) {
     int64_t days = civilSeconds / 86400;
     int64_t rest = civilSeconds % 86400;
     if (rest < 0) {
@@ -93,8 +100,7 @@ std::string LocalClock::Format(int64_t civilSeconds) {
         --days;
     }
     Civil c = CivilFromDays(days);
-    std::string out;
-    out.reserve(19);
+    out.clear();
     Put(out, c.month, 2);
     out += '/';
     Put(out, c.day, 2);
@@ -106,7 +112,6 @@ std::string LocalClock::Format(int64_t civilSeconds) {
     Put(out, rest / 60 % 60, 2);
     out += ':';
     Put(out, rest % 60, 2);
-    return out;
 }
 
 std::optional<int64_t> LocalClock::Parse(std::string_view text) {

@@ -24,6 +24,8 @@ class LocalClock {
 
     // "12/24/2026 20:54:25".
     static std::string Format(int64_t civilSeconds);
+    // The same into `out`, which allocates nothing once it has room for 19 chars.
+    static void FormatInto(int64_t civilSeconds, std::string& out);
     // None unless the text is exactly the pattern with a real calendar date and time of day.
     static std::optional<int64_t> Parse(std::string_view text);
     // Civil seconds of a calendar date and time (no range checks).

@@ -179,6 +179,16 @@ TEST(CityTimeAway, APauseBeforeTheStartCreditsTheTimeBeforeAndDuringIt) {
     }
 }
 
+// Closed while loading: the time away it never read is still owed to the next start.
+TEST(CityTimeAway, AQuitBeforeTheStartKeepsTheUnreadQuitTime) {
+    World w;
+    w.StoreQuitTime(kNoon - 600);
+    LoadOnly(w);
+    w.now += 3;
+    w.e.Quit();
+    EXPECT_EQ(w.store->GetString("APPLICATION_QUIT_PAUSE_TIME"), engine::LocalClock::Format(kNoon - 600));
+}
+
 TEST(CityTimeAway, PendingSecondsAddUpOverAPauseBeforeTheFirstTick) {
     World w;
     w.store->SetInt("CITY_OCCUPIED_SPOTS", 1);
