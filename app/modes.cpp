@@ -287,6 +287,16 @@ int Run(const Options& given, const char* argv0) {
     // A file-size limit (ulimit -f) would end the program at the write past it; the write fails
     // instead, which the store and the log take as a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A data dir given that is something else (a file, a FIFO, /dev/null) is a wrong argument,
+    // found before its lock file would be tried inside it.
+    if (!given.dataDir.empty()) {
+        if (const std::string what = NotADirectory(given.dataDir); !what.empty()) {
+            std::cerr << "tinttown: --data-dir " << given.dataDir << ": the data dir is " << what
+                      << ", not a directory\n"
+                      << UsageHint() << "\n";
+            return 2;
+        }
+    }
     // A recording is checked whole before anything opens or saves: a refused one changes nothing.
     Options o = given;
     std::unique_ptr<Replayer> replay;

@@ -14,6 +14,28 @@ std::filesystem::path DataDir(const std::string& given) {
     return std::filesystem::current_path() / "tinttown-data";
 }
 
+std::string NotADirectory(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {  // through links: a link to a directory is one
+        case fs::file_type::not_found:
+        case fs::file_type::directory:
+        case fs::file_type::none:
+            return {};  // made when first needed, or not readable: the lock says why
+        case fs::file_type::regular:
+            return "a file";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return "something else";
+    }
+}
+
 std::filesystem::path ProgramDir(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

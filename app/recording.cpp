@@ -1,7 +1,13 @@
 #include "app/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +29,38 @@ constexpr EventName kEvents[] = {
     {K::TouchEnd, "touch-end", 1}, {K::TouchCancel, "touch-cancel", 1}, {K::KeyDown, "key-down", 0},
     {K::KeyUp, "key-up", 0},
 };
+
+// Reads a recording file whole: only a regular file (a FIFO would wait for a writer, a device
+// never ends) and only up to kMostRecordingBytes. Empty when read, else why not.
+std::string ReadWhole(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0) {
+        why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file: a recording is a file tinttown --record wrote";
+    } else {
+        const std::string tooLarge =
+            "larger than " + std::to_string(kMostRecordingBytes >> 20) + " MB: not a recording tinttown made";
+        if (static_cast<uint64_t>(st.st_size) > kMostRecordingBytes) why = tooLarge;
+        text.reserve(why.empty() ? static_cast<size_t>(st.st_size) : 0);
+        char chunk[1 << 16];
+        while (why.empty()) {  // up to the limit also when the file grows while it is read
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            if (n <= 0) break;
+            if (text.size() + static_cast<size_t>(n) > kMostRecordingBytes)
+                why = tooLarge;
+            else
+                text.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return why;
+}
 
 template <class T>
 std::string Exact(T v) {
@@ -95,11 +133,8 @@ std::string ScreenLine(const Recording::Screen& s) {
 RecordingRead ReadRecording(const std::filesystem::path& file, const std::string& expectedVersion,
                             bool allowUnfinished) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the recording " + name};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (std::string why = ReadWhole(file, text); !why.empty()) return {std::nullopt, name + ": " + why};
 
     Recording rec;
     int lineNo = 0;

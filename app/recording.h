@@ -61,6 +61,8 @@ struct RecordingRead {
     std::string error;  // one line, when recording is empty
 };
 
+// Recordings are read whole into memory, from regular files only: a file past this is refused.
+inline constexpr uint64_t kMostRecordingBytes = uint64_t(256) << 20;
 // With allowUnfinished, a file that stops without its end line (left by a crash) is accepted up
 // to its last whole line; otherwise that is refused as truncated.
 RecordingRead ReadRecording(const std::filesystem::path& file, const std::string& expectedVersion,

@@ -251,6 +251,8 @@ void AutoPlayer::Step() {
     if (!cont) levelCompleteShown = false;
 
     if (cont) return Tap(*cont->button);
+    // The welcome-back panel covers the screen until its OK closes it.
+    if (Target* welcome = find("Close")) return Tap(*welcome->button);
     if (Target* close = find("Hide")) {
         // The out-of-coins panel: close it and go for the cheapest slot next; refused even that,
         // go and collect on the street.

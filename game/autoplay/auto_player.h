@@ -1,15 +1,14 @@
 // AutoPlayer: the built-in player behind --autoplay. It plays only through the screen, as a
 // person would: each decision looks at the buttons that the UI event system would hit at their
 // centres, presses the pointer over one of them in one frame and releases it in the next, then
-// waits a short random time (seeded, so a run repeats). It picks a slot, buys, closes the
-// out-of-coins panel and then picks the cheapest slot by reading the price labels, and
-// continues after a completed level. On the street it collects every vault that shows coins,
-// buys an upgrade when the coins left after it still pay for a level (half as much again as the
-// dearest level it has painted: the street is out of reach until a started level is done),
-// swipes along the street once (the other way at the next visit) and goes back to painting
-// with the return button. Refused even the cheapest slot in the middle of a level, it goes to
-// the street for its vaults if it can. It never calls game operations; what it reads are the
-// labels on screen, the coin balance, and the report line printed for each completed level
+// waits a short random time (seeded, so a run repeats). It closes the welcome-back panel, picks
+// a slot, buys, closes the out-of-coins panel and then picks the cheapest slot by reading the price labels,
+// and continues after a completed level. On the street it collects every vault that shows coins, buys an
+// upgrade when the coins left after it still pay for a level (half as much again as the dearest level it has
+// painted: the street is out of reach until a started level is done), swipes along the street once (the other
+// way at the next visit) and goes back to painting with the return button. Refused even the cheapest slot in
+// the middle of a level, it goes to the street for its vaults if it can. It never calls game operations; what
+// it reads are the labels on screen, the coin balance, and the report line printed for each completed level
 // (level, coins, seconds of game time).
 //
 // A style changes what it does on the street, for measuring the economy: Passer never collects

@@ -47,6 +47,7 @@ void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
         .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
         .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
         .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
+        .Operation("CollectAll", &CityManager::CollectAll)
         .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
         .Operation("ResetGameCycle", &CityManager::ResetGameCycle);
 }
@@ -246,19 +247,23 @@ void CityManager::IncreaseHousesVault() {
     FinishRebuild();  // the time away is credited to every house at this first tick
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
+    float added = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         Lot& lot = lots[i];
         House* house = lot.house.get();
         if (!house) continue;  // a skipped record stays as it was
         const float v = std::trunc(house->GetHouseValue());
         if (!(lot.vault < v)) continue;
+        const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
+        added += lot.vault - before;
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
         progressChanged = true;
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
+    if (s > 0 && added > 0) OnTimeAwayEarned.Invoke(added);
 }
 
 void CityManager::SaveHouseToCity(House* house) {
@@ -369,16 +374,44 @@ void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip
 void CityManager::ClaimHouseVault(int houseIndex) {
     FinishRebuild();
     if (!HouseAt(houseIndex)) return;
-    float& vault = lots[houseIndex].vault;
-    if (vault <= 0) return;
+    if (lots[houseIndex].vault <= 0) return;
     PlayRandom(claimHouseVaultSFX, kCollectVolume);
-    const float coins = std::floor(vault);
+    const float coins = TakeVault(houseIndex);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
+}
+
+float CityManager::TakeVault(int i) {
+    if (!HouseAt(i)) return 0.f;
+    float& vault = lots[i].vault;
+    if (vault <= 0) return 0.f;
+    const float coins = std::floor(vault);
     vault -= coins;
     // The record says 0 while the fraction stays in memory, as the vault has always been saved.
-    WriteSpotRecord(houseIndex, 0.f);
+    WriteSpotRecord(i, 0.f);
     progressChanged = true;
+    return coins;
+}
+
+int CityManager::CollectableCoins() const {
+    float coins = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
+        if (lots[i].house) coins += std::floor(std::max(lots[i].vault, 0.f));
+    return static_cast<int>(coins);
+}
+
+void CityManager::CollectAll() {
+    FinishRebuild();
+    float coins = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
+        if (lots[i].vault < 1.f) continue;
+        coins += TakeVault(i);
+        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(0);
+    }
+    if (coins <= 0) return;
+    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
+        manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {

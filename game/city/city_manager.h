@@ -24,6 +24,7 @@
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
+#include "platform/core/listener_event.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
@@ -83,6 +84,12 @@ class CityManager : public engine::Component {
     // destroys the level's house.
     void SpawnHouseInCity(House* house, bool instant);
     void ClaimHouseVault(int houseIndex);
+    // The street's COLLECT ALL: every lot in turn through the same collect as its own button (each
+    // vault floored, the fraction kept, its record written, its bar refreshed), paid as one gain
+    // with one coin animation and one collect sound. Nothing happens when no vault holds a coin.
+    void CollectAll();
+    // The whole coins waiting in the vaults now.
+    int CollectableCoins() const;
     void UpgradeHouse(int houseIndex);
     void ResetGameCycle();
 
@@ -115,6 +122,10 @@ class CityManager : public engine::Component {
     void LendSpotUIs();
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
+
+    // Raised by the first vault tick after a start or resume with time away, with what that tick
+    // added to the vaults (time away and the tick's own share); nothing is collected.
+    engine::ListenerEvent<float> OnTimeAwayEarned;
 
     // Set by the scene.
     std::shared_ptr<engine::Prefab> cityHousePrefab;
@@ -172,6 +183,9 @@ class CityManager : public engine::Component {
     void WriteDueRecords(int limit);
     SpotUIPool::Source SpotUISource() const;
     void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
+    // Takes the whole coins out of lot i's vault (the fraction stays), writes its record and
+    // empties its bar; 0 for a lot without a house or a coin.
+    float TakeVault(int i);
 
     // What the city keeps of one occupied spot; lot i belongs to spot i.
     struct Lot {

@@ -16,7 +16,7 @@ namespace engine {
 class ResourceLoader;
 
 struct SceneLoadResult {
-    bool loaded = false;  // the file was read and parsed
+    bool loaded = false;  // the file was read and parsed, and is an object file
     std::vector<Ref<GameObject>> roots;
     std::vector<std::string> errors;
     bool ok() const { return loaded && errors.empty(); }

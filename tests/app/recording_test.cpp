@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,8 +146,32 @@ TEST_F(RecordingFile, DamagedTruncatedAndForeignFilesAreRefusedSayingWhere) {
             << "expected: " << c.says << "\n   found: " << read.error;
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
     }
-    EXPECT_NE(ReadRecording(dir / "missing.rec", "1.2.3").error.find("cannot read the recording"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadRecording(dir / "missing.rec", "1.2.3").error.find("missing.rec: cannot be read (No such file"),
+        std::string::npos);
+}
+
+TEST_F(RecordingFile, OnlyARegularFileUpToTheSizeLimitIsRead) {
+    const std::filesystem::path fifo = dir / "pipe.rec";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Larger than the limit without taking the disk: a sparse file.
+    const std::filesystem::path huge = Write(kHead);
+    std::filesystem::resize_file(huge, kMostRecordingBytes + 1);
+    const struct {
+        std::filesystem::path file;
+        std::string says;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},  // would be read without end
+        {fifo, "pipe.rec: not a regular file"},          // would wait for a writer
+        {dir, "not a regular file"},
+        {huge, "larger than 256 MB: not a recording tinttown made"},
+    };
+    for (const auto& c : cases) {
+        RecordingRead read = ReadRecording(c.file, "1.2.3");
+        EXPECT_FALSE(read.recording) << c.file;
+        EXPECT_NE(read.error.find(c.says), std::string::npos)
+            << "expected: " << c.says << "\n   found: " << read.error;
+    }
 }
 
 TEST_F(RecordingFile, ACrashLeftRecordingReplaysUpToItsLastWholeLineWhenAskedTo) {
