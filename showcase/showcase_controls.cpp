@@ -47,7 +47,7 @@ void ShowcaseControls::Start() {
     }
     if (!speedSlider) return;
     // Scoped: the slider may outlive these controls.
-    speedListener.Add(speedSlider->onValueChanged.AddScopedListener([this](float v) {
+    speedListener.Add(speedSlider->onValueChanged.AddListener([this](float v) {
         if (spinner) spinner->SetSpeed(v);
         ShowSpeed(v);
     }));

@@ -1,7 +1,6 @@
 #include "game/camera/main_camera_controller.h"
 
-#include "game/makeover/customizable_object.h"
-#include "game/makeover/level_manager.h"
+#include "game/makeover/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -65,9 +64,8 @@ void MainCameraController::ShowLoading(bool visible) {
 
 ZUtilities::ZCameraView* MainCameraController::ChooseView(bool defaultView) const {
     if (!defaultView) {
-        LevelManager* level = LevelManager::Instance.get();
-        CustomizableObject* selected = level ? level->GetCurrentSelectedObject() : nullptr;
-        if (selected && selected->GetZCamView()) return selected->GetZCamView();
+        const LevelFlow* level = LevelFlow::Instance.get();
+        if (ZUtilities::ZCameraView* view = level ? level->SelectedObjectView() : nullptr) return view;
     }
     return paintCameraView.get();
 }

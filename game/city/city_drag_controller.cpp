@@ -33,7 +33,7 @@ void CityDragController::ConnectInput() {
     }
     dragMove->ChangeControlableState(/*on=*/true);
     engine::Ref<CityDragController> self(this);
-    dragMove->OnValueChange.Subscribe([self](engine::Vec3 value) {
+    dragListener = dragMove->OnValueChange.AddListener([self](engine::Vec3 value) {
         if (self) self->MoveCity(value);
     });
     targetPos = cityHolder->localPosition;

@@ -6,6 +6,7 @@
 // to a spot when a house is placed. The holder and drag input are scene objects it only refers to.
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/connection.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -48,6 +49,7 @@ class CityDragController : public engine::Component {
     void MoveCity(engine::Vec3 value);
 
     bool connected = false;
+    engine::Connection dragListener;
     int buildings = 0;
     engine::Vec3 targetPos{0, 0, 0};
     engine::Vec3 clampedTargetPos{0, 0, 0};

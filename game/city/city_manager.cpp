@@ -68,8 +68,8 @@ void CityManager::OnDestroy() {
 
 void CityManager::Start() {
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        eventListeners.Add(cam->OnCityShow.AddScopedListener([this] { OnCityShow(); }));
-        eventListeners.Add(cam->OnPaintViewShow.AddScopedListener([this] { OnCityHide(); }));
+        eventListeners.Add(cam->OnCityShow.AddListener([this] { OnCityShow(); }));
+        eventListeners.Add(cam->OnPaintViewShow.AddListener([this] { OnCityHide(); }));
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }

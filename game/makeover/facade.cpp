@@ -1,7 +1,7 @@
 #include "game/makeover/facade.h"
 
 #include "game/makeover/house.h"
-#include "game/makeover/level_manager.h"
+#include "game/makeover/level_flow.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -94,10 +94,10 @@ void Facade::LoadCustomizations() {
 }
 
 void Facade::Activate() {
-    LevelManager* level = LevelManager::Instance.get();
+    LevelFlow* level = LevelFlow::Instance.get();
     if (level && level->DefersActivation(this)) return;
     SelectObject(selectedObjectIndex);
-    if (level) level->FacadeActivated.Invoke(myIndex);
+    if (level) level->ReportFacadeActivated(myIndex);
 }
 
 void Facade::SelectObject(int index) {
@@ -106,7 +106,7 @@ void Facade::SelectObject(int index) {
     selectedObject = obj;
     selectedObjectIndex = index;
     obj->EnableOutliner();
-    if (LevelManager* level = LevelManager::Instance.get()) level->SetCurrentActiveObject(obj, index);
+    if (LevelFlow* level = LevelFlow::Instance.get()) level->SetCurrentActiveObject(obj, index);
     ZUtilities::GlobalCamMan::ChangeView(obj->GetZCamView(), 0.f, kObjectFramingSeconds, nullptr);
 }
 
@@ -122,7 +122,7 @@ void Facade::SelectNextCustomizableObject() {
         return;
     }
     if (myHouse && !myHouse->IsLastFacade(myIndex)) myHouse->SetCurrFacade(myIndex + 1, /*loading=*/false);
-    if (LevelManager* level = LevelManager::Instance.get()) level->FacadeCompleted.Invoke(myIndex);
+    if (LevelFlow* level = LevelFlow::Instance.get()) level->ReportFacadeCompleted(myIndex);
 }
 
 void Facade::MarkObjectAsCustomized(int ObjectIndex, int customizationIndex) {

@@ -1,8 +1,9 @@
 // Facade: one side of a house and the customizable objects on it, customized strictly in list
 // order. It restores its saved choices when the house is initialized, selects its objects one
 // after the other for the level flow, stores each bought choice under its customization key and
-// reports its milestones through the level flow's events. It owns nothing: objects and house
-// are referenced by checked handles; the house owns the facade's place in the play order.
+// reports its milestones to the level flow (LevelFlow), which raises its events. It owns
+// nothing: objects and house are referenced by checked handles; the house owns the facade's
+// place in the play order.
 //
 // Saved data is outside input: a stored index outside an object's customization list (or a
 // negative one other than -1) is reported and treated as "not customized", so the facade

@@ -28,23 +28,23 @@ void FacadeProgressStrip::Start() {
     auto refresh = [self] {
         if (FacadeProgressStrip* s = self.get()) s->Refresh();
     };
-    listeners.Add(level->HouseActivated.AddScopedListener(refresh));
-    listeners.Add(level->FacadeActivated.AddScopedListener([self](int facadeIndex) {
+    listeners.Add(level->HouseActivated.AddListener(refresh));
+    listeners.Add(level->FacadeActivated.AddListener([self](int facadeIndex) {
         if (FacadeProgressStrip* s = self.get()) {
             s->shownFacade = facadeIndex;
             s->Refresh();
         }
     }));
-    listeners.Add(level->FacadeCompleted.AddScopedListener([refresh](int) { refresh(); }));
-    listeners.Add(level->CustomizationPurchased.AddScopedListener([refresh](int) { refresh(); }));
+    listeners.Add(level->FacadeCompleted.AddListener([refresh](int) { refresh(); }));
+    listeners.Add(level->CustomizationPurchased.AddListener([refresh](int) { refresh(); }));
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        listeners.Add(cam->OnCityShow.AddScopedListener([self] {
+        listeners.Add(cam->OnCityShow.AddListener([self] {
             if (FacadeProgressStrip* s = self.get()) {
                 s->inCity = true;
                 s->ShowStrip(false);
             }
         }));
-        listeners.Add(cam->OnPaintViewShow.AddScopedListener([self] {
+        listeners.Add(cam->OnPaintViewShow.AddListener([self] {
             if (FacadeProgressStrip* s = self.get()) {
                 s->inCity = false;
                 s->Refresh();

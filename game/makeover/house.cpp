@@ -1,7 +1,7 @@
 #include "game/makeover/house.h"
 
 #include "game/camera/main_camera_controller.h"
-#include "game/makeover/level_manager.h"
+#include "game/makeover/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/timed_phase.h"
@@ -138,7 +138,7 @@ engine::FrameRoutine House::C_SpawningStaticObjects() {
     }
     for (auto& ref : spawnedStaticObjectsByScale)
         if (engine::Transform* t = ref.get()) t->localScale = engine::Vec3(1, 1, 1);
-    if (LevelManager* level = LevelManager::Instance.get()) level->HouseActivated.Invoke();
+    if (LevelFlow* level = LevelFlow::Instance.get()) level->ReportHouseActivated();
 }
 
 void House::Reflect(engine::TypeBuilder<House>& t) {

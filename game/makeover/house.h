@@ -3,7 +3,7 @@
 // the house: the current facade, whether every facade is done, and the house value (the sum of
 // the chosen customizations' values, plus what the city adds for upgrades). It turns the house
 // to face the camera with the current facade and plays the spawn animation of its objects and
-// decorations, raising the level flow's HouseActivated at its end. It owns nothing; facades,
+// decorations, reporting to the level flow (LevelFlow) at its end. It owns nothing; facades,
 // decorations and upgrade models are objects of its own template tree.
 #pragma once
 #include <functional>

@@ -20,14 +20,14 @@ void LevelCompleteReward::Start() {
         return;
     }
     engine::Ref<LevelCompleteReward> self(this);
-    listeners.Add(level->HouseCompleted.AddScopedListener([self] {
+    listeners.Add(level->HouseCompleted.AddListener([self] {
         LevelCompleteReward* reward = self.get();
         LevelManager* flow = LevelManager::Instance.get();
         House* house = flow ? flow->GetCurrentHouse() : nullptr;
         if (reward) reward->OnHouseComplete(house ? house->GetHouseValue() : 0.f);
     }));
     if (MainCameraController* cam = MainCameraController::Instance.get())
-        listeners.Add(cam->OnCityShow.AddScopedListener([self] {
+        listeners.Add(cam->OnCityShow.AddListener([self] {
             if (LevelCompleteReward* reward = self.get()) reward->StopConfetti();
         }));
 }

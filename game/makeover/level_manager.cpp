@@ -55,6 +55,24 @@ void LogEvent(std::string_view what) {
 
 void LevelManager::Awake() {
     Instance = this;
+    LevelFlow::Instance = this;
+}
+
+void LevelManager::ReportHouseActivated() {
+    HouseActivated.Invoke();
+}
+
+void LevelManager::ReportFacadeActivated(int facadeIndex) {
+    FacadeActivated.Invoke(facadeIndex);
+}
+
+void LevelManager::ReportFacadeCompleted(int facadeIndex) {
+    FacadeCompleted.Invoke(facadeIndex);
+}
+
+ZUtilities::ZCameraView* LevelManager::SelectedObjectView() const {
+    CustomizableObject* selected = GetCurrentSelectedObject();
+    return selected ? selected->GetZCamView() : nullptr;
 }
 
 void LevelManager::Start() {
@@ -62,13 +80,13 @@ void LevelManager::Start() {
     currentLevelNumber = ReadLevel();
     SetLevelText();
 
-    FacadeActivated.AddListener([this](int i) { OnFacadeActivate(i); });
-    FacadeCompleted.AddListener([this](int i) { OnFacadeComplete(i); });
-    HouseCompleted.AddListener([this] { OnHouseComplete(); });
-    HouseActivated.AddListener([this] { OnHouseActivate(); });
+    eventListeners.Add(FacadeActivated.AddListener([this](int i) { OnFacadeActivate(i); }));
+    eventListeners.Add(FacadeCompleted.AddListener([this](int i) { OnFacadeComplete(i); }));
+    eventListeners.Add(HouseCompleted.AddListener([this] { OnHouseComplete(); }));
+    eventListeners.Add(HouseActivated.AddListener([this] { OnHouseActivate(); }));
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
-        eventListeners.Add(cam->OnPaintViewShow.AddScopedListener([this] { OnPaintViewShow(); }));
-        eventListeners.Add(cam->OnCityShow.AddScopedListener([this] { OnCityShow(); }));
+        eventListeners.Add(cam->OnPaintViewShow.AddListener([this] { OnPaintViewShow(); }));
+        eventListeners.Add(cam->OnCityShow.AddListener([this] { OnCityShow(); }));
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }

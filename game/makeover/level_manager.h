@@ -8,7 +8,8 @@
 //
 // It owns nothing: the level's house is created under `houseHolder` and destroyed by the city;
 // every UI piece is a scene object referenced by a checked handle. Other parts reach it through
-// `Instance` (set at creation). The four events are public so scene data may listen too.
+// `Instance` (set at creation); the house, its facades and the camera reach it as the LevelFlow.
+// The events are public so scene data may listen too; only the level flow raises them.
 // The checks of its scene values and of the stored level are in level_checks.cpp.
 #pragma once
 #include <memory>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "game/makeover/customization.h"
-#include "game/makeover/facade_events.h"
+#include "game/makeover/level_flow.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
 #include "platform/core/listener_event.h"
@@ -39,7 +40,7 @@ class UIElement;
 class UIElementGroup;
 }  // namespace engine
 
-class LevelManager : public engine::Component {
+class LevelManager : public LevelFlow {
   public:
     static inline engine::Ref<LevelManager> Instance;
 
@@ -55,8 +56,12 @@ class LevelManager : public engine::Component {
     static constexpr int kShortcutSlot = 2;
     static constexpr int kShortcutCoins = 1000;
 
-    // Called by the active facade: selects `obj` and fills the panel with its customizations.
-    void SetCurrentActiveObject(CustomizableObject* obj, int objIndex);
+    void ReportHouseActivated() override;
+    void ReportFacadeActivated(int facadeIndex) override;
+    void ReportFacadeCompleted(int facadeIndex) override;
+    void SetCurrentActiveObject(CustomizableObject* obj, int objIndex) override;
+    bool DefersActivation(Facade* facade) override;
+    ZUtilities::ZCameraView* SelectedObjectView() const override;
     // Slot button i: previews customization i of the selected object.
     void SelectCustomization(int customizationIndex);
     // Buy button: pays for the previewed customization, keeps and saves it, moves on.
@@ -64,9 +69,6 @@ class LevelManager : public engine::Component {
     // Continue button of the level-complete screen.
     void ContinueToCity();
     void ShowSelectionUIEG();
-    // True (and the facade remembered) while the street shows: the facade activates on the way
-    // back to the paint view instead of framing an object and offering its choices in the city.
-    bool DefersActivation(Facade* facade);
     // None when no house is loaded or the house is complete.
     CustomizableObject* GetCurrentSelectedObject() const;
 
@@ -129,13 +131,14 @@ class LevelManager : public engine::Component {
     std::shared_ptr<engine::AudioClip> levelCompleteSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> customizationBuySFX;
 
-    FacadeActivatedEvent FacadeActivated;
-    FacadeCompletedEvent FacadeCompleted;
-    engine::ListenerEvent<> HouseActivated;
-    engine::ListenerEvent<> HouseCompleted;
+    // A facade became active, a facade's last object was bought (both with the facade index).
+    engine::OwnedEvent<LevelManager, int> FacadeActivated;
+    engine::OwnedEvent<LevelManager, int> FacadeCompleted;
+    engine::OwnedEvent<LevelManager> HouseActivated;
+    engine::OwnedEvent<LevelManager> HouseCompleted;
     // Raised by a purchase with the price paid, once the coins are taken and the choice is saved
     // and before the facade moves on: GetCurrentSelectedObject() is still the bought object.
-    engine::ListenerEvent<int> CustomizationPurchased;
+    engine::OwnedEvent<LevelManager, int> CustomizationPurchased;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.

@@ -23,7 +23,7 @@ void PurchaseFeedbackHook::Start() {
         return;
     }
     engine::Ref<PurchaseFeedbackHook> self(this);
-    purchased = level->CustomizationPurchased.AddScopedListener([self](int price) {
+    purchased = level->CustomizationPurchased.AddListener([self](int price) {
         PurchaseFeedbackHook* hook = self.get();
         LevelManager* flow = LevelManager::Instance.get();
         if (hook && flow) hook->OnPurchase(flow->GetCurrentSelectedObject(), price);

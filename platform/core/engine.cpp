@@ -18,7 +18,7 @@ ServiceReset::ServiceReset(void (*reset)()) {
     if (reset) ServiceResets().push_back(reset);
 }
 
-Engine::Engine() : activeScene(std::make_unique<Scene>()), cell(std::make_shared<Engine*>(this)) {
+Engine::Engine() : activeScene(std::make_unique<Scene>()) {
     previous = current;
     current = this;
     Time::Reset();
@@ -28,7 +28,6 @@ Engine::Engine() : activeScene(std::make_unique<Scene>()), cell(std::make_shared
 Engine::~Engine() {
     activeScene.reset();
     services.clear();
-    cell.reset();  // connections still out there go quiet
     if (current == this) current = previous;
 }
 
@@ -43,24 +42,7 @@ Scene& Engine::NewScene() {
 }
 
 Connection Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
-    if (!fn) return {};
-    const uint64_t id = nextHookId++;
-    hooks.push_back(std::make_unique<Hook>(Hook{phase, id, std::move(fn)}));
-    return Connection(
-        std::weak_ptr<void>(cell),
-        [](void* c, uint64_t hookId) { (*static_cast<Engine**>(c))->RemoveHook(hookId); }, id);
-}
-
-void Engine::RemoveHook(uint64_t id) {
-    auto it = std::find_if(hooks.begin(), hooks.end(), [id](const auto& h) { return h->id == id; });
-    if (it == hooks.end()) return;
-    if (runningHooks > 0) {
-        // The hook may be the one running: mark it, free it when the phase is over.
-        (*it)->removed = true;
-        hooksRemoved = true;
-        return;
-    }
-    hooks.erase(it);
+    return phaseHooks[static_cast<size_t>(phase)].AddListener(std::move(fn));
 }
 
 bool Engine::InstallService(std::string_view name, FramePhase phase, std::function<void()> fn) {
@@ -78,16 +60,7 @@ void Engine::RemoveService(std::string_view name) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    // Index loop: a hook may add hooks; those added to this phase run in this pass too.
-    ++runningHooks;
-    for (size_t i = 0; i < hooks.size(); ++i) {
-        Hook& h = *hooks[i];
-        if (h.phase == phase && !h.removed) h.fn();
-    }
-    if (--runningHooks == 0 && hooksRemoved) {
-        hooksRemoved = false;
-        std::erase_if(hooks, [](const auto& h) { return h->removed; });
-    }
+    phaseHooks[static_cast<size_t>(phase)].Invoke();
 }
 
 void Engine::RunFrame(double step) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/connection.h"
+#include "platform/core/listener_event.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 
@@ -58,8 +59,9 @@ class Engine {
     // Quit hooks, then the commit hooks.
     void Quit();
 
-    // Runs fn at every `phase` (in the order added) until the connection goes away. A hook
-    // removed while its phase runs is not called again, and is freed once the phase is over.
+    // Runs fn at every `phase` (in the order added) until the connection goes away: a listener
+    // of the phase's event. A hook removed while its phase runs is not called again, and is
+    // freed once the phase is over; one added while its phase runs waits for the next time.
     // An empty fn gives an empty connection.
     [[nodiscard]] Connection AddPhaseHook(FramePhase phase, std::function<void()> fn);
 
@@ -71,24 +73,13 @@ class Engine {
     void RemoveService(std::string_view name);
 
   private:
-    struct Hook {
-        FramePhase phase;
-        uint64_t id;
-        std::function<void()> fn;
-        bool removed = false;
-    };
     void RunHooks(FramePhase phase);
-    void RemoveHook(uint64_t id);
 
     RoutineScheduler scheduler;  // declared first: outlives the scene's components
     std::unique_ptr<Scene> activeScene;
-    // Each hook in its own allocation: a hook that adds hooks never moves itself while it runs.
-    std::vector<std::unique_ptr<Hook>> hooks;
-    uint64_t nextHookId = 1;
-    int runningHooks = 0;       // nesting depth of RunHooks
-    bool hooksRemoved = false;  // some hook is marked removed and waits to be freed
+    static constexpr size_t kPhases = static_cast<size_t>(FramePhase::Quit) + 1;
+    ListenerEvent<> phaseHooks[kPhases];
     std::vector<std::pair<std::string, Connection>> services;
-    std::shared_ptr<Engine*> cell;  // what connections reach the engine through
     Engine* previous = nullptr;
     bool pausedNow = false;
 };

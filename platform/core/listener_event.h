@@ -3,8 +3,9 @@
 // order added. Listeners added during an Invoke run from the next Invoke on; listeners removed
 // during an Invoke are not called again. Each listener lives in its own allocation, so a
 // listener that adds or removes listeners never moves or frees itself while it runs.
-// AddListener keeps a listener for the event's whole life; AddScopedListener hands out a
-// Connection that removes it when it goes away, for a listener whose owner can die first.
+// AddListener hands out a Connection that removes the listener when it goes away: whoever
+// listens keeps the connection as long as it wants to hear (a component in a Connections
+// member, so a listener never outlives what it captures).
 // A copy (Instantiate) takes the persistent calls only: run-time listeners were added by
 // code to that one event and stay with it. A move takes everything, connections included.
 #pragma once
@@ -69,12 +70,9 @@ class ListenerEvent {
         return *this;
     }
 
-    void AddListener(Listener l) {
-        if (l) listeners.push_back(std::make_unique<Entry>(Entry{std::move(l), 0}));
-    }
-    // Like AddListener; the listener is removed when the connection goes away. An empty
-    // listener gives an empty connection.
-    [[nodiscard]] Connection AddScopedListener(Listener l) {
+    // The listener is removed when the connection goes away. An empty listener gives an empty
+    // connection.
+    [[nodiscard]] Connection AddListener(Listener l) {
         if (!l) return {};
         if (!cell) cell = std::make_shared<ListenerEvent*>(this);
         const uint64_t id = ++lastScopedId;
@@ -121,7 +119,7 @@ class ListenerEvent {
   private:
     struct Entry {
         Listener fn;
-        uint64_t id;  // 0: added for good
+        uint64_t id;
         bool removed = false;
     };
     static void RemoveScoped(void* c, uint64_t id) {
@@ -144,12 +142,21 @@ class ListenerEvent {
     std::vector<std::unique_ptr<Entry>> listeners;
     std::vector<std::unique_ptr<Entry>> retired;  // removed while an Invoke ran
     size_t removedCount = 0;                      // listeners marked removed during an Invoke, not yet freed
-    // Where connections find this event; made on the first scoped listener, follows moves.
+    // Where connections find this event; made on the first listener, follows moves.
     std::shared_ptr<ListenerEvent*> cell;
     // Ids across all events of this signature, so a moved-in listener never shares one.
     static inline uint64_t lastScopedId = 0;
     unsigned clears = 0;  // RemoveAllListeners calls, to stop a running Invoke's walk
     int invoking = 0;     // nesting depth of Invoke
+};
+
+// An event only its owner raises: others connect to it (and scene data binds calls to it), but
+// Invoke is the owner's. A piece that has something to tell the owner calls an operation of
+// the owner's instead of raising the owner's event for it.
+template <class Owner, class... Args>
+class OwnedEvent : public ListenerEvent<Args...> {
+    friend Owner;
+    using ListenerEvent<Args...>::Invoke;
 };
 
 }  // namespace engine

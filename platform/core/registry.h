@@ -47,9 +47,8 @@ struct OperationInfo {
 struct EventInfo {
     std::string name;
     size_t argCount = 0;  // the event's arguments; the relay takes only events without
-    // Adds a run-time listener that ignores the event's arguments (the event relay).
-    std::function<void(Component& target, std::function<void()> listener)> addListener;
-    // The same, removed again when the returned connection goes away.
+    // Adds a run-time listener that ignores the event's arguments (the event relay), removed
+    // again when the returned connection goes away.
     std::function<Connection(Component& target, std::function<void()> listener)> connect;
 };
 
@@ -113,21 +112,26 @@ template <class T>
 struct HoldsNoIds<std::vector<T>> : HoldsNoIds<T> {};
 }  // namespace detail
 
-template <class T, class M>
-FieldInfo MakeField(std::string name, M T::*member) {
+// A field of type M, reached on a T through `get` (which may hand out a type derived from M).
+template <class T, class M, class Get>
+FieldInfo MakeFieldBy(std::string name, Get get) {
     FieldInfo f;
     f.name = std::move(name);
-    f.read = [member](Component& o, const Json& j, LoadContext& ctx) {
-        return FieldCodec<M>::Read(j, static_cast<T&>(o).*member, ctx);
+    f.read = [get](Component& o, const Json& j, LoadContext& ctx) {
+        return FieldCodec<M>::Read(j, get(static_cast<T&>(o)), ctx);
     };
     if constexpr (!detail::HoldsNoIds<M>::value)
-        f.remap = [member](Component& o, const IdRemap& r) {
-            FieldCodec<M>::Remap(static_cast<T&>(o).*member, r);
-        };
+        f.remap = [get](Component& o, const IdRemap& r) { FieldCodec<M>::Remap(get(static_cast<T&>(o)), r); };
     f.kind = FieldText<M>::kind;
-    f.show = [member](const Component& o) { return FieldText<M>::Show(static_cast<const T&>(o).*member); };
+    f.show = [get](const Component& o) { return FieldText<M>::Show(get(static_cast<const T&>(o))); };
     if constexpr (requires { FieldText<M>::Choices(); }) f.choices = FieldText<M>::Choices();
     return f;
+}
+
+template <class T, class M, class C>
+FieldInfo MakeField(std::string name, M C::*member) {
+    return MakeFieldBy<T, M>(
+        std::move(name), [member](auto& t) -> auto& { return t.*member; });
 }
 
 // Builds a TypeInfo for component type T.
@@ -156,24 +160,10 @@ class TypeBuilder {
         return *this;
     }
 
-    template <class... Args>
-    TypeBuilder& Event(std::string name, ListenerEvent<Args...> T::*member) {
-        info.fields.push_back(MakeField<T, ListenerEvent<Args...>>(name, member));
-        EventInfo ev;
-        ev.name = std::move(name);
-        ev.argCount = sizeof...(Args);
-        ev.addListener = [member](Component& c, std::function<void()> listener) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (!t || !listener) return;
-            (t->*member).AddListener([listener](Args...) { listener(); });
-        };
-        ev.connect = [member](Component& c, std::function<void()> listener) -> Connection {
-            auto* t = dynamic_cast<T*>(&c);
-            if (!t || !listener) return {};
-            return (t->*member).AddScopedListener([listener](Args...) { listener(); });
-        };
-        info.events.push_back(std::move(ev));
-        return *this;
+    // A ListenerEvent member, or one of a type derived from it (an OwnedEvent).
+    template <class E>
+    TypeBuilder& Event(std::string name, E T::*member) {
+        return AddEvent(std::move(name), member, static_cast<E*>(nullptr));
     }
 
     // Inherits the fields, operations and events of a registered base type.
@@ -184,6 +174,23 @@ class TypeBuilder {
     }
 
   private:
+    // Args come from the event's ListenerEvent base.
+    template <class E, class... Args>
+    TypeBuilder& AddEvent(std::string name, E T::*member, ListenerEvent<Args...>*) {
+        info.fields.push_back(MakeFieldBy<T, ListenerEvent<Args...>>(
+            name, [member](auto& t) -> decltype(auto) { return (t.*member); }));
+        EventInfo ev;
+        ev.name = std::move(name);
+        ev.argCount = sizeof...(Args);
+        ev.connect = [member](Component& c, std::function<void()> listener) -> Connection {
+            auto* t = dynamic_cast<T*>(&c);
+            if (!t || !listener) return {};
+            return (t->*member).AddListener([listener](Args...) { listener(); });
+        };
+        info.events.push_back(std::move(ev));
+        return *this;
+    }
+
     template <class R, class... Args, size_t... I>
     static bool CallWith(T& t, R (T::*fn)(Args...), const std::vector<Value>& args,
                          std::index_sequence<I...>) {

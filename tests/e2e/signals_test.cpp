@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -49,6 +50,35 @@ TEST(EndToEndSignals, AStopSignalRunsTheQuitStepAndClosesTheStore) {
         EXPECT_TRUE(prefs.count("APPLICATION_QUIT_PAUSE_TIME")) << "the quit step ran";
         EXPECT_TRUE(prefs.count("TUTORIAL_SHOWN")) << "what was played is saved";
     }
+}
+
+// A closed terminal hangs up a game it started: the window closes as when the player closes it.
+TEST(EndToEndSignals, AHangUpClosesTheWindowLikeThePlayerDoes) {
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (Xvfb)";
+    TempDir dir;
+    const std::string log = (dir.path / "err.txt").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(log.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+        execl(TINTTOWN_BIN, TINTTOWN_BIN, "--autoplay", "--seconds", "600", "--data-dir", dir.path.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto read = [&] {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (int i = 0; i < 600 && read().find("LevelStarted") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGHUP);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite3-wal")) << "the store was closed";
+    EXPECT_TRUE(PrefsList(dir.path).count("APPLICATION_QUIT_PAUSE_TIME")) << "the quit step ran";
 }
 
 // Two games on one data dir would interleave their saves: the second is turned away, naming the

@@ -109,13 +109,13 @@ void ZCamera::Awake() {
     if (initialView) CoverView(initialView.get(), 0.f, 0.f, nullptr);
     normalPos = transform().position();
     GlobalCamMan::Initialize();
-    eventListeners.Add(GlobalCamMan::OnChangeView()->AddScopedListener(
+    eventListeners.Add(GlobalCamMan::OnChangeView()->AddListener(
         [this](ZCameraView* view, float delay, float duration, Callback cb) {
             CoverView(view, delay, duration, std::move(cb));
         }));
-    eventListeners.Add(GlobalCamMan::OnShake()->AddScopedListener(
+    eventListeners.Add(GlobalCamMan::OnShake()->AddListener(
         [this](float power, float duration) { Shake(power, duration); }));
-    eventListeners.Add(GlobalCamMan::OnFlash()->AddScopedListener([this](FlashData data) { Flash(data); }));
+    eventListeners.Add(GlobalCamMan::OnFlash()->AddListener([this](FlashData data) { Flash(data); }));
 }
 
 void ZCamera::OnDisable() {

@@ -20,7 +20,8 @@ ListenToEvent::ListenToEvent(ListenToEvent&& other) noexcept
       targetInfo(other.targetInfo),
       targetEvent(other.targetEvent),
       relay(std::move(other.relay)),
-      attached(std::move(other.attached)) {
+      attached(std::move(other.attached)),
+      firedListeners(std::move(other.firedListeners)) {
     if (relay) relay->owner = this;
     other.targetInfo = nullptr;
     other.targetEvent = nullptr;
@@ -33,6 +34,7 @@ ListenToEvent& ListenToEvent::operator=(const ListenToEvent& other) {
     ComponentName = other.ComponentName;
     EventName = other.EventName;
     OnEventFired = engine::ListenerEvent<>();
+    firedListeners.Clear();
     for (const auto& call : other.OnEventFired.PersistentCalls()) OnEventFired.AddPersistentCall(call);
     return *this;
 }
@@ -49,6 +51,7 @@ ListenToEvent& ListenToEvent::operator=(ListenToEvent&& other) noexcept {
     targetEvent = other.targetEvent;
     relay = std::move(other.relay);
     attached = std::move(other.attached);
+    firedListeners = std::move(other.firedListeners);
     if (relay) relay->owner = this;
     other.targetInfo = nullptr;
     other.targetEvent = nullptr;
@@ -112,7 +115,7 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
             relay->owner = this;
         }
     }
-    if (onTargetEventFired) OnEventFired.AddListener(std::move(onTargetEventFired));
+    if (onTargetEventFired) firedListeners.Add(OnEventFired.AddListener(std::move(onTargetEventFired)));
 }
 
 void ListenToEvent::Initialize(engine::ListenerEvent<>& target, std::function<void()> onTargetEventFired) {
@@ -120,7 +123,7 @@ void ListenToEvent::Initialize(engine::ListenerEvent<>& target, std::function<vo
     targetEvent = &target;
     relay = std::make_shared<Relay>();
     relay->owner = this;
-    if (onTargetEventFired) OnEventFired.AddListener(std::move(onTargetEventFired));
+    if (onTargetEventFired) firedListeners.Add(OnEventFired.AddListener(std::move(onTargetEventFired)));
 }
 
 bool ListenToEvent::HasTarget() const {
@@ -141,7 +144,7 @@ std::function<void()> ListenToEvent::RelayListener() const {
 void ListenToEvent::AddListenerOnce(std::function<void()> listener) {
     if (attached.connected()) return;
     if (targetEvent)
-        attached = targetEvent->AddScopedListener(std::move(listener));
+        attached = targetEvent->AddListener(std::move(listener));
     else
         attached = targetInfo->connect(*targetComponent, std::move(listener));
 }

@@ -65,7 +65,8 @@ struct ListenToEvent {
     const engine::EventInfo* targetInfo = nullptr;
     engine::ListenerEvent<>* targetEvent = nullptr;
     std::shared_ptr<Relay> relay;
-    engine::Connection attached;  // the relay listener on the target
+    engine::Connection attached;         // the relay listener on the target
+    engine::Connections firedListeners;  // what Initialize added to OnEventFired
 };
 
 }  // namespace ZUtilities

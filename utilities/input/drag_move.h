@@ -5,16 +5,14 @@
 // screen count. Idle until ChangeControlableState(true), which also takes the screen size once.
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/listener_event.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
-#include "utilities/helpers/callback_list.h"
 
 namespace ZUtilities {
 
 class DragMove : public engine::Component {
   public:
-    using ValueChange = CallbackList<engine::Vec3>;
-
     // Input is read only while on; off leaves a press in progress to end without reports.
     // "Controlable" (sic): the name the game's callers use, kept on purpose.
     void ChangeControlableState(bool on);
@@ -24,7 +22,7 @@ class DragMove : public engine::Component {
     bool IsActive() const { return active; }
 
     float sensitivity = 1.f;
-    ValueChange OnValueChange;
+    engine::ListenerEvent<engine::Vec3> OnValueChange;
 
     static void Reflect(engine::TypeBuilder<DragMove>& t);
 

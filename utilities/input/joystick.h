@@ -8,11 +8,11 @@
 // on another object.
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/listener_event.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "utilities/helpers/callback_list.h"
 
 namespace ZUtilities {
 
@@ -25,7 +25,7 @@ class Joystick : public engine::Component {
     float JoystickSize() const { return joystickSize; }
     float StickMaxDistance() const { return stickMaxDistance; }
 
-    CallbackList<engine::Vec3> OnValueChange;
+    engine::ListenerEvent<engine::Vec3> OnValueChange;
 
     static void Reflect(engine::TypeBuilder<Joystick>& t);
 

@@ -43,15 +43,16 @@ class CameraControllerTest : public ::testing::Test {
     ZCameraView* paintView = houseView->AddComponent<ZCameraView>();
     MainCameraController* cam = nullptr;
     std::vector<FramingRequest> framings;
+    Connections listening;
     std::vector<std::string> events;
 
     void SetUp() override {
         GlobalCamMan::ResetForTests();
         GlobalCamMan::Initialize();
-        GlobalCamMan::OnChangeView()->AddListener(
+        listening.Add(GlobalCamMan::OnChangeView()->AddListener(
             [this](ZCameraView* v, float d, float t, std::function<void()>) {
                 framings.push_back({v, d, t, Time::timeAsDouble()});
-            });
+            }));
         loading->ChangeVisibility(false, true);
         paintPose->transform().localPosition = Vec3(0, 5, -10);
         paintPose->transform().localRotation = Euler(20, 0, 0);
@@ -67,8 +68,8 @@ class CameraControllerTest : public ::testing::Test {
                                       {"cityCameraTransform", {{"ref", "city"}}},
                                       {"loadingUIEG", {{"ref", "loading"}}}}))
             << data.errors[0];
-        cam->OnCityShow.AddListener([this] { events.push_back("OnCityShow"); });
-        cam->OnPaintViewShow.AddListener([this] { events.push_back("OnPaintViewShow"); });
+        listening.Add(cam->OnCityShow.AddListener([this] { events.push_back("OnCityShow"); }));
+        listening.Add(cam->OnPaintViewShow.AddListener([this] { events.push_back("OnPaintViewShow"); }));
         e.RunFrame();
     }
     void TearDown() override { GlobalCamMan::ResetForTests(); }
@@ -237,7 +238,7 @@ TEST_F(CameraControllerTest, MissingPoseOrViewIsReportedAndTheSwitchStillEnds) {
     GameObject* bare = e.scene().CreateObject("Bare Camera");
     auto* other = bare->AddComponent<MainCameraController>();
     int shows = 0;
-    other->OnPaintViewShow.AddListener([&shows] { ++shows; });
+    Connection shown = other->OnPaintViewShow.AddListener([&shows] { ++shows; });
     LogCapture log;
     other->LoadPaintView();
     e.RunFor(2.0);

@@ -55,11 +55,11 @@ class World {
         ZUtilities::GlobalCamMan::ResetForTests();
         // Cameras register on the relay's events as they are created; recording goes first.
         ZUtilities::GlobalCamMan::Initialize();
-        ZUtilities::GlobalCamMan::OnChangeView()->AddListener(
+        listening.Add(ZUtilities::GlobalCamMan::OnChangeView()->AddListener(
             [this](ZUtilities::ZCameraView* view, float delay, float duration, std::function<void()>) {
                 views.push_back(
                     {view ? view->gameObject().name() : "<none>", delay, duration, engine::Time::time()});
-            });
+            }));
     }
     ~World() {
         ZUtilities::GlobalCamMan::ResetForTests();
@@ -172,6 +172,7 @@ class World {
     };
     // Every framing request made through the camera relay.
     std::vector<ViewRequest> views;
+    engine::Connections listening;
 
     std::unique_ptr<engine::PrefStore> store = engine::PrefStore::InMemory();
     std::unique_ptr<engine::AnalyticsKit> analytics = engine::AnalyticsKit::InMemory();

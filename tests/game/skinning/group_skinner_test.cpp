@@ -54,6 +54,7 @@ class GroupSkinnerTest : public ::testing::Test {
     std::vector<MeshRenderer*> pieces;
     GroupGlobalSkinner* skinner = nullptr;
     int changes = 0;
+    engine::Connections listening;
 
     void SetUp() override { loader.AttachTo(e); }
 
@@ -72,7 +73,7 @@ class GroupSkinnerTest : public ::testing::Test {
         skinner = group->AddComponent<GroupGlobalSkinner>();
         fields["skinners"] = refs;
         ASSERT_TRUE(data.Apply(*skinner, fields));
-        skinner->OnSkinChanged.AddListener([this] { ++changes; });
+        listening.Add(skinner->OnSkinChanged.AddListener([this] { ++changes; }));
     }
     void RunUntilChanged() {
         testsupport::RunFramesUntil(e, [this] { return changes > 0; });
@@ -155,7 +156,8 @@ TEST(GroupSkinner, TextureGoesToTheCallersSlotOnlyOnADoubleSidedGroup) {
         auto* s = g->AddComponent<GroupGlobalSkinner>();
         ASSERT_TRUE(data.Apply(*s, {{"skinners", refs}, {"isDoubleSided", c.doubleSided}}));
         int raised = 0;
-        s->OnSkinChanged.AddListener([&raised] { ++raised; });
+        engine::Connections listening;
+        listening.Add(s->OnSkinChanged.AddListener([&raised] { ++raised; }));
         const Color kept = rs[0]->materials()[c.keptSlot]->color;
 
         s->LoadSkin(TextureSkin("Wood"), 1);
@@ -206,7 +208,8 @@ TEST(GroupSkinner, AssetNamesResolveInsideTheSkinnersFoldersOnly) {
         fields["skinners"] = {{{"ref", "bricks"}}};
         ASSERT_TRUE(data.Apply(*s, fields)) << c.what;
         int raised = 0;
-        s->OnSkinChanged.AddListener([&raised] { ++raised; });
+        engine::Connections listening;
+        listening.Add(s->OnSkinChanged.AddListener([&raised] { ++raised; }));
 
         LogCapture log;
         s->LoadSkin(c.skin, 0);
@@ -337,7 +340,7 @@ TEST_F(GroupSkinnerTest, PlainBaseSkinnerIgnoresEveryRequest) {
     testsupport::SceneFields data;
     data.refs["piece"] = piece;
     ASSERT_TRUE(data.Apply(*base, {{"skinners", {{{"ref", "piece"}}}}}));
-    base->OnSkinChanged.AddListener([this] { ++changes; });
+    listening.Add(base->OnSkinChanged.AddListener([this] { ++changes; }));
     LogCapture log;
     base->LoadSkin(ColorSkin(Color(1, 0, 0, 1)), 0);
     base->LoadSkin(MaterialSkin("Stone"), 0);
@@ -405,7 +408,7 @@ TEST_F(GroupSkinnerTest, TemplateSkinnerAppliesCustomizationAssets) {
     auto* s = copy->GetComponent<GroupGlobalSkinner>();
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Skinners().size(), 2u) << "collected at creation";
-    s->OnSkinChanged.AddListener([this] { ++changes; });
+    listening.Add(s->OnSkinChanged.AddListener([this] { ++changes; }));
 
     s->LoadSkin(loader.Load<Customization>("Customizations/Door_Stone"), 1);
     RunUntilChanged();

@@ -35,6 +35,7 @@ class ObjectSkinnerTest : public ::testing::Test {
     std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
     std::shared_ptr<Material> paint = std::make_shared<Material>("Paint", kWhite);
     int changes = 0;
+    engine::Connections listening;
 
     void SetUp() override {
         loader.AttachTo(e);
@@ -50,7 +51,7 @@ class ObjectSkinnerTest : public ::testing::Test {
         auto* s = go->AddComponent<T>();
         testsupport::SceneFields data;
         EXPECT_TRUE(data.Apply(*s, fields)) << (data.errors.empty() ? "" : data.errors[0]);
-        s->OnSkinChanged.AddListener([this] { ++changes; });
+        listening.Add(s->OnSkinChanged.AddListener([this] { ++changes; }));
         go->SetActive(true);
         return s;
     }
@@ -169,37 +170,38 @@ TEST_F(ObjectSkinnerTest, ControlledByGroupLoadsNothingAtStartButObeysExplicitCa
 }
 
 // Every skinner that reads a saved start skin, built on an object with a renderer; `raised`
-// counts its events (and those of the object skinner a group drives).
+// counts its events (and those of the object skinner a group drives) while `listening` lives.
 enum class Kind { Material, Texture, Model, Object, Group };
 
-Component* MakeStartSkinner(Kind kind, GameObject* go, Json fields, int& raised) {
+Component* MakeStartSkinner(Kind kind, GameObject* go, Json fields, int& raised,
+                            engine::Connections& listening) {
     testsupport::SceneFields data;
     Component* made = nullptr;
     auto count = [&raised] { ++raised; };
     switch (kind) {
         case Kind::Material:
             made = go->AddComponent<MaterialSkinner>();
-            static_cast<MaterialSkinner*>(made)->OnSkinChanged.AddListener(count);
+            listening.Add(static_cast<MaterialSkinner*>(made)->OnSkinChanged.AddListener(count));
             break;
         case Kind::Texture:
             made = go->AddComponent<TextureSkinner>();
-            static_cast<TextureSkinner*>(made)->OnSkinChanged.AddListener(count);
+            listening.Add(static_cast<TextureSkinner*>(made)->OnSkinChanged.AddListener(count));
             break;
         case Kind::Model:
             made = go->AddComponent<ModelSkinner>();
-            static_cast<ModelSkinner*>(made)->OnSkinChanged.AddListener(count);
+            listening.Add(static_cast<ModelSkinner*>(made)->OnSkinChanged.AddListener(count));
             break;
         case Kind::Object:
             made = go->AddComponent<ObjectSkinner>();
-            static_cast<ObjectSkinner*>(made)->OnSkinChanged.AddListener(count);
+            listening.Add(static_cast<ObjectSkinner*>(made)->OnSkinChanged.AddListener(count));
             break;
         case Kind::Group: {
             auto* part = go->AddComponent<ObjectSkinner>();
-            part->OnSkinChanged.AddListener(count);
+            listening.Add(part->OnSkinChanged.AddListener(count));
             data.refs["part"] = part;
             fields["objectSkinners"] = {{{"ref", "part"}}};
             made = go->AddComponent<GroupObjectSkinner>();
-            static_cast<GroupObjectSkinner*>(made)->OnSkinChanged.AddListener(count);
+            listening.Add(static_cast<GroupObjectSkinner*>(made)->OnSkinChanged.AddListener(count));
             break;
         }
     }
@@ -233,6 +235,7 @@ TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
             go->AddComponent<MeshRenderer>()->SetMaterials({paint});
             go->SetActive(false);
             int raised = 0;
+            engine::Connections listening;
             // The default names a real skin: only the saved name can be the one refused.
             const bool model = kind == Kind::Model || kind == Kind::Object || kind == Kind::Group;
             const char* fallback = model ? "Hat" : kind == Kind::Material ? "Red" : "Oak";
@@ -241,7 +244,7 @@ TEST(ObjectSkinner, SavedSkinNamesThatAreNotPlainNamesAreRefused) {
                                              {"objectID", "door"},
                                              {"defaultSkin", fallback},
                                              {"autoLoadSavedSkin", true}},
-                                            raised);
+                                            raised, listening);
             LogCapture log;
             go->SetActive(true);
             local.RunFrames(3);
@@ -288,9 +291,10 @@ TEST(ObjectSkinner, EmptyDefaultWithNothingSavedAsksForTheFolderItself) {
         r->material()->SetTexture(Material::kMainTex, std::make_shared<Texture>(1, 1));
         go->SetActive(false);
         int raised = 0;
+        engine::Connections listening;
         MakeStartSkinner(c.kind, go,
                          {{"skinsPath", "Skins"}, {"objectID", "person"}, {"autoLoadSavedSkin", true}},
-                         raised);
+                         raised, listening);
         LogCapture log;
         go->SetActive(true);
         local.RunFrames(3);
@@ -330,7 +334,8 @@ TEST(ObjectSkinner, LoadedSkinShowsInTheFrameItIsHandedOverAndACachedOneWithinTh
         GameObject* go = local.scene().CreateObject("kiosk");
         go->AddComponent<MeshRenderer>()->SetMaterials({paint});
         int raised = 0;
-        Component* s = MakeStartSkinner(c.kind, go, {{"skinsPath", c.folder}}, raised);
+        engine::Connections listening;
+        Component* s = MakeStartSkinner(c.kind, go, {{"skinsPath", c.folder}}, raised, listening);
         auto load = [&](const char* name) {
             if (auto* b = dynamic_cast<BaseSkinner*>(s)) b->LoadSkin(name, false);
             if (auto* o = dynamic_cast<ObjectSkinner*>(s)) o->LoadSkin(name, false);
@@ -362,7 +367,7 @@ TEST_F(ObjectSkinnerTest, AppliedMaterialReplacesAModelEnteredAsTheCurrentSkin) 
     testsupport::SceneFields data;
     data.refs["placed"] = placed;
     ASSERT_TRUE(data.Apply(*s, {{"skinsPath", "Skins"}, {"curSkin", {{"ref", "placed"}}}}));
-    s->OnSkinChanged.AddListener([this] { ++changes; });
+    listening.Add(s->OnSkinChanged.AddListener([this] { ++changes; }));
     go->SetActive(true);
 
     LogCapture log;
@@ -388,14 +393,15 @@ TEST_F(ObjectSkinnerTest, GroupGivesOneModelToEverySkinnerThenRaisesItsOwnEvent)
         GameObject* lamp = e.scene().CreateObject("lamp" + std::to_string(i), &street->transform());
         auto* part = lamp->AddComponent<ObjectSkinner>();
         ASSERT_TRUE(data.Apply(*part, {{"controlledByGroup", true}, {"skinsPath", "Models"}}));
-        part->OnSkinChanged.AddListener([&order, i] { order.push_back("lamp" + std::to_string(i)); });
+        listening.Add(
+            part->OnSkinChanged.AddListener([&order, i] { order.push_back("lamp" + std::to_string(i)); }));
         parts.push_back(part);
         data.refs[lamp->name()] = lamp;
         refs.push_back({{"ref", lamp->name()}});
     }
     auto* group = street->AddComponent<GroupObjectSkinner>();
     ASSERT_TRUE(data.Apply(*group, {{"objectSkinners", refs}, {"skinsPath", "Models"}}));
-    group->OnSkinChanged.AddListener([&order] { order.push_back("group"); });
+    listening.Add(group->OnSkinChanged.AddListener([&order] { order.push_back("group"); }));
 
     group->LoadSkin("Hat");
     ASSERT_TRUE(Until([&] { return !order.empty(); }));
@@ -429,7 +435,7 @@ TEST_F(ObjectSkinnerTest, ObjectSkinnerLoadsItsOwnStartSkinAndReplacesASceneMode
                                 {"defaultSkin", "Cap"},
                                 {"autoLoadSavedSkin", true},
                                 {"curSkinGO", {{"ref", "placed"}}}}));
-    s->OnSkinChanged.AddListener([this] { ++changes; });
+    listening.Add(s->OnSkinChanged.AddListener([this] { ++changes; }));
     go->SetActive(true);
     ASSERT_TRUE(Until([&] { return changes == 1; }));
     e.RunFrame();

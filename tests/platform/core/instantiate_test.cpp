@@ -44,7 +44,7 @@ TEST(InstantiateCopies, TheCloneKeepsDataBoundCallsRemappedAndNoneOfTheOriginals
     auto* original = templ->AddComponent<Bell>();
     original->tone = 7;
     original->OnRung.AddPersistentCall({Ref<Component>(original), "Ring", {}});
-    original->OnRung.AddListener([original] { ++original->heard; });
+    Connection ringing = original->OnRung.AddListener([original] { ++original->heard; });
 
     GameObject* copy = e.scene().Instantiate(*templ);
     auto* clone = copy->GetComponent<Bell>();

@@ -16,6 +16,7 @@ namespace {
 // that moved while it ran would read its capture from freed memory.
 struct Board {
     ListenerEvent<int> ev;
+    Connections listening;
     std::vector<int> heard;
     bool grown = false;
 };
@@ -23,13 +24,14 @@ struct Board {
 
 TEST(ListenerEventInvoke, AListenerThatAddsManyListenersRunsOnAndTheNewOnesWaitForTheNextInvoke) {
     Board b;
-    b.ev.AddListener([&b](int v) {
+    b.listening.Add(b.ev.AddListener([&b](int v) {
         if (!b.grown) {
             b.grown = true;
-            for (int i = 0; i < 32; ++i) b.ev.AddListener([&b, i](int) { b.heard.push_back(100 + i); });
+            for (int i = 0; i < 32; ++i)
+                b.listening.Add(b.ev.AddListener([&b, i](int) { b.heard.push_back(100 + i); }));
         }
         b.heard.push_back(v);  // reads the capture after the adds
-    });
+    }));
     b.ev.Invoke(1);
     EXPECT_EQ(b.heard, std::vector<int>{1});
     b.heard.clear();
@@ -42,12 +44,12 @@ TEST(ListenerEventInvoke, AListenerThatAddsManyListenersRunsOnAndTheNewOnesWaitF
 
 TEST(ListenerEventInvoke, RemovingAllListenersDuringAnInvokeStopsTheRestAndAReplacementWaits) {
     Board b;
-    b.ev.AddListener([&b](int v) {
+    b.listening.Add(b.ev.AddListener([&b](int v) {
         b.ev.RemoveAllListeners();
-        b.ev.AddListener([&b](int w) { b.heard.push_back(10 * w); });  // the usual rebinding
+        b.listening.Add(b.ev.AddListener([&b](int w) { b.heard.push_back(10 * w); }));  // the usual rebinding
         b.heard.push_back(v);  // reads the capture after its own removal
-    });
-    b.ev.AddListener([&b](int v) { b.heard.push_back(-v); });
+    }));
+    b.listening.Add(b.ev.AddListener([&b](int v) { b.heard.push_back(-v); }));
     b.ev.Invoke(3);
     EXPECT_EQ(b.heard, std::vector<int>{3});
     b.ev.Invoke(4);
@@ -57,13 +59,13 @@ TEST(ListenerEventInvoke, RemovingAllListenersDuringAnInvokeStopsTheRestAndARepl
 
 TEST(ListenerEventInvoke, ANestedInvokeOfTheSameEventSeesTheListenersOfItsOwnStart) {
     Board b;
-    b.ev.AddListener([&b](int v) {
+    b.listening.Add(b.ev.AddListener([&b](int v) {
         b.heard.push_back(v);
         if (v == 1) {
-            b.ev.AddListener([&b](int w) { b.heard.push_back(100 + w); });
+            b.listening.Add(b.ev.AddListener([&b](int w) { b.heard.push_back(100 + w); }));
             b.ev.Invoke(2);  // starts after the add, so it calls the new listener
         }
-    });
+    }));
     b.ev.Invoke(1);
     EXPECT_EQ(b.heard, (std::vector<int>{1, 2, 102}));
 }
@@ -71,7 +73,7 @@ TEST(ListenerEventInvoke, ANestedInvokeOfTheSameEventSeesTheListenersOfItsOwnSta
 TEST(ListenerEventCopy, ACopyKeepsThePersistentCallsAndNoneOfTheRunTimeListeners) {
     ListenerEvent<int> original;
     int calls = 0;
-    original.AddListener([&calls](int) { ++calls; });
+    Connection listener = original.AddListener([&calls](int) { ++calls; });
     original.AddPersistentCall({nullptr, "Select", {Value(2)}});
 
     ListenerEvent<int> copy(original);
@@ -84,7 +86,7 @@ TEST(ListenerEventCopy, ACopyKeepsThePersistentCallsAndNoneOfTheRunTimeListeners
     // Assigning takes the persistent calls and keeps the listeners added to the target itself.
     ListenerEvent<int> assigned;
     int own = 0;
-    assigned.AddListener([&own](int) { ++own; });
+    Connection ownListener = assigned.AddListener([&own](int) { ++own; });
     assigned = original;
     EXPECT_EQ(assigned.PersistentCalls().size(), 1u);
     assigned.Invoke(1);
@@ -100,12 +102,12 @@ TEST(ListenerEventCopy, ACopyKeepsThePersistentCallsAndNoneOfTheRunTimeListeners
     EXPECT_EQ(calls, 2);
 }
 
-TEST(ListenerEventScoped, AScopedListenerIsRemovedWhenItsConnectionGoesAndAPlainOneStays) {
+TEST(ListenerEventScoped, AListenerIsRemovedWhenItsConnectionGoesAndTheOthersStay) {
     ListenerEvent<int> ev;
     std::vector<int> heard;
-    ev.AddListener([&heard](int v) { heard.push_back(v); });
+    Connection kept = ev.AddListener([&heard](int v) { heard.push_back(v); });
     {
-        Connection c = ev.AddScopedListener([&heard](int v) { heard.push_back(10 * v); });
+        Connection c = ev.AddListener([&heard](int v) { heard.push_back(10 * v); });
         EXPECT_EQ(ev.ListenerCount(), 2u);
         ev.Invoke(1);
     }
@@ -115,7 +117,7 @@ TEST(ListenerEventScoped, AScopedListenerIsRemovedWhenItsConnectionGoesAndAPlain
 
     Connection moved;
     {
-        Connection c = ev.AddScopedListener([&heard](int v) { heard.push_back(100 * v); });
+        Connection c = ev.AddListener([&heard](int v) { heard.push_back(100 * v); });
         moved = std::move(c);  // the listener stays with the moved connection
     }
     heard.clear();
@@ -127,13 +129,13 @@ TEST(ListenerEventScoped, ListenersDisconnectedDuringAnInvokeAreNotCalledAgain) 
     ListenerEvent<> ev;
     std::vector<std::string> heard;
     Connection self, later;
-    self = ev.AddScopedListener([&] {
+    self = ev.AddListener([&] {
         heard.push_back("self");
         self.Disconnect();   // itself, while it runs
         later.Disconnect();  // and one further on in this very Invoke
     });
-    later = ev.AddScopedListener([&] { heard.push_back("later"); });
-    ev.AddListener([&] { heard.push_back("plain"); });
+    later = ev.AddListener([&] { heard.push_back("later"); });
+    Connection plain = ev.AddListener([&] { heard.push_back("plain"); });
     ev.Invoke();
     EXPECT_EQ(heard, (std::vector<std::string>{"self", "plain"}));
     EXPECT_EQ(ev.ListenerCount(), 1u);
@@ -145,7 +147,7 @@ TEST(ListenerEventScoped, ListenersDisconnectedDuringAnInvokeAreNotCalledAgain) 
 TEST(ListenerEventScoped, TheConnectionFollowsAMovedEventAndOutlivesADeadOne) {
     std::vector<int> heard;
     auto ev = std::make_unique<ListenerEvent<int>>();
-    Connection c = ev->AddScopedListener([&heard](int v) { heard.push_back(v); });
+    Connection c = ev->AddListener([&heard](int v) { heard.push_back(v); });
     ListenerEvent<int> moved(std::move(*ev));
     ev.reset();
     moved.Invoke(1);
@@ -157,8 +159,33 @@ TEST(ListenerEventScoped, TheConnectionFollowsAMovedEventAndOutlivesADeadOne) {
     Connection orphan;
     {
         ListenerEvent<int> gone;
-        orphan = gone.AddScopedListener([&heard](int v) { heard.push_back(v); });
+        orphan = gone.AddListener([&heard](int v) { heard.push_back(v); });
     }
     EXPECT_FALSE(orphan.connected());
     orphan.Disconnect();  // the event died first: nothing to do
+}
+
+// Order, a removal before its turn in the running call, an addition that waits for the next
+// call, an empty listener refused, and a copy without the run-time listeners.
+TEST(ListenerEventInvoke, ListenersChangingTheListDuringACall) {
+    ListenerEvent<int> ev;
+    Connections listening;
+    std::vector<int> calls;
+    Connection second;
+    listening.Add(ev.AddListener([&](int v) {
+        calls.push_back(v);
+        second.Disconnect();  // removed before its turn in this very call
+        listening.Add(ev.AddListener([&](int w) { calls.push_back(100 + w); }));
+    }));
+    second = ev.AddListener([&](int v) { calls.push_back(-v); });
+    EXPECT_FALSE(ev.AddListener(nullptr).connected());
+    ev.Invoke(1);
+    EXPECT_EQ(calls, std::vector<int>{1});  // the one added during the call waits
+    calls.clear();
+    ev.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{2, 102}));
+
+    ListenerEvent<int> copy = ev;
+    EXPECT_EQ(copy.ListenerCount(), 0u);
+    EXPECT_GT(ev.ListenerCount(), 0u);
 }

@@ -179,11 +179,12 @@ TEST(ProgrammerError, AnImmediateDestroyFromAnyHookListenerOrRoutineStepOfTheObj
          }},
         {"from a listener of its own event", When::OwnListener, false,
          [](Engine&, GameObject&, Doomed*& d) {
+             static Connections listening;  // outlives the case: the event may go first
              Doomed* self = d;
-             d->poked.AddListener([self] {
+             listening.Add(d->poked.AddListener([self] {
                  self->Act(When::OwnListener);
-                 self->poked.AddListener([] {});  // the event goes on being used
-             });
+                 listening.Add(self->poked.AddListener([] {}));  // the event goes on being used
+             }));
              d->poked.Invoke();
          }},
         {"from an operation bound to another object's event", When::BoundOperation, false,

@@ -70,7 +70,7 @@ TEST(Registry, DerivedTypesFindBaseOperationsAndEvents) {
     const EventInfo* ev = t->FindEvent("OnPicked");
     ASSERT_NE(ev, nullptr);
     int heard = 0;
-    ev->addListener(*p, [&] { ++heard; });
+    Connection c = ev->connect(*p, [&] { ++heard; });
     p->OnPicked.Invoke(3);
     EXPECT_EQ(heard, 1);
 }
@@ -94,13 +94,14 @@ TEST(ListenerEvents, PersistentCallsThenListenersInOrder) {
     auto* target = e.scene().CreateObject("t")->AddComponent<Panel>();
     ListenerEvent<int> ev;
     std::vector<int> order;
-    ev.AddListener([&](int v) { order.push_back(v); });
+    Connections listening;
+    listening.Add(ev.AddListener([&](int v) { order.push_back(v); }));
     ev.AddPersistentCall({Ref<Component>(target), "Select", {Value(7)}});
-    ev.AddListener(nullptr);  // empty callbacks are skipped
-    ev.AddListener([&](int v) {
+    listening.Add(ev.AddListener(nullptr));  // empty callbacks are skipped
+    listening.Add(ev.AddListener([&](int v) {
         order.push_back(v * 10);
-        ev.AddListener([&](int) { order.push_back(-1); });  // runs from the next Invoke
-    });
+        listening.Add(ev.AddListener([&](int) { order.push_back(-1); }));  // runs from the next Invoke
+    }));
     ev.Invoke(4);
     EXPECT_EQ(target->selected, 7);
     EXPECT_EQ(order, (std::vector<int>{4, 40}));

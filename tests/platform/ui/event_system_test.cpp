@@ -57,10 +57,11 @@ class UiEvents : public ui_test::UiFixture {
     // Counts every click of the button into `clicks`.
     Button* Counted(const std::string& name, Vec2 center, float size = 100, GameObject* parent = nullptr) {
         Button* b = ButtonAt(name, center, size, parent);
-        b->onClick.AddListener([this, b] { clicks.push_back(b); });
+        listening.Add(b->onClick.AddListener([this, b] { clicks.push_back(b); }));
         return b;
     }
     std::vector<const Button*> clicks;
+    Connections listening;
 };
 
 }  // namespace

@@ -28,13 +28,14 @@ class Sliders : public ui_test::UiFixture {
         fill = MakeRect("Fill", &rt->gameObject(), fillSpec);
         slider = rt->gameObject().AddComponent<Slider>();
         slider->fillRect = fill;
-        slider->onValueChanged.AddListener([this](float v) { heard.push_back(v); });
+        listening.Add(slider->onValueChanged.AddListener([this](float v) { heard.push_back(v); }));
         slider->SetValueWithoutNotify(0);
     }
     Image* image = nullptr;
     RectTransform* fill = nullptr;
     Slider* slider = nullptr;
     std::vector<float> heard;
+    Connections listening;
 };
 
 class Scrolling : public ui_test::UiFixture {
@@ -51,7 +52,7 @@ class Scrolling : public ui_test::UiFixture {
         scroll = rt->gameObject().AddComponent<ScrollRect>();
         scroll->content = content;
         scroll->horizontal = false;
-        scroll->onValueChanged.AddListener([this](Vec2 v) { heard.push_back(v); });
+        listening.Add(scroll->onValueChanged.AddListener([this](Vec2 v) { heard.push_back(v); }));
     }
     void DragBy(std::initializer_list<float> dys) {
         Vec2 p(540, 960);
@@ -73,6 +74,7 @@ class Scrolling : public ui_test::UiFixture {
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
     std::vector<Vec2> heard;
+    Connections listening;
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ class Panels : public ui_test::UiFixture {
   protected:
     UIElement* Element(const std::string& name, Vec2 center, bool active, GameObject* parent = nullptr) {
         Button* b = ButtonAt(name, center, 100, parent);
-        b->onClick.AddListener([this] { ++clicks; });
+        listening.Add(b->onClick.AddListener([this] { ++clicks; }));
         b->transform().localScale = Vec3(2, 2, 2);  // a rest scale the animation must come back to
         auto* e = b->gameObject().AddComponent<UIElement>();
         b->gameObject().SetActive(active);
@@ -28,6 +28,7 @@ class Panels : public ui_test::UiFixture {
     }
     static float Alpha(UiPanel* p) { return CanvasGroup::AlphaOf(p->gameObject()); }
     int clicks = 0;
+    Connections listening;
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ struct PlayerTest : ::testing::Test {
     std::vector<SFXSource*> sources;
     SFXPlayer* player = nullptr;
     int muteEvents = 0;
+    engine::Connections listening;
 
     // A player object with `count` source children, configured from scene data as a scene would.
     SFXPlayer* MakePlayer(int count, const char* name = "sfx") {
@@ -47,7 +48,7 @@ struct PlayerTest : ::testing::Test {
     }
     void SetUp() override {
         player = MakePlayer(2);
-        player->OnMuteStateChanged.AddListener([this] { ++muteEvents; });
+        listening.Add(player->OnMuteStateChanged.AddListener([this] { ++muteEvents; }));
     }
 };
 }  // namespace

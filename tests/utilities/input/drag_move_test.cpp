@@ -21,11 +21,12 @@ struct DragMoveTest : ::testing::Test {
     Engine e;
     DragMove* drag = nullptr;
     std::vector<Vec3> reports;
+    Connections listening;
 
     void SetUp() override {
         InputFeed::SetScreen(1080, 1920);
         drag = e.scene().CreateObject("drag")->AddComponent<DragMove>();
-        drag->OnValueChange.Subscribe([this](Vec3 v) { reports.push_back(v); });
+        listening.Add(drag->OnValueChange.AddListener([this](Vec3 v) { reports.push_back(v); }));
     }
 
     // One frame with the pointer at `p` (and a press or release fed with it).
@@ -177,13 +178,32 @@ TEST_F(DragMoveTest, TheFirstTouchDragsLikeTheMouse) {
 
 TEST_F(DragMoveTest, EveryListenerGetsTheSameReport) {
     std::vector<Vec3> second;
-    drag->OnValueChange.Subscribe([&second](Vec3 v) { second.push_back(v); });
+    listening.Add(drag->OnValueChange.AddListener([&second](Vec3 v) { second.push_back(v); }));
     drag->ChangeControlableState(true);
     Frame({0, 0}, true);
     Frame({216, 0});
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0], reports[0]);
+}
+
+// A listener whose captures fit inside its std::function (16 bytes) that connects another one
+// during a report goes on with its own captures, wherever the list put the new one.
+TEST_F(DragMoveTest, AListenerConnectingAnotherDuringAReportKeepsItsCaptures) {
+    struct Heard {
+        std::vector<Vec3> first, later;
+    } heard;
+    listening.Add(drag->OnValueChange.AddListener([this, &heard](Vec3 v) {
+        if (heard.first.empty())
+            listening.Add(drag->OnValueChange.AddListener([&heard](Vec3 w) { heard.later.push_back(w); }));
+        heard.first.push_back(v);
+    }));
+    drag->ChangeControlableState(true);
+    Frame({0, 0}, true);
+    Frame({216, 0});
+    Frame({432, 0});
+    EXPECT_EQ(heard.first.size(), 2u);
+    EXPECT_EQ(heard.later.size(), 1u);  // from the report after the one it was connected in
 }
 
 }  // namespace

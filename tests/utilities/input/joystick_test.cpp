@@ -22,6 +22,7 @@ struct JoystickTest : ::testing::Test {
     RectTransform* stick = nullptr;
     Joystick* joystick = nullptr;
     std::vector<Vec3> values;
+    Connections listening;
 
     void SetUp() override {
         InputFeed::SetScreen(1080, 1920);
@@ -42,7 +43,7 @@ struct JoystickTest : ::testing::Test {
         EXPECT_TRUE(
             data.Apply(*joystick, Json::parse(R"({"sizeToScreenWidth": 0.1, "joystickRT": {"ref": "base"},
             "stickRT": {"ref": "stick"}})")));
-        joystick->OnValueChange.Subscribe([this](Vec3 v) { values.push_back(v); });
+        listening.Add(joystick->OnValueChange.AddListener([this](Vec3 v) { values.push_back(v); }));
         e.RunFrame();  // Start measures the sizes
     }
     void Frame(Vec2 pointer) {
@@ -108,10 +109,10 @@ TEST_F(JoystickTest, PressAndReleaseInOneFrameShowsAndHidesAndReportsNothing) {
 
 TEST_F(JoystickTest, ListenersUnsubscribeAtAnyTime) {
     int other = 0;
-    int token = joystick->OnValueChange.Subscribe([&](Vec3) { ++other; });
+    Connection listener = joystick->OnValueChange.AddListener([&](Vec3) { ++other; });
     InputFeed::PressPrimary();
     e.RunFrame();
-    joystick->OnValueChange.Unsubscribe(token);
+    listener.Disconnect();
     e.RunFrame();
     EXPECT_EQ(other, 1);
     EXPECT_EQ(values.size(), 2u);

@@ -28,6 +28,7 @@ struct PagedTest : ::testing::Test {
     ScrollRect* scroll = nullptr;
     PagedScrollRect* paged = nullptr;
     std::vector<int> changes;
+    Connections listening;
 
     void SetUp() override {
         GameObject* canvasGO = e.scene().CreateObject("canvas");
@@ -57,7 +58,7 @@ struct PagedTest : ::testing::Test {
         testsupport::SceneFields data;
         EXPECT_TRUE(data.Apply(*paged, Json::parse(fields)));
         view->SetActive(true);
-        paged->OnPageChanged.AddListener([this](int page) { changes.push_back(page); });
+        listening.Add(paged->OnPageChanged.AddListener([this](int page) { changes.push_back(page); }));
     }
     void At(int page) {
         paged->GoToPage(page, true);
