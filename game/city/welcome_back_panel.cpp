@@ -21,7 +21,7 @@ void WelcomeBackPanel::Start() {
         return;
     }
     engine::Ref<WelcomeBackPanel> self(this);
-    earned = city->OnTimeAwayEarned.AddScopedListener([self](float coins) {
+    earned = city->OnTimeAwayEarned.AddListener([self](float coins) {
         if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(coins);
     });
 }
