@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/crash_recordings.h"
 #include "app/data_dir_lock.h"
 #include "app/desktop_loader.h"
 #include "app/paths.h"
@@ -106,6 +107,15 @@ class HeadlessStats {
     long long frames = 0;
 };
 
+// A recording a window run left (it crashed, or ended on an error) is kept under its time and
+// said at the next start, with the way to replay it.
+void KeepLeftRecording(const std::filesystem::path& dataDir) {
+    if (auto kept = KeepCrashRecording(dataDir / "tinttown.replay"))
+        engine::Log::Info("tinttown: an earlier window run did not end well; its recording is kept as " +
+                          kept->string() + ": replay it with tinttown --replay " + kept->string() +
+                          " --unfinished");
+}
+
 int ReportStop() {
     const int signal = stopSignal;
     const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
@@ -120,6 +130,7 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
     GameSession session(o, argv0);
+    KeepLeftRecording(session.dataDir());
     engine::Engine& eng = session.engine();
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
@@ -190,6 +201,7 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
     // The window's runtime turns SIGTERM into a closed window; a closed terminal ends it the same way.
     std::signal(SIGHUP, OnHangUp);
     GameSession session(o, argv0);
+    KeepLeftRecording(session.dataDir());
     // Every window run is recorded, to --record FILE or else beside the log: when it ends on an
     // error the recording stays there (a crash leaves it too), so the failure can be replayed.
     const bool besideLog = o.record.empty();
@@ -207,11 +219,16 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         recorder->Finish();
         recorder.reset();
         std::error_code ec;
+        std::optional<std::filesystem::path> kept;
         if (code == 0 && besideLog)
             std::filesystem::remove(recordFile, ec);
-        else if (code != 0)
-            engine::Log::Error("The run's recording is left at " + recordFile.string() +
-                               ": replay it with tinttown --replay " + recordFile.string());
+        else if (code != 0 && besideLog)
+            kept = KeepCrashRecording(recordFile);
+        if (code != 0) {
+            const std::string file = kept ? kept->string() : recordFile.string();
+            engine::Log::Error("The run's recording is left at " + file +
+                               ": replay it with tinttown --replay " + file);
+        }
         return code;
     };
     if (!session.LoadStartScene()) return endRecording(1);

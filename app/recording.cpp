@@ -145,11 +145,15 @@ RecordingRead ReadRecording(const std::filesystem::path& file, const std::string
         return RecordingRead{std::nullopt, where + ": " + why};
     };
     size_t pos = 0;
+    bool nextFrameBegun = false;  // a crash cut the file in a frame line: the frames before are whole
     while (pos < text.size()) {
         ++lineNo;
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) {
-            if (allowUnfinished && rec.frames.size() > 0) break;  // the crash's half-written line
+            if (allowUnfinished && rec.frames.size() > 0) {  // the crash's half-written line
+                nextFrameBegun = text.compare(pos, 5, "frame") == 0;
+                break;
+            }
             return fail("truncated: the line stops without its end ('" + text.substr(pos, 40) + "')");
         }
         const std::string line = text.substr(pos, nl - pos);
@@ -259,6 +263,18 @@ RecordingRead ReadRecording(const std::filesystem::path& file, const std::string
         return fail("truncated: no 'end FRAMES' line after frame " + std::to_string(rec.frames.size()) +
                     " (a recording left by a crash replays with --unfinished)");
     rec.finished = sawEnd;
+    if (!sawEnd && !nextFrameBegun && !rec.frames.empty()) {
+        // Cut inside its last frame: the readings and hand-overs the game made later in that frame
+        // are missing, and replaying it would take another way. It goes, with what it has.
+        const uint64_t whole = rec.frames.size() - 1;
+        rec.frames.pop_back();
+        auto inWhole = [whole](std::vector<Recording::Reading>& readings) {
+            std::erase_if(readings, [whole](const Recording::Reading& r) { return r.frame > whole; });
+        };
+        inWhole(rec.clock);
+        inWhole(rec.utc);
+        inWhole(rec.loads);
+    }
     return {std::move(rec), {}};
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds, runs every test, then clang-tidy. Window
+# Installs what the tests need, checks the formatting, builds, runs every test, the browser tests
+# and the README's commands, then clang-tidy. Window
 # tests need a display: without one, a virtual X server (Xvfb) is started for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +29,11 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 ctest --preset "$preset" -j "$jobs" --timeout 600
-# The browser build and its tests in a real (headless) browser, once, with the default preset.
+# The browser build and its tests in a real (headless) browser, once, with the default preset;
+# then every command block of the README as written (it uses the default build and the browser's).
 if [ "$preset" = default ]; then
   bash scripts/web_test.sh
+  bash tests/scripts/readme_test.sh
 fi
 # Every fuzz target builds (with clang, in build-fuzz/) and runs for 10 s from its seed corpus.
 if [ "$preset" = default ]; then

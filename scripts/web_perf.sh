@@ -2,18 +2,25 @@
 # Runs the browser tests (scripts/web_test.sh) and writes their figures into the section "In the
 # browser" of docs/PERFORMANCE.md, leaving the rest of the file (scripts/perf_report.sh's) as it
 # is: the first frame and the bytes on an emulated phone, how long a purchase is at risk from a
-# crash, and frames per second by pixel ratio. Exits with the tests' status.
+# crash, and frames per second by pixel ratio. Exits with the tests' status. --from LOG takes the
+# figures from the output of an earlier run instead.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 out=docs/PERFORMANCE.md
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-bash scripts/web_test.sh 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
+if [ "${1:-}" = --from ]; then
+  cp "$2" "$log"
+  status=0
+else
+  bash scripts/web_test.sh 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+fi
 phone="$(grep -m1 '^phone: first frame' "$log" || echo 'phone: not measured (the test stopped before it)')"
 risk="$(grep -m1 '^a purchase is lost by a crash' "$log" || echo 'not measured')"
 kept="$(grep -m1 '^killed .* after the purchase' "$log" || echo 'not measured')"
-fps="$(sed -n '/^frames per second:/,/^[^ ]/p' "$log" | grep '^  ' | sed 's/^  /| /; s/: / | /; s/$/ |/')"
+aa="$(grep -m1 '^phone: antialiasing' "$log" || echo 'phone: not measured')"
+fps="$(sed -n '/^frames per second:/,/^[^ ]/p' "$log" | grep '^  ' | sed 's/^  /| /; s/: / | /; s/ fps antialiased, / | /; s/ fps without/ /; s/$/ |/')"
 section="$(mktemp)"
 {
   echo "## In the browser"
@@ -30,11 +37,12 @@ section="$(mktemp)"
   echo "| first frame and download on the phone | ${phone#phone: } |"
   echo "| a purchase at risk from a crash | ${risk#a purchase is lost by a crash for } |"
   echo "| the browser killed after a purchase | ${kept} |"
+  echo "| antialiasing picked by frame time on the phone | ${aa#phone: } |"
   echo
   echo "Frames per second (no CPU throttle; the buffer's pixel ratio is capped at 2 unless marked uncapped):"
   echo
-  echo "| View and pixel ratio (drawing buffer) | Frames per second |"
-  echo "|---|---|"
+  echo "| View and pixel ratio (drawing buffer) | Frames per second, antialiased | without |"
+  echo "|---|---|---|"
   [ -n "$fps" ] && echo "$fps" || echo "| not measured | |"
 } >"$section"
 if [ -f "$out" ]; then

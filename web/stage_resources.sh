@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Copies the resource tree into the browser build's staging folder as the page ships it: PNGs
 # reduced to a palette where that looks the same (pngquant, kept as they are when it would
-# not), the music as Ogg Vorbis (a tenth of its WAV; the page decodes it with stb_vorbis, the
-# desktop with libsndfile). Usage: stage_resources.sh RESOURCES_DIR OUT_DIR STAMP_FILE
+# not), the music and the longer effects as Ogg Vorbis (a tenth to a third of their WAV; the page
+# decodes them with stb_vorbis, the desktop would with libsndfile).
+# Usage: stage_resources.sh RESOURCES_DIR OUT_DIR STAMP_FILE
 set -euo pipefail
 src="$1" out="$2" stamp="$3"
 rm -rf "$out.new"
@@ -12,10 +13,17 @@ cp -r "$src/." "$out.new/"
 rm -rf "$out.new/Web" "$out.new/Icons"
 find "$out.new" -name '*.png' -print0 |
   xargs -0 -r -n 8 pngquant --force --ext .png --skip-if-larger --quality=80-98 --speed 1 --strip 2>/dev/null || true
-for wav in "$out.new/Sounds/Music.wav"; do
+# Sounds as Ogg Vorbis where that is much smaller (the music, the longer effects); the shortest
+# effects stay WAV, as the codec's own tables would outweigh them.
+for wav in "$out.new"/Sounds/*.wav; do
   [ -f "$wav" ] || continue
-  oggenc -Q -q 2 -o "${wav%.wav}.ogg" "$wav"
-  rm -f "$wav"
+  ogg="${wav%.wav}.ogg"
+  oggenc -Q -q 3 -o "$ogg" "$wav"
+  if [ $(($(stat -c %s "$ogg") * 10)) -lt $(($(stat -c %s "$wav") * 6)) ]; then
+    rm -f "$wav"
+  else
+    rm -f "$ogg"
+  fi
 done
 rm -rf "$out"
 mv "$out.new" "$out"

@@ -47,6 +47,15 @@ EM_JS(double, SafeInset, (int side), {
     var v = parseFloat([style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side]);
     return isFinite(v) ? v : 0;
 });
+// A new canvas element in the old one's place (same id and attributes): a canvas keeps the
+// attributes of its first context for good.
+EM_JS(void, FreshCanvas, (const char* selector), {
+    var old = document.querySelector(UTF8ToString(selector));
+    if (!old) return;
+    var fresh = old.cloneNode(false);
+    old.parentNode.replaceChild(fresh, old);
+    Module.canvas = fresh;
+});
 EM_JS(void, PlaceCanvas, (const char* selector, double w, double h), {
     var c = document.querySelector(UTF8ToString(selector));
     if (!c) return;
@@ -72,26 +81,8 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
         fonts.reset();
         return false;
     }
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.majorVersion = 2;
-    attrs.minorVersion = 0;
-    attrs.alpha = EM_FALSE;
-    attrs.depth = EM_TRUE;
-    attrs.antialias = EM_TRUE;
-    attrs.preserveDrawingBuffer = EM_TRUE;  // a screenshot of the page shows the last frame
-    context = emscripten_webgl_create_context(opts.canvas, &attrs);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        if (why) *why = "this browser offers no WebGL 2";
-        context = 0;
-        fonts.reset();
-        return false;
-    }
-    gl = std::make_unique<desktop::GlRenderer>();
-    if (!gl->Init(fonts.get(), why)) {
-        gl.reset();
-        emscripten_webgl_destroy_context(context);
-        context = 0;
+    antialiased = opts.antialias != Antialias::Off;
+    if (!CreateContext(why)) {
         fonts.reset();
         return false;
     }
@@ -122,12 +113,80 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
                 if (audio) audio->PlayOneShot(uiVoice, clip, volume);
             });
     }
+    InstallPageCallbacks();
+    ApplyCanvasSize();
+    return true;
+}
+
+bool WebRuntime::CreateContext(std::string* why) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = antialiased ? EM_TRUE : EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // a screenshot of the page shows the last frame
+    context = emscripten_webgl_create_context(opts.canvas, &attrs);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        if (why) *why = "this browser offers no WebGL 2";
+        if (context > 0) emscripten_webgl_destroy_context(context);
+        context = 0;
+        return false;
+    }
+    gl = std::make_unique<desktop::GlRenderer>();
+    if (!gl->Init(fonts.get(), why)) {
+        gl.reset();
+        emscripten_webgl_destroy_context(context);
+        context = 0;
+        return false;
+    }
+    return true;
+}
+
+void WebRuntime::InstallPageCallbacks() {
     input.Install(opts.canvas);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
     emscripten_set_beforeunload_callback(this, OnLeave);
+}
+
+void WebRuntime::WatchFrameTime(double interval) {
+    if (!antialiased || opts.antialias != Antialias::Auto || frameCount < kSettleFrames) return;
+    intervals.push_back(interval);
+    timedSeconds += interval;
+    if (intervals.size() < kTimedFrames &&
+        !(timedSeconds >= kTimedSeconds && intervals.size() >= kFewestFrames))
+        return;
+    std::vector<double> sorted = intervals;
+    intervals.clear();
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (median <= kFrameBudget) {
+        opts.antialias = Antialias::On;  // fast enough: decided for this visit
+        return;
+    }
+    // Multisampling is fixed when a context is made: a fresh canvas gets a context without it.
+    // Everything the renderer made goes with the old context and is made again as it is drawn.
+    antialiased = false;
+    if (gl) gl->Shutdown();
+    gl.reset();
+    if (engine::RenderSystem::backend()) engine::RenderSystem::SetBackend(nullptr);
+    if (context > 0) emscripten_webgl_destroy_context(context);
+    context = 0;
+    input.CancelTouches();
+    input.Uninstall();  // the listeners of the old canvas, and the page's
+    FreshCanvas(opts.canvas);
+    std::string why;
+    if (!CreateContext(&why)) {
+        engine::Log::Error("Cannot draw without antialiasing: " + why);
+        return;
+    }
+    engine::RenderSystem::SetBackend(gl.get());
+    InstallPageCallbacks();
     ApplyCanvasSize();
-    return true;
+    engine::Log::Info("Antialiasing off: frames took " + std::to_string(int(std::lround(median * 1000))) +
+                      " ms with it");
 }
 
 void WebRuntime::Shutdown() {
@@ -212,6 +271,7 @@ void WebRuntime::LoopStep(void* self) {
     const double now = emscripten_get_now() / 1000.0;
     // Real time, capped so a stalled tab is not one huge step; the first frame takes 1/60 s.
     const double step = r->lastTime < 0 ? 1.0 / 60.0 : std::clamp(now - r->lastTime, 0.0, r->opts.maxStep);
+    if (r->lastTime >= 0) r->WatchFrameTime(now - r->lastTime);
     r->lastTime = now;
     r->Frame(step);
 }

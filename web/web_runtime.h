@@ -5,6 +5,9 @@
 // portrait (a 9:16 box when the viewport is wider) at the device's pixel ratio up to a cap (2 by
 // default; ?pixelRatio=N on the page sets another), and the page's safe-area insets become the
 // screen's safe area. Init sets both, so a scene created after it fits its UI to them.
+// Antialiasing is picked by the frame time: the canvas starts multisampled, and when the median
+// of the frames after the start (WatchFrameTime) takes longer than 25 ms (under 40 a second) the
+// canvas is made again without it, once (?antialias=0 or 1 on the page decides instead).
 //
 // A hidden page is the phone's background: Pause(true) (pause hooks store the quit time, the
 // store commits) and the data dir is copied to IndexedDB at once; the browser runs no frames
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/connection.h"
 #include "web/browser_storage.h"
@@ -31,10 +35,14 @@ class OpenAlBackend;
 
 namespace web {
 
+// Multisampling: on, off, or on until the frames show it costs too much (Auto).
+enum class Antialias { Auto, On, Off };
+
 struct WebOptions {
     const char* canvas = "#canvas";
-    double maxStep = 0.1;            // the longest real-time step one frame takes
-    double maxPixelRatio = 2.0;      // drawing-buffer pixels per CSS pixel at most
+    double maxStep = 0.1;        // the longest real-time step one frame takes
+    double maxPixelRatio = 2.0;  // drawing-buffer pixels per CSS pixel at most
+    Antialias antialias = Antialias::Auto;
     bool audio = true;               // false: the silent back end
     std::function<void()> perFrame;  // before each engine frame (may be empty)
 };
@@ -66,7 +74,19 @@ class WebRuntime {
     long frames() const { return frameCount; }
 
   private:
+    // The choice is made on the frames after the start's own loading: 60 of them, or as many as
+    // come in 1.5 s (5 at least) when they are slow.
+    static constexpr long kSettleFrames = 20;
+    static constexpr size_t kTimedFrames = 60, kFewestFrames = 5;
+    static constexpr double kTimedSeconds = 1.5;
+    static constexpr double kFrameBudget = 0.025;
+
     static void LoopStep(void* self);
+    // The WebGL 2 context (antialiased or not) and the renderer on it.
+    bool CreateContext(std::string* why);
+    void InstallPageCallbacks();
+    // One frame's interval in seconds; turns multisampling off when the frames are too slow.
+    void WatchFrameTime(double interval);
     void OnRender();
 
     engine::Engine* eng = nullptr;
@@ -81,6 +101,9 @@ class WebRuntime {
     engine::Connection renderHook, audioHook;
     bool isPaused = false;
     bool stopped = false;
+    bool antialiased = true;
+    std::vector<double> intervals;
+    double timedSeconds = 0;
     double lastTime = -1;
     long frameCount = 0;
 };

@@ -1,5 +1,6 @@
 // tinttown in the browser: the page's query string stands for the command line
-// (?autoplay=1&levels=N&seed=S&city=1, and ?pixelRatio=R for the drawing buffer's cap), the data dir is the
+// (?autoplay=1&levels=N&seed=S&city=1; ?pixelRatio=R caps the drawing buffer's ratio and
+// ?antialias=0|1 overrides the choice by frame time), the data dir is the
 // IndexedDB-backed /data that the page's start-up script has already read back, and the resources are the
 // packed /resources. main() starts the frame loop and returns; the session lives as long as the page.
 #include <emscripten.h>
@@ -108,6 +109,10 @@ int main() {
             engine::Log::Error("Ignoring the page parameter pixelRatio=" + cap +
                                ": not a number from 1 to 8");
     }
+    if (const std::string aa = Query("antialias"); aa == "0" || aa == "1")
+        w.antialias = aa == "1" ? web::Antialias::On : web::Antialias::Off;
+    else if (!aa.empty())
+        engine::Log::Error("Ignoring the page parameter antialias=" + aa + ": 0 or 1");
     w.perFrame = [] {
         if (page->bot && page->bot->finished() && !page->reported) {
             page->reported = true;

@@ -12,8 +12,55 @@ namespace engine {
 namespace {
 std::mutex logMutex;
 std::FILE* logFile = nullptr;
+std::filesystem::path logPath;
+size_t logBytes = 0;  // the open file's size
+size_t logCap = Log::kDefaultFileCap;
 bool echoStderr = true;
 LogCapture* capture = nullptr;
+
+// Opens the log for appending. Never blocks (a FIFO in its place would hold up the start for
+// good) and takes only a regular file: a directory, a device or a pipe there is said once on
+// stderr. A file already at its cap moves aside first.
+std::FILE* OpenLog(const std::filesystem::path& path, bool mayRotate) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        const std::string line = "tinttown: the log " + path.string() +
+                                 " is not a regular file that can be written; logging to stderr only\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return nullptr;
+    }
+    if (mayRotate && static_cast<size_t>(st.st_size) >= logCap) {
+        ::close(fd);
+        std::error_code ec;
+        std::filesystem::rename(path, path.string() + ".1", ec);
+        return OpenLog(path, /*mayRotate=*/false);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    logBytes = static_cast<size_t>(st.st_size);
+    return file;
+}
+
+// The log is capped: a line that would take it past the cap goes to a new file, the full one
+// kept as tinttown.log.1 (the one before it goes).
+void WriteToFile(const char* tag, std::string_view text) {
+    const size_t bytes = std::char_traits<char>::length(tag) + text.size() + 1;
+    if (logBytes > 0 && logBytes + bytes > logCap) {
+        std::fclose(logFile);
+        std::error_code ec;
+        std::filesystem::rename(logPath, logPath.string() + ".1", ec);
+        logFile = OpenLog(logPath, /*mayRotate=*/false);
+        if (!logFile) return;
+    }
+    std::fwrite(tag, 1, std::char_traits<char>::length(tag), logFile);
+    std::fwrite(text.data(), 1, text.size(), logFile);
+    std::fputc('\n', logFile);
+    std::fflush(logFile);
+    logBytes += bytes;
+}
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -33,33 +80,21 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (logFile) {
-        std::fwrite(tag, 1, std::char_traits<char>::length(tag), logFile);
-        std::fwrite(text.data(), 1, text.size(), logFile);
-        std::fputc('\n', logFile);
-        std::fflush(logFile);
-    }
+    if (logFile) WriteToFile(tag, text);
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
     std::lock_guard lock(logMutex);
     if (logFile) std::fclose(logFile);
     logFile = nullptr;
+    logPath = path;
     if (path.empty()) return;
-    // Never blocks (a FIFO in its place would hold up the start for good) and takes only a
-    // regular file: a directory, a device or a pipe there is said once on stderr.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) ::close(fd);
-        const std::string line = "tinttown: the log " + path.string() +
-                                 " is not a regular file that can be written; logging to stderr only\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    logFile = ::fdopen(fd, "a");
-    if (!logFile) ::close(fd);
+    logFile = OpenLog(path, /*mayRotate=*/true);
+}
+
+void Log::SetFileCap(size_t bytes) {
+    std::lock_guard lock(logMutex);
+    logCap = bytes;
 }
 
 void Log::SetEchoToStderr(bool echo) {

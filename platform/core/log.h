@@ -2,6 +2,7 @@
 // Tests swap in a capture (LogCapture) to read back what was written. Main thread only,
 // except that lines written from a worker are serialized by a mutex.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,7 +25,11 @@ class Log {
     static void Write(LogLevel level, std::string_view text);
 
     // Appends every line to this file as well (the data dir's tinttown.log); empty path closes it.
+    // The file stays below its cap: when full it moves to the same name with ".1" (replacing the
+    // one there) and a new file starts, at open and while lines are written.
     static void SetFile(const std::filesystem::path& path);
+    static constexpr size_t kDefaultFileCap = 1 << 20;
+    static void SetFileCap(size_t bytes);  // tests
     // Stops echoing to stderr (benchmarks, quiet tool commands).
     static void SetEchoToStderr(bool echo);
 };

@@ -182,4 +182,16 @@ TEST_F(RecordingFile, ACrashLeftRecordingReplaysUpToItsLastWholeLineWhenAskedTo)
     EXPECT_FALSE(read.recording->finished);
     ASSERT_EQ(read.recording->frames.size(), 2u);
     EXPECT_EQ(read.recording->frames[1].events.size(), 1u);
+
+    // Cut inside a frame (no next frame line begun), the last frame may lack readings the game
+    // made in it: it is left out with its readings and hand-overs, or its replay would differ.
+    for (const std::string cut : {"utc 10\n", "utc 10\nutc 1", "", "loads 2 2\n"}) {
+        const std::string inFrame = kHead + "frame 0.5\nclock 3\nloads 1 1\nframe 0.5\n" + cut;
+        RecordingRead r = ReadRecording(Write(inFrame), "1.2.3", /*allowUnfinished=*/true);
+        ASSERT_TRUE(r.recording) << r.error;
+        EXPECT_EQ(r.recording->frames.size(), 1u) << cut;
+        EXPECT_TRUE(r.recording->utc.empty()) << cut;
+        EXPECT_EQ(r.recording->clock.size(), 1u) << cut;
+        EXPECT_EQ(r.recording->loads.size(), 1u) << cut;
+    }
 }

@@ -2,12 +2,17 @@
 // the same state and sends the same analytics, and a recording that is damaged, cut short or
 // from another version is refused before anything is saved.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/crash_recordings.h"
 #include "app/recording.h"
 #include "app/version.h"
 #include "e2e_support.h"
@@ -197,20 +202,57 @@ TEST(ReplayWindow, AWindowRecordingReplaysHeadlessAndInTheWindowToTheSameState) 
     EXPECT_EQ(Tinttown("prefs list --data-dir " + (dir.path / "again").string()).out, prefs);
 }
 
-TEST(ReplayWindow, TheWindowKeepsItsRecordingBesideTheLogOnlyWhenItEndsOnAnError) {
+TEST(ReplayWindow, TheWindowKeepsItsRecordingUnderItsTimeOnlyWhenItEndsOnAnErrorOrCrashes) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs a display (Xvfb)";
     TempDir dir;
     const fs::path clean = dir.path / "clean", failed = dir.path / "failed";
     ASSERT_EQ(Tinttown("--seconds 0.5 --data-dir " + clean.string()).exitCode, 0);
     EXPECT_FALSE(fs::exists(clean / "tinttown.replay"));
+    EXPECT_TRUE(tinttown_app::CrashRecordings(clean).empty());
     // The screenshot cannot be written (its path is a directory): the run ends on an error.
     RunResult run = Tinttown("--screenshot " + dir.path.string() + " --at 0.2 --data-dir " + failed.string());
     EXPECT_EQ(run.exitCode, 1);
-    const fs::path left = failed / "tinttown.replay";
-    ASSERT_TRUE(fs::exists(left));
+    const std::vector<fs::path> kept = tinttown_app::CrashRecordings(failed);
+    ASSERT_EQ(kept.size(), 1u);
+    const fs::path left = kept.front();
+    EXPECT_FALSE(fs::exists(failed / "tinttown.replay"));
     EXPECT_NE(ReadFile(failed / "tinttown.log").find("The run's recording is left at " + left.string()),
               std::string::npos);
     const fs::path again = dir.path / "again";
     EXPECT_EQ(Tinttown("--headless --replay " + left.string() + " --data-dir " + again.string()).exitCode, 0)
         << ReadFile(again / "tinttown.log");
+
+    // A crash leaves tinttown.replay without its end line; the next start keeps it and says so,
+    // and the next clean run does not take it away.
+    const fs::path crashed = dir.path / "crashed", err = dir.path / "crashed.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+        execl(TINTTOWN_BIN, TINTTOWN_BIN, "--seconds", "120", "--data-dir", crashed.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 400 && ReadFile(err).find("LevelStarted") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(ReadFile(err).find("LevelStarted"), std::string::npos) << "no level started within 20 s";
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(testsupport::WaitForExit(pid, 30, &status)) << "the window run outlived SIGKILL by 30 s";
+    ASSERT_TRUE(fs::exists(crashed / "tinttown.replay"));
+    const fs::path said = dir.path / "said.txt";
+    ASSERT_EQ(Tinttown("--seconds 0 --data-dir " + crashed.string(), said).exitCode, 0);
+    const std::vector<fs::path> crashes = tinttown_app::CrashRecordings(crashed);
+    ASSERT_EQ(crashes.size(), 1u);
+    EXPECT_NE(ReadFile(said).find("an earlier window run did not end well; its recording is kept as " +
+                                  crashes.front().string() + ": replay it with tinttown --replay " +
+                                  crashes.front().string() + " --unfinished"),
+              std::string::npos)
+        << ReadFile(said);
+    EXPECT_FALSE(fs::exists(crashed / "tinttown.replay")) << "the clean run removed its own recording";
+    EXPECT_EQ(Tinttown("--headless --replay " + crashes.front().string() + " --unfinished --data-dir " +
+                       (dir.path / "replayed").string())
+                  .exitCode,
+              0)
+        << ReadFile(dir.path / "replayed" / "tinttown.log");
 }

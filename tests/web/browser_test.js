@@ -10,7 +10,8 @@
 //      150 ms round trips) from a cold start: the first frame's time and the bytes downloaded are
 //      reported (the bytes must stay under 1.5 MB), with a screenshot beside SCREENSHOT.png;
 //   8. frames per second at pixel ratios 1, 2 and 3 in the paint view and the street, reported;
-//   9. the manifest and the service worker are there, and with the server gone a reload plays a level.
+//   9. the manifest and the service worker are there, a new build's worker replaces the old one,
+//      and with the server gone a reload plays a level.
 // On the way: the audio context starts on the first touch (the autoplay rule is on) and stops
 // while the page is hidden; the browser killed 200 ms after a purchase keeps it (and how long
 // after a purchase it is still lost is reported); a second tab refuses to play until asked, and
@@ -76,9 +77,17 @@ function waitForLine(stream, re, what) {
   });
 }
 
+// What the server serves: a copy of the page's files, so that a new build can be put in its place.
+const served = fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-site-'));
+profiles.push(served);
+for (const name of fs.readdirSync(siteDir)) {
+  if (/^(tinttown\.|sw\.js|manifest\.webmanifest)/.test(name)) fs.copyFileSync(path.join(siteDir, name), path.join(served, name));
+}
+fs.cpSync(path.join(siteDir, 'icons'), path.join(served, 'icons'), { recursive: true });
+
 async function startServer() {
   // The build's own server: gzipped twins go out compressed, as a web host serves them.
-  const server = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'scripts', 'web_serve.py'), siteDir, '0'],
+  const server = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'scripts', 'web_serve.py'), served, '0'],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   children.push(server);
   const m = await waitForLine(server.stdout, /port (\d+)/, 'server address');
@@ -503,7 +512,10 @@ async function main() {
   from = await phone.navigate(url);
   const phoneFirst = await phone.waitFor(/First frame drawn after (\d+) ms/, 120000, from);
   await phone.waitFor(/LogEvent LevelStarted: 1\b/, 120000, from);
-  await sleep(5000);  // what loads after the first frame, and the house risen
+  // Software GL multisampling 780x1688 pixels is far slower than 40 frames a second on any
+  // machine: the canvas is made again without it, and draws on.
+  const aaOff = await phone.waitFor(/Antialiasing off: frames took (\d+) ms with it/, 60000, from);
+  await sleep(3000);  // the house risen on the new canvas
   let total = 0;
   const parts = [];
   for (const r of received.values()) {
@@ -523,6 +535,8 @@ async function main() {
   fs.writeFileSync(phoneShotPath, Buffer.from(phoneShot.data, 'base64'));
   console.log('phone: first frame after ' + phoneFirst[1] + ' ms; ' + (total / 1024).toFixed(0) + ' KB downloaded (' +
               parts.join(', ') + '); arrived: ' + timeline + ' ms; canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
+  console.log('phone: antialiasing turned off after frames of ' + aaOff[1] + ' ms; the canvas has ' + phoneFacts.colours + ' colours');
+  if (phoneFacts.colours < 64) fail('after antialiasing went off the canvas has only ' + phoneFacts.colours + ' colours');
   if (total > 1.5 * 1024 * 1024) fail('the page downloads ' + (total / 1024).toFixed(0) + ' KB, over 1.5 MB');
   if (phoneFacts.width !== 780) fail('at a pixel ratio of 3 the drawing buffer is ' + phoneFacts.width + ' wide, not capped at 2 (780)');
 
@@ -538,12 +552,17 @@ async function main() {
   for (const [view, query] of [['paint view', ''], ['street', '?city=1']]) {
     for (const [ratio, cap] of [[1, 2], [2, 2], [3, 2], [3, 3]]) {
       await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(ratio));
-      from = await phone.navigate(url + (query ? query + '&' : '?') + 'pixelRatio=' + cap);
-      await phone.waitFor(/First frame drawn after/, 60000, from);
-      await sleep(4000);
-      const fps = await phone.evaluate(kFps);
-      const buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
-      rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + fps.toFixed(1) + ' fps');
+      const measured = [];
+      let buffer = '';
+      for (const aa of [1, 0]) {
+        from = await phone.navigate(url + (query ? query + '&' : '?') + 'pixelRatio=' + cap + '&antialias=' + aa);
+        await phone.waitFor(/First frame drawn after/, 60000, from);
+        await sleep(2500);
+        measured.push((await phone.evaluate(kFps)).toFixed(1));
+        buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
+      }
+      rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + measured[0] +
+                ' fps antialiased, ' + measured[1] + ' fps without');
     }
   }
   console.log('frames per second:\n  ' + rows.join('\n  '));
@@ -565,6 +584,17 @@ async function main() {
     60000, 'readable message about the missing WebGL 2 on the page');
   console.log('without WebGL 2 the page says: ' + said);
   await killBrowser(noGl);
+  // A new build served: its service worker takes over and the old build's cache goes.
+  const oldCaches = await page.evaluate('caches.keys()');
+  const sw = fs.readFileSync(path.join(served, 'sw.js'), 'utf8');
+  const build = sw.match(/const BUILD = '([0-9a-f]+)'/);
+  if (!build) fail('sw.js names no build');
+  fs.writeFileSync(path.join(served, 'sw.js'), sw.replace(build[1], 'f'.repeat(build[1].length)));
+  fs.rmSync(path.join(served, 'sw.js.gz'), { force: true });
+  await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+  await page.until(`caches.keys().then((k) => k.length === 1 && k[0] === 'tinttown-${'f'.repeat(build[1].length)}')`, 30000,
+                   'cache of the new build in place of ' + oldCaches.join(' '));
+  console.log('a new build served: its service worker replaced ' + oldCaches.join(' '));
   const server = children[0];
   await withDeadline(new Promise((resolve) => { server.once('exit', resolve); server.kill('SIGKILL'); }), 10000, 'the server to stop');
   from = await page.navigate(url + '?autoplay=1&levels=1');

@@ -51,4 +51,40 @@ TEST(LogFile, ARegularFileGetsTheLinesAndAnythingElseIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The log never grows past its cap: the full file moves to tinttown.log.1 (the one before that
+// goes) and a new one starts, while the game runs and when it starts again.
+TEST(LogFile, AFullLogMovesAsideAndANewOneStarts) {
+    Scratch s;
+    const fs::path file = s.dir / "tinttown.log", old = s.dir / "tinttown.log.1";
+    engine::Log::SetFileCap(1000);
+    engine::LogCapture quiet;
+    engine::Log::SetFile(file);
+    for (int i = 0; i < 100; ++i) engine::Log::Info("line " + std::to_string(i) + " of a long run's log");
+    EXPECT_LE(fs::file_size(file), 1000u);
+    ASSERT_TRUE(fs::exists(old));
+    EXPECT_LE(fs::file_size(old), 1000u);
+    const std::string now = Read(file), before = Read(old);
+    EXPECT_NE(now.find("line 99 of"), std::string::npos) << "the newest line is in the log";
+    EXPECT_EQ(now.find("line 0 of"), std::string::npos);
+    EXPECT_EQ(before.find("line 0 of"), std::string::npos) << "only one older file is kept";
+    // The line just before the newest file began ends the older one: nothing in between is lost.
+    const auto first = now.substr(0, now.find('\n'));
+    const int firstNumber = std::stoi(first.substr(first.find("line ") + 5));
+    EXPECT_NE(before.find("line " + std::to_string(firstNumber - 1) + " of"), std::string::npos);
+
+    // A start with a full log moves it aside first.
+    engine::Log::SetFile({});
+    std::ofstream(file, std::ios::app) << std::string(1200, 'x') << "\n";
+    engine::Log::SetFile(file);
+    engine::Log::Info("a new start");
+    EXPECT_EQ(Read(file), "[info] a new start\n");
+    EXPECT_EQ(fs::file_size(old), 1201u + now.size());
+    engine::Log::SetFileCap(engine::Log::kDefaultFileCap);
+}
+
 }  // namespace
