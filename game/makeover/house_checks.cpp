@@ -91,7 +91,7 @@ void CheckFraming(const engine::GameObject& house, const std::string& prefix,
             const float aspect = ViewFraming::kPhoneAspects[k];
             const std::string phone = std::string(" on ") + kPhoneNames[k];
             const Vec3 camera = ViewFraming::CameraPosition(v, aspect);
-            if (camera.y < ViewFraming::kLawnTop + ViewFraming::kCameraClearance) {
+            if (camera.y < ViewFraming::kLawnTop - 0.01f) {
                 problems.push_back(what + "its view puts the camera under the lawn" + phone);
                 continue;
             }
@@ -133,11 +133,11 @@ void CheckFraming(const engine::GameObject& house, const std::string& prefix,
                     for (const engine::MeshRenderer* r : all) {
                         if (IsBelow(&r->gameObject(), o->gameObject())) continue;
                         const Bounds rb = r->bounds();
-                        if (rb.Contains(p) && !rb.Contains(camera)) {
-                            blocked = true;
-                            break;
-                        }
-                        if (Entry(rb, camera, p) < 0.98f) {
+                        // A piece that encloses this one hides it; one it only touches or
+                        // overlaps does not; one the line of sight passes through first does.
+                        const bool encloses = glm::all(glm::lessThan(rb.min(), b.min() - Vec3(1e-3f))) &&
+                                              glm::all(glm::greaterThan(rb.max(), b.max() + Vec3(1e-3f)));
+                        if (encloses || (!rb.Contains(p) && Entry(rb, camera, p) < 0.98f)) {
                             blocked = true;
                             break;
                         }

@@ -17,8 +17,8 @@ inline constexpr float kFieldOfViewDegrees = 40.f;
 inline constexpr float kPanelHeight = 600.f;     // canvas units, from the bottom
 inline constexpr float kTopPiecesReach = 320.f;  // canvas units, from the top
 inline constexpr float kReferencePixels = 1080.f * 1920.f;
-// The lawn's top, in the house's space: a camera must stay above it, and a piece below it is
-// underground.
+// The lawn's top, in the house's space: a camera below it shows the lawn's underside, and a
+// piece below it is underground. The generator keeps its cameras kCameraClearance above it.
 inline constexpr float kLawnTop = 0.f;
 inline constexpr float kCameraClearance = 0.3f;
 

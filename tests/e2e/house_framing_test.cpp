@@ -65,6 +65,13 @@ TEST(EndToEndHouseFraming, ValidateNamesTheFileAndTheObjectWhoseFramingIsBroken)
              });
          },
          "Houses/House_30.json: Windows: ", "its view shows it"},
+        {"a door moved into the walls, its view with it",
+         [](Shipped& s) {
+             s.Edit("Houses/House_10.json", "door", [](Json& o) {
+                 o["transform"]["position"] = {0.0, 0.3, 0.0};
+             });
+         },
+         "Houses/House_10.json: FrontDoor: ", "hidden by the ground or another piece"},
         {"an upgrade moved into the walls",
          [](Shipped& s) {
              s.Edit("Houses/House_20.json", "upgrade2", [](Json& o) {
