@@ -94,8 +94,9 @@ const char* Usage() {
            "  0    success\n"
            "  1    a failure: a run or replay that failed, a missing key, problems found by validate,\n"
            "       no display for the window\n"
-           "  2    wrong arguments\n"
-           "  130, 143   stopped by SIGINT or SIGTERM (after the frame, with the game saved)\n";
+           "  2    wrong arguments (also a --spot beyond the street, found after the first frame)\n"
+           "  129, 130, 143   a headless run stopped by SIGHUP, SIGINT or SIGTERM (after the frame,\n"
+           "       with the game saved); the window closes on them and exits 0\n";
 }
 
 const char* UsageHint() {

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "app/crash_recordings.h"
 #include "app/data_dir_lock.h"
@@ -166,8 +167,15 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     // time limit then only guards against a game that cannot be finished.
     double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
+    bool first = true;
     while (!engine::Time::Reached(end)) {
         stats.Frame(eng, o.dt);
+        if (std::exchange(first, false))
+            if (const std::string why = session.SpotBeyondStreet(); !why.empty()) {
+                std::cerr << "tinttown: " << why << "\n";
+                eng.Quit();
+                return 2;
+            }
         if (bot && bot->finished()) break;
         if (stopSignal) break;
     }
@@ -219,12 +227,15 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         recorder->Finish();
         recorder.reset();
         std::error_code ec;
+        // A run that failed keeps its recording; one that ended well or on a wrong argument
+        // (exit 2, nothing to replay) does not.
+        const bool failed = code != 0 && code != 2;
         std::optional<std::filesystem::path> kept;
-        if (code == 0 && besideLog)
+        if (!failed && besideLog)
             std::filesystem::remove(recordFile, ec);
-        else if (code != 0 && besideLog)
+        else if (failed && besideLog)
             kept = KeepCrashRecording(recordFile);
-        if (code != 0) {
+        if (failed) {
             const std::string file = kept ? kept->string() : recordFile.string();
             engine::Log::Error("The run's recording is left at " + file +
                                ": replay it with tinttown --replay " + file);
@@ -263,7 +274,22 @@ int RunWindow(const Options& o, const char* argv0, Replayer* replay) {
         d.stepFor = [&replayStep](double) { return replayStep; };
         d.quitWhen = [replay] { return replay->done(); };
     }
+    // The street is built in the first frame: a --spot beyond it ends the run after that frame.
+    std::string spotRefused;
+    if (o.spot >= 0) {
+        perFrame = [&session, &spotRefused, frames = 0, inner = std::move(perFrame)]() mutable {
+            if (++frames == 2) spotRefused = session.SpotBeyondStreet();
+            if (inner) inner();
+        };
+        d.quitWhen = [&spotRefused, inner = std::move(d.quitWhen)] {
+            return !spotRefused.empty() || (inner && inner());
+        };
+    }
     int code = desktopRuntime->run(session.engine(), d, perFrame);
+    if (!spotRefused.empty()) {
+        std::cerr << "tinttown: " << spotRefused << "\n";
+        code = 2;
+    }
     if (code == 0 && bot && o.levels > 0 && !bot->finished()) {
         std::cerr << "tinttown: the built-in player completed " << bot->completedLevels() << " of "
                   << o.levels << " levels before the window closed\n";

@@ -9,7 +9,6 @@
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_manager.h"
 #include "game/city/city_overview.h"
-#include "game/makeover/player_pref_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/prefab.h"
@@ -54,6 +53,14 @@ GameSession::~GameSession() {
     engine::Log::SetFile({});
 }
 
+std::string GameSession::SpotBeyondStreet() const {
+    const CityManager* city = CityManager::Instance.get();
+    if (options.spot < 0 || !city || options.spot < city->SpotCount()) return {};
+    const int lots = city->SpotCount();
+    return "--spot " + std::to_string(options.spot) + ": the street has " + std::to_string(lots) +
+           (lots == 1 ? " lot, 0" : " lots, 0 to " + std::to_string(lots - 1));
+}
+
 bool GameSession::LoadStartScene() {
     std::vector<std::string> candidates;
     if (!options.scene.empty())
@@ -80,18 +87,9 @@ bool GameSession::LoadStartScene() {
             std::cerr << "tinttown: --inspect: the scene " << c << " has no object named \""
                       << options.inspect << "\" (yet); the inspector opens and selects it if one appears\n";
         if (options.city) {
-            if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0) {
-                // The street is the scene's lots, or as many as the saved game has grown it to.
-                const int lots = std::max(city->SpotCount(),
-                                          prefs->GetInt(PlayerPrefKeys::CityTotalSpots, city->SpotCount()));
-                if (options.spot >= lots) {
-                    std::cerr << "tinttown: --spot " << options.spot << ": the street has " << lots
-                              << " lots, 0 to " << lots - 1 << "\n";
-                    return false;
-                }
+            if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
                 if (CityDragController* drag = city->cityDragController.get())
                     drag->SelectHouse(options.spot);
-            }
             if (options.overview)
                 for (CityOverview* o : eng->scene().FindObjectsOfType<CityOverview>()) o->SetZoom(1.f, true);
             if (MainCameraController* cam = MainCameraController::Instance.get())

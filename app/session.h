@@ -25,6 +25,8 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     // Loads the start scene: --scene, else Scenes/Main, else Scenes/Showcase. False when none loads.
+    // After the first frame (the street is built then): why --spot is beyond the street, or "".
+    std::string SpotBeyondStreet() const;
     bool LoadStartScene();
     const std::string& sceneName() const { return scenePath; }
 

@@ -3,18 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include "desktop/audio/openal_backend.h"
-#include "desktop/devtools/devtools_overlay.h"
 #include "desktop/gl/gl_renderer.h"
+#include "desktop/inspector/inspector_overlay.h"
 #include "desktop/png_writer.h"
 #include "desktop/text/font_set.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/clipboard.h"
 #include "platform/input/input_feed.h"
 #include "platform/render/render_backend.h"
-#include "platform/ui/ui_sound_player.h"
 
 namespace desktop {
 
@@ -26,25 +24,16 @@ DesktopRuntime::~DesktopRuntime() {
 bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options, std::string* why) {
     Shutdown();
     opts = options;
+    // A failure on the way unwinds through Shutdown, which takes down what stands.
     fonts = std::make_unique<FontSet>();
-    if (!fonts->Load(options.fontPath, why)) {
-        fonts.reset();
-        return false;
-    }
     WindowSettings ws;
     ws.title = options.title;
     ws.width = options.width;
     ws.height = options.height;
     ws.vsync = options.vsync && options.screenshotPath.empty();
-    if (!win.Open(ws, why)) {
-        fonts.reset();
-        return false;
-    }
     gl = std::make_unique<GlRenderer>();
-    if (!gl->Init(fonts.get(), why)) {
-        gl.reset();
-        win.Close();
-        fonts.reset();
+    if (!fonts->Load(options.fontPath, why) || !win.Open(ws, why) || !gl->Init(fonts.get(), why)) {
+        Shutdown();
         return false;
     }
     engine::Log::Info("Window open: " + gl->Describe());
@@ -58,32 +47,9 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
         overlay.reset();
     }
 
-    if (options.audio) {
-        audio = std::make_unique<OpenAlBackend>();
-        std::string audioWhy;
-        if (audio->Open(&audioWhy)) {
-            engine::AudioSystem::SetBackend(audio.get());
-        } else {
-            engine::Log::Info("No sound: " + audioWhy + "; the game runs silent");
-            audio.reset();
-        }
-    }
-
     eng = &engine;
     quit = isPaused = isMinimized = false;
-    engine::RenderSystem::SetBackend(gl.get());
-    renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
-    audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
-        if (audio) audio->Update();
-    });
-    if (audio) {
-        uiVoice = audio->CreateVoice();
-        // Shutdown takes the sink away again before the back end goes.
-        engine::UiSoundPlayer::Instance()->SetSink(
-            [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-                if (audio) audio->PlayOneShot(uiVoice, clip, volume);
-            });
-    }
+    wiring.Connect(engine, *gl, options.audio, [this] { OnRender(); });
     engine::Clipboard::SetBackend(
         [] {
             char* text = SDL_GetClipboardText();
@@ -97,14 +63,8 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
 }
 
 void DesktopRuntime::Shutdown() {
-    renderHook.Disconnect();  // the engine's hooks go first
-    audioHook.Disconnect();
-    if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
-    if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
+    wiring.Disconnect();  // the engine's hooks and back ends go first
     if (eng) engine::Clipboard::ResetBackend();
-    if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
-    audio.reset();
-    uiVoice = 0;
     if (overlay) overlay->Shutdown();  // while its GL context is still there
     overlay.reset();
     if (gl) gl->Shutdown();

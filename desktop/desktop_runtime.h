@@ -21,6 +21,7 @@
 #include "desktop/frame_stats.h"
 #include "desktop/sdl_input.h"
 #include "desktop/sdl_window.h"
+#include "desktop/shared/back_end_wiring.h"
 #include "platform/core/connection.h"
 
 union SDL_Event;
@@ -66,7 +67,7 @@ class DesktopRuntime {
 
     SdlWindow& window() { return win; }
     // The OpenAL back end in use; none when the game runs silent.
-    OpenAlBackend* audioBackend() { return audio.get(); }
+    OpenAlBackend* audioBackend() { return wiring.audio(); }
     GlRenderer& renderer() { return *gl; }
     FrameStats& stats() { return frameStats; }
     // The F1 overlay; none when ImGui could not start (the game runs without it).
@@ -85,11 +86,9 @@ class DesktopRuntime {
     SdlInput input;
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<GlRenderer> gl;
-    std::unique_ptr<OpenAlBackend> audio;
     std::unique_ptr<InspectorOverlay> overlay;
-    uint32_t uiVoice = 0;  // plays the UI sound player's one-shots
+    BackEndWiring wiring;  // undone in Shutdown: the engine's hooks go with us
     FrameStats frameStats;
-    engine::Connection renderHook, audioHook;  // dropped in Shutdown: the engine's hooks go with us
     bool quit = false;
     bool isPaused = false;
     bool isMinimized = false;

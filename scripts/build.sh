@@ -28,16 +28,7 @@ elif grep -q '^TINTTOWN_BUILD_TESTS:BOOL=OFF' "$tree/CMakeCache.txt" 2>/dev/null
   # A tree set up for playing gets its tests and benchmarks back.
   options=(-DTINTTOWN_BUILD_TESTS=ON -DTINTTOWN_BUILD_BENCH=ON)
 fi
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  # The same cache as the browser build's: a fresh clone (as CI makes) rebuilds from it, as paths
-  # are hashed relative to the checkout.
-  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
-  if [ "$(id -u)" -ne 0 ] && [ -z "${TINTTOWN_CACHE:-}" ] && [ ! -w "${CCACHE_DIR%/*}" ]; then
-    CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tinttown/ccache"
-  fi
-  mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache_env.sh
 cmake --preset "$preset" "${launcher[@]}" "${options[@]}" >/dev/null
 jobs="${TINTTOWN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"

@@ -9,7 +9,7 @@
 #                                              built-in player, the street (docs/street0-2.png) and
 #                                              the street from above (docs/city.png), after five
 #                                              autoplayed levels, and the F1 inspector over level 1
-#                                              (docs/devtools.png)
+#                                              (docs/inspector.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,5 +49,5 @@ else
   shoot Scenes/Main docs/city.png 2.5 "$street" --spot 1 --overview
   rm -rf "$street"
   # The inspector open on the level flow, its fields listed below the scene tree.
-  shoot Scenes/Main docs/devtools.png 3 "" --inspect LevelFlow
+  shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
 fi

@@ -12,12 +12,7 @@ cmake --build build --target tinttown_content -j "$jobs" >/dev/null
 # emscripten's optimizer finds Debian's acorn only there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 sqlite_dir="$(bash scripts/setup.sh --sqlite-dir)"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  # Shared between checkouts (CI builds a fresh clone each time): paths are hashed relative.
-  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$PWD" CCACHE_DIR="${CCACHE_DIR:-${TINTTOWN_CACHE:-/var/cache/tinttown}/ccache}"
-  mkdir -p "$CCACHE_DIR" 2>/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache_env.sh
 # Built for size: the page downloads on a phone's network.
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTINTTOWN_WEB_RESOURCES="$PWD/build/resources" -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
 cmake --build build-web -j "$jobs"

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/audio/openal_backend.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/text/font_set.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_feed.h"
 #include "platform/render/render_backend.h"
 #include "platform/services/pref_store.h"
-#include "platform/ui/ui_sound_player.h"
 
 namespace web {
 namespace {
@@ -76,43 +73,19 @@ WebRuntime::~WebRuntime() {
 bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::string* why) {
     Shutdown();
     opts = options;
+    // A failure on the way unwinds through Shutdown, which takes down what stands.
     fonts = std::make_unique<desktop::FontSet>();
-    if (!fonts->Load({}, why)) {
-        fonts.reset();
-        return false;
-    }
     antialiased = opts.antialias != Antialias::Off;
-    if (!CreateContext(why)) {
-        fonts.reset();
+    if (!fonts->Load({}, why) || !CreateContext(why)) {
+        Shutdown();
         return false;
     }
     engine::Log::Info("Canvas ready: " + gl->Describe());
-    if (options.audio) {
-        audio = std::make_unique<desktop::OpenAlBackend>();
-        std::string audioWhy;
-        if (audio->Open(&audioWhy)) {
-            engine::AudioSystem::SetBackend(audio.get());
-        } else {
-            engine::Log::Info("No sound: " + audioWhy + "; the game runs silent");
-            audio.reset();
-        }
-    }
     eng = &engine;
     isPaused = false;
     stopped = false;
     current = this;
-    engine::RenderSystem::SetBackend(gl.get());
-    renderHook = engine.AddPhaseHook(engine::FramePhase::Render, [this] { OnRender(); });
-    audioHook = engine.AddPhaseHook(engine::FramePhase::EndOfFrame, [this] {
-        if (audio) audio->Update();
-    });
-    if (audio) {
-        uiVoice = audio->CreateVoice();
-        engine::UiSoundPlayer::Instance()->SetSink(
-            [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-                if (audio) audio->PlayOneShot(uiVoice, clip, volume);
-            });
-    }
+    wiring.Connect(engine, *gl, options.audio, [this] { OnRender(); });
     InstallPageCallbacks();
     ApplyCanvasSize();
     return true;
@@ -169,9 +142,9 @@ void WebRuntime::WatchFrameTime(double interval) {
     // Multisampling is fixed when a context is made: a fresh canvas gets a context without it.
     // Everything the renderer made goes with the old context and is made again as it is drawn.
     antialiased = false;
+    wiring.SetRenderer(nullptr);
     if (gl) gl->Shutdown();
     gl.reset();
-    if (engine::RenderSystem::backend()) engine::RenderSystem::SetBackend(nullptr);
     if (context > 0) emscripten_webgl_destroy_context(context);
     context = 0;
     input.CancelTouches();
@@ -182,7 +155,7 @@ void WebRuntime::WatchFrameTime(double interval) {
         engine::Log::Error("Cannot draw without antialiasing: " + why);
         return;
     }
-    engine::RenderSystem::SetBackend(gl.get());
+    wiring.SetRenderer(gl.get());
     InstallPageCallbacks();
     ApplyCanvasSize();
     engine::Log::Info("Antialiasing off: frames took " + std::to_string(int(std::lround(median * 1000))) +
@@ -190,14 +163,8 @@ void WebRuntime::WatchFrameTime(double interval) {
 }
 
 void WebRuntime::Shutdown() {
-    renderHook.Disconnect();
-    audioHook.Disconnect();
+    wiring.Disconnect();
     input.Uninstall();
-    if (gl && engine::RenderSystem::backend() == gl.get()) engine::RenderSystem::SetBackend(nullptr);
-    if (audio && &engine::AudioSystem::backend() == audio.get()) engine::AudioSystem::SetBackend(nullptr);
-    if (audio) engine::UiSoundPlayer::Instance()->SetSink(nullptr);
-    audio.reset();
-    uiVoice = 0;
     if (gl) gl->Shutdown();
     gl.reset();
     if (context > 0) emscripten_webgl_destroy_context(context);

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/connection.h"
+#include "desktop/shared/back_end_wiring.h"
 #include "web/browser_storage.h"
 #include "web/web_input.h"
 
@@ -30,7 +30,6 @@ class Engine;
 namespace desktop {
 class FontSet;
 class GlRenderer;
-class OpenAlBackend;
 }  // namespace desktop
 
 namespace web {
@@ -95,10 +94,8 @@ class WebRuntime {
     BrowserStorage storage;
     std::unique_ptr<desktop::FontSet> fonts;
     std::unique_ptr<desktop::GlRenderer> gl;
-    std::unique_ptr<desktop::OpenAlBackend> audio;
-    uint32_t uiVoice = 0;
     int context = 0;  // the WebGL context handle
-    engine::Connection renderHook, audioHook;
+    desktop::BackEndWiring wiring;
     bool isPaused = false;
     bool stopped = false;
     bool antialiased = true;

@@ -49,6 +49,7 @@ class CityHouse : public engine::Component {
     void UpgradeHouse(int upgradeIndex, int nextUpgradeCost, bool instant);
     // The vault in whole coins.
     void UpdateProgressBar(int currentProfit);
+    // "Vaule" (sic): the name the game's callers use, kept on purpose.
     void SetHouseVaule(float houseValue);
     // The spot is empty again; its animations stop with the house they showed.
     void ResetHouse();

@@ -14,7 +14,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
-#include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -365,17 +364,11 @@ void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
 }
 
-void CityManager::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume) {
-    if (clips.empty()) return;
-    const auto& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
-    if (clip) engine::UiSoundPlayer::Instance()->PlayOneShot(clip, volume);
-}
-
 void CityManager::ClaimHouseVault(int houseIndex) {
     FinishRebuild();
     if (!HouseAt(houseIndex)) return;
     if (lots[houseIndex].vault <= 0) return;
-    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
     const float coins = TakeVault(houseIndex);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
@@ -409,7 +402,7 @@ void CityManager::CollectAll() {
         if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(0);
     }
     if (coins <= 0) return;
-    PlayRandom(claimHouseVaultSFX, kCollectVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
         manager->AddUnits(kCoinsId, coins, nullptr, /*disableAnimation=*/false, /*hidden=*/false);
 }
@@ -431,7 +424,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
-    PlayRandom(houseUpgradeSFX, kUpgradeVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(houseUpgradeSFX, kUpgradeVolume);
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade);
     CityHouse* spot = Spot(h);
     if (spot) {

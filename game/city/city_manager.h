@@ -182,7 +182,6 @@ class CityManager : public engine::Component {
     // Writes up to `limit` records the vault tick changed, from where the last call stopped.
     void WriteDueRecords(int limit);
     SpotUIPool::Source SpotUISource() const;
-    void PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
     // Takes the whole coins out of lot i's vault (the fraction stays), writes its record and
     // empties its bar; 0 for a lot without a house or a coin.
     float TakeVault(int i);

@@ -15,7 +15,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
-#include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
@@ -320,9 +319,7 @@ void LevelManager::PurchaseCustomization() {
     // "bough" (sic) beside the event "customization_bought": the game's own log text, kept on purpose.
     LogEvent("customization_bough: customization:" + parameter);
 
-    if (!customizationBuySFX.empty())
-        Play(customizationBuySFX[engine::Random::Range(0, static_cast<int>(customizationBuySFX.size()))],
-             kTapAndBuyVolume);
+    engine::UiSoundPlayer::Instance()->PlayAnyOf(customizationBuySFX, kTapAndBuyVolume);
 
     selectedCustomizationIndex = -1;
     SetFrameSprite(selectedFrame.get(), unselectedFrameSprite);

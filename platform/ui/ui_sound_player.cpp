@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,10 @@ const ServiceReset resetWithEachEngine([] {
 UiSoundPlayer* UiSoundPlayer::Instance() {
     static UiSoundPlayer player;
     return &player;
+}
+
+void UiSoundPlayer::PlayAnyOf(const std::vector<std::shared_ptr<AudioClip>>& clips, float volume) {
+    if (const auto* clip = Random::Pick(clips); clip && *clip) PlayOneShot(*clip, volume);
 }
 
 void UiSoundPlayer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {

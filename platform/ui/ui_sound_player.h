@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ class UiSoundPlayer {
 
     // Volume clamped to 0..1. No clip: an error line and nothing played.
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.f);
+    // One of `clips`, each as likely; nothing for an empty list or an empty entry.
+    void PlayAnyOf(const std::vector<std::shared_ptr<AudioClip>>& clips, float volume = 1.f);
 
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     void SetMuted(bool muteMe) { muted = muteMe; }

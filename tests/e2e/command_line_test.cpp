@@ -88,7 +88,7 @@ TEST(CommandLineRuns, CommandsSayWhatTheyDidAndWhatIsWrong) {
         {"validate --resources " + (dir.path / "broken").string(), 1, "",
          "Scenes/Main.json: malformed JSON at line 1"},
         {"--headless --seconds 1 --stats" + d, 0, "stats: 60 frames, 1.00 s of game time in ", ""},
-        {"--headless --city --spot 99" + d, 1, "", "tinttown: --spot 99: the street has "},
+        {"--headless --city --spot 99" + d, 2, "", "tinttown: --spot 99: the street has "},
     };
     for (const Case& c : cases) {
         Output r = RunTinttown(c.args);

@@ -12,15 +12,25 @@ fail() {
   exit 1
 }
 version="$("$build/app/tinttown" --version)"
+# Every run has a deadline, below the harness's own, and says what it waited for.
+bounded() {
+  local what="$1"
+  shift
+  timeout -k 5 120 "$@" && return 0
+  local code=$?
+  [ "$code" = 124 ] && fail "$what did not end within 120 s and was stopped"
+  return "$code"
+}
 
 # The program at $1 completes level 1 headless, validates its own resources and says its version.
 plays_a_level() {
   local bin="$1" data="$tmp/data-$2"
-  (cd "$tmp/elsewhere" && "$bin" --headless --autoplay --levels 1 --data-dir "$data" >"$tmp/out" 2>"$tmp/err") ||
+  (cd "$tmp/elsewhere" && bounded "$2: level 1" "$bin" --headless --autoplay --levels 1 --data-dir "$data" \
+    >"$tmp/out" 2>"$tmp/err") ||
     fail "$2: the level did not play: $(tail -3 "$tmp/err")"
   grep -q "^level 1 complete" "$tmp/out" || fail "$2: no \"level 1 complete\" line"
   [ "$("$bin" prefs get CURRENT_LEVEL --data-dir "$data")" = 2 ] || fail "$2: CURRENT_LEVEL is not 2 after level 1"
-  (cd "$tmp/elsewhere" && "$bin" validate >"$tmp/out" 2>"$tmp/err") || fail "$2: validate failed: $(head -3 "$tmp/err")"
+  (cd "$tmp/elsewhere" && bounded "$2: validate" "$bin" validate >"$tmp/out" 2>"$tmp/err") || fail "$2: validate failed: $(head -3 "$tmp/err")"
   [ "$("$bin" --version)" = "$version" ] || fail "$2: --version says $("$bin" --version), the build $version"
 }
 
@@ -40,8 +50,8 @@ zcat "$tmp/moved/share/man/man6/tinttown.6.gz" | grep -q '^\.SH EXIT CODES' || f
 zcat "$tmp/moved/share/man/man6/tinttown.6.gz" | grep -q "$version" || fail "the manual page is not of $version"
 # In a window the moved tree's own desktop runtime opens, not the build's.
 if [ -n "${DISPLAY:-}" ] && [ -e "$build/desktop/libtinttown_desktop.so" ]; then
-  (cd "$tmp/elsewhere" && LD_DEBUG=files "$tmp/moved/bin/tinttown" --seconds 1 --data-dir "$tmp/data-window" \
-    >"$tmp/out" 2>"$tmp/err") || fail "the installed window did not run: $(grep -v '^ *[0-9]*:' "$tmp/err" | tail -3)"
+  (cd "$tmp/elsewhere" && LD_DEBUG=files bounded "the installed window" "$tmp/moved/bin/tinttown" --seconds 1 \
+    --data-dir "$tmp/data-window" >"$tmp/out" 2>"$tmp/err") || fail "the installed window did not run: $(grep -v '^ *[0-9]*:' "$tmp/err" | tail -3)"
   grep -q "calling init: $tmp/moved/lib/tinttown/libtinttown_desktop.so" "$tmp/err" ||
     fail "the window did not load the installed desktop runtime"
 else
@@ -50,7 +60,7 @@ fi
 
 # 2. The Debian package: its files, its version, the libraries it depends on, and a level played
 # from the unpacked tree.
-cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 || fail "cpack failed: $(tail -5 "$tmp/cpack.log")"
+bounded cpack cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 || fail "cpack failed: $(tail -5 "$tmp/cpack.log")"
 deb="$tmp/pkg/tinttown_${version#tinttown }_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no package $deb"
 [ "$(dpkg-deb -f "$deb" Package)" = tinttown ] || fail "the package is not named tinttown"

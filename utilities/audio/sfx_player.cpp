@@ -64,16 +64,15 @@ std::optional<SFXPlayer::SFXRef> SFXPlayer::PlayClip(const Clip& clip, const Flo
 
 std::optional<SFXPlayer::SFXRef> SFXPlayer::PlayRandomClip(const std::vector<Clip>& clips, float volume,
                                                            float pitch) {
-    if (clips.empty()) return std::nullopt;
-    return PlayClip(clips[engine::Random::Range(0, static_cast<int>(clips.size()))], volume, pitch);
+    const Clip* clip = engine::Random::Pick(clips);
+    return clip ? PlayClip(*clip, volume, pitch) : std::nullopt;
 }
 
 std::optional<SFXPlayer::SFXRef> SFXPlayer::PlayRandomClip(const std::vector<Clip>& clips,
                                                            const FloatRange& volume,
                                                            const FloatRange& pitch) {
-    if (clips.empty()) return std::nullopt;
-    const Clip& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
-    return PlayClip(clip, volume, pitch);
+    const Clip* clip = engine::Random::Pick(clips);
+    return clip ? PlayClip(*clip, volume, pitch) : std::nullopt;
 }
 
 void SFXPlayer::PlayClipSimple(const Clip& clip) {

@@ -108,34 +108,34 @@ float MotionEquations::EaseInOutBounce(float t) {
 }
 
 float MotionEquations::GetEaseFloat(float t, MotionType type, const EasingEquationsParameters& p) {
-    switch (static_cast<int>(type)) {
-        case 0:
+    switch (type) {
+        case MotionType::Custom:
             return Custom(t, p.Custom.Curve);
-        case 1:
+        case MotionType::Linear:
             return Linear(t);
-        case 2:
+        case MotionType::EaseIn:
             return EaseIn(t, p.EaseInOut.EasingPower);
-        case 3:
+        case MotionType::EaseOut:
             return EaseOut(t, p.EaseInOut.EasingPower);
-        case 4:
+        case MotionType::EaseInOut:
             return EaseInOut(t, p.EaseInOut.EasingPower);
-        case 5:
+        case MotionType::EaseInBack:
             return EaseInBack(t, p.EaseInOutBack.BackPower);
-        case 6:
+        case MotionType::EaseOutBack:
             return EaseOutBack(t, p.EaseInOutBack.BackPower);
-        case 7:
+        case MotionType::EaseInOutBack:
             return EaseInOutBack(t, p.EaseInOutBack.BackPower);
-        case 8:
+        case MotionType::EaseInElastic:
             return EaseInElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 9:
+        case MotionType::EaseOutElastic:
             return EaseOutElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 10:
+        case MotionType::EaseInOutElastic:
             return EaseInOutElastic(t, p.EaseInOutElastic.ElasticityPower);
-        case 11:
+        case MotionType::EaseInBounce:
             return EaseInBounce(t);
-        case 12:
+        case MotionType::EaseOutBounce:
             return EaseOutBounce(t);
-        case 13:
+        case MotionType::EaseInOutBounce:
             return EaseInOutBounce(t);
         default:
             return 0.f;

@@ -56,8 +56,9 @@ TEST(MotionEquations, WorkedValues) {
         {"EaseInBounce(0.8) = 1 - EaseOutBounce(0.2)", [] { return M::EaseInBounce(0.8f); }, 1.f - 0.3025f,
          1e-6f},
         {"EaseInOutBounce(0.5)", [] { return M::EaseInOutBounce(0.5f); }, 0.5f, 0},
-        {"EaseInOutBounce(0.25)", [] { return M::EaseInOutBounce(0.25f); },
-         (1.f - M::EaseOutBounce(0.5f)) * 0.5f, 0},
+        // (1 - EaseOutBounce(0.5)) / 2; 0.5 lies on the second piece: 7.5625 * (0.5 - 6/11)^2 + 0.75
+        // = 7.5625 / 484 + 0.75 = 0.765625, so (1 - 0.765625) / 2 = 0.1171875
+        {"EaseInOutBounce(0.25)", [] { return M::EaseInOutBounce(0.25f); }, 0.1171875f, 1e-6f},
         {"Linear(1.7) is not clamped", [] { return M::Linear(1.7f); }, 1.7f, 0},
         {"EaseIn(1.5, 2) is not clamped", [] { return M::EaseIn(1.5f, 2); }, 2.25f, 0},
     });
