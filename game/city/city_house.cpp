@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/city/city_manager.h"
 #include "game/city/city_spot_ui.h"
 #include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
@@ -269,13 +268,13 @@ void CityHouse::SetCostText(int nextCost) {
 }
 
 void CityHouse::CollectHouseVault() {
-    if (CityManager* city = CityManager::Instance.get()) city->ClaimHouseVault(myIndex);
+    VaultCollected.Invoke(myIndex);
     UpdateProgressBar(0);
     if (collectCashVFX) collectCashVFX->Play();
 }
 
 void CityHouse::RequestToUpgradeHouse() {
-    if (CityManager* city = CityManager::Instance.get()) city->UpgradeHouse(myIndex);
+    UpgradeRequested.Invoke(myIndex);
 }
 
 void CityHouse::ResetHouse() {

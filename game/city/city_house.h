@@ -2,15 +2,16 @@
 // a house with its vault bar, its profit text ("12/150"), an upgrade button with the next
 // upgrade's cost and the upgrade models bought so far. It plays the spot's two animations (the
 // ground rising under a new house while the site sinks, and an upgrade model growing into
-// place) and forwards the player's collect and upgrade taps to the city manager, which owns
-// every number and all saving. The house model itself is placed by the city manager; the spot
-// only knows that house's upgrade models, which belong to the house and die with it.
+// place) and reports the player's collect and upgrade taps through its two events, which the
+// city manager (owner of every number and all saving) listens to. The house model itself is placed by the
+// city manager; the spot only knows that house's upgrade models, which belong to the house and die with it.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/listener_event.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -57,9 +58,11 @@ class CityHouse : public engine::Component {
     // The number on the spot's lot sign (spot index + 1).
     void SetSpotNumber(int number);
 
-    // Bound to the spot's buttons.
+    // Bound to the spot's buttons: raise VaultCollected and UpgradeRequested with the spot index.
     void CollectHouseVault();
     void RequestToUpgradeHouse();
+    engine::OwnedEvent<CityHouse, int> VaultCollected;
+    engine::OwnedEvent<CityHouse, int> UpgradeRequested;
 
     void Awake() override;
 

@@ -126,10 +126,16 @@ void CityManager::OnApplicationQuit() {
 void CityManager::LoadHouseSpots() {
     const int stored = CheckedTotalSpots(StoredTotalSpots());
     for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
-        if (CityHouse* spot = Spot(i)) MergeSpotPieces(*spot);
+        if (CityHouse* spot = Spot(i)) TakeSpot(*spot);
     if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
     for (int i = 0; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->SetSpotNumber(i + 1);
+}
+
+void CityManager::TakeSpot(CityHouse& spot) {
+    MergeSpotPieces(spot, kSpotDrawnCenter, kSpotDrawnSize);
+    spotListeners.Add(spot.VaultCollected.AddListener([this](int i) { ClaimHouseVault(i); }));
+    spotListeners.Add(spot.UpgradeRequested.AddListener([this](int i) { UpgradeHouse(i); }));
 }
 
 void CityManager::SpawnHouseSpots(int count) {
@@ -156,7 +162,7 @@ void CityManager::SpawnHouseSpots(int count) {
             return;
         }
         created->transform().localPosition = p;
-        MergeSpotPieces(*spot);
+        TakeSpot(*spot);
         cityHouses.emplace_back(spot);
         spot->SetSpotNumber(SpotCount());
         // At start the city shows the site on the spots left empty once the houses are known.
@@ -321,8 +327,10 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
         copy->transform().SetParent(&spot->transform(), /*worldPositionStays=*/true);
         if (instant)
             copy->transform().localPosition = engine::Vec3(0, 0, 0);
-        else
+        else {
             StartRoutine(SpawningHouse(currentHouse));
+            OnHouseRising.Invoke();
+        }
     }
     if (house) engine::Scene::Destroy(&house->gameObject());
 }

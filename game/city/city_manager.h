@@ -9,7 +9,7 @@
 // or names anything but a house template is skipped with an error line and left as it is; the
 // spot keeps its index and is never rewritten, so no intact record is ever overwritten. The
 // record reading and writing (the rebuild, the vault tick's writes, the stored counts and quit
-// time) is in spot_record.cpp.
+// time) is in city_records.cpp.
 //
 // It owns the city copies of the houses (children of their spots) and destroys them only on a
 // reset; the level's own house is destroyed when its copy takes its place.
@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/city/spot_record.h"
 #include "game/city/spot_ui_pool.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
@@ -126,6 +125,8 @@ class CityManager : public engine::Component {
     // Raised by the first vault tick after a start or resume with time away, with what that tick
     // added to the vaults (time away and the tick's own share); nothing is collected.
     engine::ListenerEvent<float> OnTimeAwayEarned;
+    // Raised when a completed house starts rising on its lot (not for one placed at once).
+    engine::ListenerEvent<> OnHouseRising;
 
     // Set by the scene.
     std::shared_ptr<engine::Prefab> cityHousePrefab;
@@ -141,8 +142,11 @@ class CityManager : public engine::Component {
   private:
     // Listeners on the camera controller's events, which can outlive this component.
     engine::Connections eventListeners;
+    engine::Connections spotListeners;  // the spots' taps
     void LoadHouseSpots();
     void SpawnHouseSpots(int count);
+    // Merges a spot's fixed pieces and listens to its collect and upgrade taps.
+    void TakeSpot(CityHouse& spot);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
     // Places the stored house of the next spot waiting (skipped with an error line when its

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "game/city/city_house.h"
-#include "game/city/city_manager.h"
 #include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/render/cull_group.h"
 #include "platform/render/static_merge.h"
 
-void MergeSpotPieces(CityHouse& spot) {
+void MergeSpotPieces(CityHouse& spot, engine::Vec3 drawnCenter, engine::Vec3 drawnSize) {
     std::vector<const engine::GameObject*> keep;
     for (const auto& t : {spot.constructionGround, spot.buildingGround})
         if (t) keep.push_back(&t->gameObject());
@@ -19,8 +18,8 @@ void MergeSpotPieces(CityHouse& spot) {
     engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot");
     if (!spot.gameObject().GetComponent<engine::CullGroup>()) {
         auto* group = spot.gameObject().AddComponent<engine::CullGroup>();
-        group->center = CityManager::kSpotDrawnCenter;
-        group->size = CityManager::kSpotDrawnSize;
+        group->center = drawnCenter;
+        group->size = drawnSize;
     }
 }
 

@@ -18,6 +18,19 @@ std::string FacadeProgressStrip::FacadeLabel(int facadeIndex, int facadeCount) {
     return "Facade " + engine::ToText(facadeIndex + 1) + " of " + engine::ToText(facadeCount);
 }
 
+std::string FacadeProgressStrip::ValueLabel(int value) {
+    return engine::ToText(value);
+}
+
+int FacadeProgressStrip::ValueSoFar(const House& house) {
+    int value = 0;
+    for (Facade* f : house.GetFacades())
+        for (int i = 0; f && i < f->ObjectCount(); ++i)
+            if (CustomizableObject* o = f->GetObject(i); o && o->IsCustomized())
+                if (auto c = o->GetCurrentCustomization()) value += c->Value;
+    return value;
+}
+
 void FacadeProgressStrip::Start() {
     LevelManager* level = LevelManager::Instance.get();
     if (!level) {
@@ -120,12 +133,14 @@ void FacadeProgressStrip::Refresh() {
         }
     }
     if (engine::Text* label = facadeTXT.get()) label->text = FacadeLabel(index, house->FacadeCount());
+    if (engine::Text* label = valueTXT.get()) label->text = ValueLabel(ValueSoFar(*house));
     ShowStrip(true);
 }
 
 void FacadeProgressStrip::Reflect(engine::TypeBuilder<FacadeProgressStrip>& t) {
     t.Field("tickIMGS", &FacadeProgressStrip::tickIMGS)
         .Field("facadeTXT", &FacadeProgressStrip::facadeTXT)
+        .Field("valueTXT", &FacadeProgressStrip::valueTXT)
         .Field("stripGO", &FacadeProgressStrip::stripGO)
         .Field("doneSprite", &FacadeProgressStrip::doneSprite)
         .Field("openSprite", &FacadeProgressStrip::openSprite)

@@ -1,8 +1,9 @@
 // FacadeProgressStrip: the strip under the top bar that shows how far the house is: one tick per
 // object of the facade being painted (bought, the one waiting for a choice, still open) and
 // "Facade k of n". It follows the level flow's events (house activated, facade activated, each
-// purchase, facade completed, and the object waiting for a choice) and hides while the street shows. Tick
-// images beyond the facade's objects are deactivated. Holds checked handles only.
+// purchase, facade completed, and the object waiting for a choice), with the house's value so far, and hides
+// while the street shows. Tick images beyond the facade's objects are deactivated. Holds checked handles
+// only.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 
+class House;
 namespace engine {
 class GameObject;
 class Image;
@@ -27,6 +29,8 @@ class FacadeProgressStrip : public engine::Component {
     // Scene-set.
     std::vector<engine::Ref<engine::Image>> tickIMGS;
     engine::Ref<engine::Text> facadeTXT;
+    // Optional: the house's value so far (the values of the choices bought).
+    engine::Ref<engine::Text> valueTXT;
     engine::Ref<engine::GameObject> stripGO;  // shown while a house is painted; none: not toggled
     std::shared_ptr<engine::Sprite> doneSprite;
     std::shared_ptr<engine::Sprite> openSprite;
@@ -36,6 +40,10 @@ class FacadeProgressStrip : public engine::Component {
 
     // "Facade 2 of 3" (k from 1).
     static std::string FacadeLabel(int facadeIndex, int facadeCount);
+    // The value in decimal (the strip shows it beside a star, as the slots show a choice's value).
+    static std::string ValueLabel(int value);
+    // The values of the choices bought so far on every facade of the house.
+    static int ValueSoFar(const House& house);
     // Reads the level flow's house and shows it; called by the events, public for bindings.
     void Refresh();
     Tick TickAt(int i) const { return i < static_cast<int>(ticks.size()) ? ticks[i] : Tick::Open; }

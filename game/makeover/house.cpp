@@ -11,7 +11,6 @@
 namespace {
 constexpr size_t kCopySuffixLength = 7;  // "(Clone)"
 constexpr float kWholeHouseFramingSeconds = 1.f;
-constexpr float kWaitBeforeTurning = 1.5f;
 constexpr float kStaticPopInDelay = 1.f;
 constexpr float kStaticPopInDuration = 0.35f;
 }  // namespace

@@ -18,6 +18,9 @@
 
 class House : public engine::Component {
   public:
+    // A turn to another facade waits this long (the camera frames the whole house) before it moves.
+    static constexpr float kWaitBeforeTurning = 1.5f;
+
     // The house id keys its saved choices; every facade restores its own in list order.
     void Initialize(int id);
     void SpawnWithAnimation();

@@ -255,6 +255,7 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
     for (size_t i = 0; i < selectionIMGS.size(); ++i) {
         const Customization* c = i < choices.size() ? choices[i].get() : nullptr;
         if (i < selectionPrices.size()) SetText(selectionPrices[i].get(), c ? engine::ToText(c->Price) : "");
+        if (i < selectionValues.size()) SetText(selectionValues[i].get(), c ? engine::ToText(c->Value) : "");
         engine::Image* img = selectionIMGS[i].get();
         if (!img) continue;
         if (c && c->Icon) {
@@ -473,6 +474,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .Field("unselectedFrameSprite", &LevelManager::unselectedFrameSprite)
         .Field("selectedFrameSprite", &LevelManager::selectedFrameSprite)
         .Field("selectionPrices", &LevelManager::selectionPrices)
+        .Field("selectionValues", &LevelManager::selectionValues)
         .Field("customizationName", &LevelManager::customizationName)
         .Field("applyCustomizationBTN", &LevelManager::applyCustomizationBTN)
         .Field("levelCompleteUIEG", &LevelManager::levelCompleteUIEG)

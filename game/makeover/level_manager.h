@@ -120,6 +120,8 @@ class LevelManager : public LevelFlow {
     std::shared_ptr<engine::Sprite> unselectedFrameSprite;
     std::shared_ptr<engine::Sprite> selectedFrameSprite;
     std::vector<engine::Ref<engine::Text>> selectionPrices;
+    // Optional: the value label of each slot (what the choice adds to the house), beside its price.
+    std::vector<engine::Ref<engine::Text>> selectionValues;
     engine::Ref<engine::Text> customizationName;
     engine::Ref<engine::UIElement> applyCustomizationBTN;
     engine::Ref<engine::UIElementGroup> levelCompleteUIEG;

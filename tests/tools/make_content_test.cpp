@@ -129,7 +129,7 @@ TEST_F(MakeContentTest, MusicIsAShortLoopAndEffectsAreShort) {
     EXPECT_GT(peak, 0.3f);
     EXPECT_LT(peak, 0.8f);
     for (const char* effect :
-         {"Tap", "Buy", "CoinShow", "CoinFly", "CoinHit", "Upgrade", "Collect", "Whoosh"}) {
+         {"Tap", "Buy", "CoinShow", "CoinFly", "CoinHit", "Upgrade", "Collect", "Whoosh", "Rise"}) {
         auto clip =
             engine::AudioClip::DecodeWav(Bytes(dir / "Sounds" / (std::string(effect) + ".wav")), error);
         ASSERT_NE(clip, nullptr) << effect << ": " << error;

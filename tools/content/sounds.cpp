@@ -159,6 +159,33 @@ Samples Collect() {
     return s;
 }
 
+// A house rises on its lot: a low swell that glides up an octave under a soft rumble.
+Samples Rise() {
+    const float length = 1.2f;
+    Samples s(size_t(length * kRate));
+    float phase = 0, lp = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate, u = t / length;
+        float env = std::min(1.f, t / 0.15f) * (1 - u) * (1 - u);
+        phase += 2 * kPi * (110 + 110 * u * u) / kRate;
+        lp += (Hash(int(i), 17, 3) * 2 - 1 - lp) * 0.03f;
+        s[i] = env * (0.4f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 0.5f * lp);
+    }
+    return s;
+}
+
+// Effects are mixed over the music at the volumes the game plays them with: each is brought to
+// the same peak, so how loud it sounds is set by that volume and the music's, not by how its
+// synthesis happened to come out.
+constexpr float kEffectPeak = 0.9f;
+Samples Loud(Samples s) {
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    if (peak > 0)
+        for (float& v : s) v *= kEffectPeak / peak;
+    return s;
+}
+
 // ---- Music ----
 
 // 8 bars of 4 beats at 140 beats a minute: 9450 samples a beat exactly, 13.7 s in all.
@@ -248,10 +275,11 @@ void AddSounds(std::vector<ContentFile>& files) {
         {"CoinHit", CoinHit},
         {"Upgrade", Upgrade},
         {"Collect", Collect},
-        {"Music", Music},
+        {"Rise", Rise},
     };
     for (const auto& [name, make] : sounds)
-        files.push_back({"Sounds/" + name + ".wav", [make = make] { return Wav(make()); }});
+        files.push_back({"Sounds/" + name + ".wav", [make = make] { return Wav(Loud(make())); }});
+    files.push_back({"Sounds/Music.wav", [] { return Wav(Music()); }});
 }
 
 }  // namespace content

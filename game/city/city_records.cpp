@@ -1,0 +1,264 @@
+// CityManager's side of the preference store: the rebuild of the street from its spot records,
+// the record writes of the vault tick, the occupied and total counts and the quit time.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
+#include "game/city/spot_record.h"
+#include "game/makeover/player_pref_keys.h"
+#include "platform/core/log.h"
+#include "platform/core/number_text.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
+#include "platform/services/local_clock.h"
+#include "platform/services/pref_store.h"
+
+namespace {
+
+engine::PrefStore* Store() {
+    return engine::PrefStore::Current();
+}
+
+// The record text for a log line: saved data may be anything, so keep it short.
+std::string Quoted(std::string_view text) {
+    constexpr size_t kMax = 80;
+    std::string out = "\"";
+    out.append(text.substr(0, kMax));
+    if (text.size() > kMax) out += "...";
+    return out + "\"";
+}
+
+}  // namespace
+
+// ---- writing ----
+
+void CityManager::StoreSpotRecord(const std::string& key, int houseId, std::string_view houseName,
+                                  float vault, int upgradeIndex) {
+    engine::PrefStore* store = Store();
+    if (!store) return;
+    SpotRecord::Write(recordText, houseId, houseName, vault, upgradeIndex);
+    store->SetString(key, recordText);
+}
+
+void CityManager::WriteSpotRecord(int i, float vault) {
+    if (i < 0 || i >= static_cast<int>(lots.size())) return;
+    Lot& lot = lots[i];
+    lot.recordDue = false;
+    if (lot.house) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
+}
+
+void CityManager::WriteDueRecords(int limit) {
+    const int n = static_cast<int>(lots.size());
+    for (int k = 0; k < n && limit > 0; ++k) {
+        const int i = (recordCursor + k) % n;
+        if (!lots[i].recordDue) continue;
+        WriteSpotRecord(i, lots[i].vault);
+        --limit;
+        if (limit == 0) recordCursor = (i + 1) % n;
+    }
+}
+
+void CityManager::StoreQuitTime() {
+    // Into a kept buffer: the running game stores it every few seconds and with each tick.
+    if (engine::PrefStore* store = Store()) {
+        engine::LocalClock::FormatInto(engine::LocalClock::Now(), quitTimeText);
+        store->SetString(PlayerPrefKeys::ApplicationQuitPauseTime, quitTimeText);
+    }
+}
+
+// ---- reading ----
+
+int CityManager::SecondsAway() const {
+    engine::PrefStore* store = Store();
+    const int64_t now = engine::LocalClock::Now();
+    if (!store) return 0;
+    std::string text =
+        store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
+    std::optional<int64_t> then = engine::LocalClock::Parse(text);
+    if (!then) {
+        engine::Log::Error(engine::ErrorPrefix(*this) + "the stored quit time " + Quoted(text) +
+                           " is not a date and time; no time away is counted");
+        return 0;
+    }
+    int64_t seconds = now - *then;
+    // Decades either way are a broken clock, not time away; kept in range of the vault maths.
+    constexpr int64_t kLimit = 1'000'000'000;
+    if (seconds > kLimit) seconds = kLimit;
+    if (seconds < -kLimit) seconds = -kLimit;
+    return static_cast<int>(seconds);
+}
+
+int CityManager::StoredTotalSpots() const {
+    engine::PrefStore* store = Store();
+    return store ? store->GetInt(PlayerPrefKeys::CityTotalSpots, SpotCount()) : SpotCount();
+}
+
+int CityManager::CheckedTotalSpots(int stored) {
+    engine::PrefStore* store = Store();
+    const int scene = SpotCount();
+    if (!store) return scene;
+    // The level only grows, and each level adds at most one house: spots past the level's reach
+    // are damage. A level that is no level is worked out by the level flow; 1 bounds it here.
+    int level = store->GetInt(PlayerPrefKeys::CurrentLevel, 1);
+    if (level < 1 || level == std::numeric_limits<int>::max()) level = 1;
+    // The records that exist keep their spots: those up to the level's reach, and on past it
+    // while they go on (a level below its houses is raised by the level flow).
+    const int64_t looked =
+        std::min<int64_t>(int64_t{level} + kSpotsAddedAtOnce,
+                          std::max({int64_t{stored}, int64_t{scene},
+                                    int64_t{store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0)}}));
+    int64_t records = 0;
+    for (int64_t i = 0; i < std::numeric_limits<int>::max(); ++i) {
+        const bool has = store->HasKey(PlayerPrefKeys::CityHouseKey(static_cast<int>(i)));
+        if (has) records = i + 1;
+        if (!has && i >= looked) break;
+    }
+    // House ids are level numbers: the newest house's id is a level already played.
+    int64_t played = std::max<int64_t>(level, records + 1);
+    if (records > 0)
+        if (auto newest = SpotRecord::Parse(
+                store->GetString(PlayerPrefKeys::CityHouseKey(static_cast<int>(records - 1)))))
+            played = std::max<int64_t>(played, int64_t{newest->houseId} + 1);
+    const int64_t reach = std::max<int64_t>(scene, played + kSpotsAddedAtOnce);
+    const int64_t least = std::max<int64_t>(scene, records);
+    const int64_t most = std::max(reach, least);
+    const int64_t total = std::clamp<int64_t>(stored, least, most);
+    if (total == stored) return stored;
+    engine::Log::Error(
+        engine::ErrorPrefix(*this) +
+        engine::Format("{0} = {1} cannot be right with {2} spots in the scene, {3} spot records "
+                       "and {4} = {5}; set to {6}",
+                       {PlayerPrefKeys::CityTotalSpots, engine::ToText(stored), engine::ToText(scene),
+                        engine::ToText(static_cast<int>(records)), PlayerPrefKeys::CurrentLevel,
+                        engine::ToText(level), engine::ToText(static_cast<int>(total))}));
+    store->SetInt(PlayerPrefKeys::CityTotalSpots, static_cast<int>(total));
+    return static_cast<int>(total);
+}
+
+int CityManager::CheckedOccupiedSpots(int stored) {
+    const int total = SpotCount();
+    engine::PrefStore* store = Store();
+    // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
+    // kind, or too small) would have the next completed house written over it.
+    int last = -1;
+    for (int i = 0; store && i < total; ++i)
+        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
+    if (stored >= 0 && stored <= total && stored > last) return stored;
+    const std::string problem =
+        stored < 0 || stored > total
+            ? "cannot be right with " + engine::ToText(total) + " spots"
+            : "leaves the record " + PlayerPrefKeys::CityHouseKey(last) + " uncounted";
+    engine::Log::Error(engine::ErrorPrefix(*this) +
+                       engine::Format("{0} = {1} {2}; set to {3}",
+                                      {PlayerPrefKeys::CityOccupiedSpots, engine::ToText(stored), problem,
+                                       engine::ToText(last + 1)}));
+    if (store) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, last + 1);
+    return last + 1;
+}
+
+void CityManager::LoadHouses() {
+    engine::PrefStore* store = Store();
+    occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
+    rebuiltSpots = 0;
+    if (occupiedSpots <= 0) return;
+    // Every spot's lot exists from the start; the houses come in over the next frames.
+    lots.resize(static_cast<size_t>(occupiedSpots));
+    for (int i = 0; i < occupiedSpots; ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+    for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
+    if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
+}
+
+engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
+    while (Rebuilding()) {
+        co_await engine::NextFrame{};
+        for (int k = 0; k < perFrame && Rebuilding(); ++k) RebuildNextSpot();
+    }
+}
+
+void CityManager::FinishRebuild() {
+    while (Rebuilding()) RebuildNextSpot();
+}
+
+void CityManager::RebuildNextSpot() {
+    const int i = rebuiltSpots++;
+    const std::string& key = lots[i].key;
+    engine::PrefStore* store = Store();
+    const std::string text = store ? store->GetString(key) : std::string();
+    std::optional<SpotRecord> record = SpotRecord::Parse(text);
+    CityHouse* spot = Spot(i);
+    House* house = nullptr;
+    if (!record) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                                          {engine::ToText(i), key, text.empty() ? "missing" : Quoted(text)}));
+    } else {
+        // A record keeps the level's full template only until the first tick rewrites it with
+        // the city copy's: a kill in between must not change the house on the lot for good.
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        const std::string twin = record->houseName + kLowDetailSuffix;
+        if (record->houseName.find(kLowDetailSuffix) == std::string::npos && loader &&
+            loader->Exists(kHousesPath + twin, typeid(engine::Prefab))) {
+            house = CreateHouse(twin, record->houseId, spot ? &spot->transform() : nullptr);
+            if (house)
+                engine::Log::Info(engine::Format("spot {0} ({1}) names {2}; it shows its low-detail twin {3}",
+                                                 {engine::ToText(i), key, record->houseName, twin}));
+        }
+        if (!house)
+            house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
+        if (!house)
+            engine::Log::Error(engine::ErrorPrefix(*this) +
+                               engine::Format("spot {0} ({1}): the house template {2} could not be "
+                                              "loaded; skipped",
+                                              {engine::ToText(i), key, kHousesPath + record->houseName}));
+    }
+    Lot& lot = lots[i];
+    lot.house = house;
+    lot.vault = house ? record->vault : 0.f;
+    lot.upgradeIndex = house ? record->upgradeIndex : -1;
+    lot.houseId = record ? record->houseId : -1;
+    lot.houseName = house ? house->GetName() : std::string();
+    if (!house) {
+        if (spot) spot->ShowEmptySite();
+        return;
+    }
+    int u = record->upgradeIndex;
+    CheckRebuiltLot(i, lot.vault, u, *house);
+    lot.upgradeIndex = u;
+    if (spot) {
+        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
+                              /*loading=*/true);
+        spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+    }
+}
+
+void CityManager::CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House& house) {
+    const std::string& key = lots[i].key;
+    bool healed = false;
+    // The house sells no upgrade past its last model: a higher index would add value it never had.
+    const int last = static_cast<int>(house.GetUpgrades().size()) - 1;
+    if (upgradeIndex > last) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("spot {0} ({1}): the upgrade index {2} is past the last of the {3} "
+                                          "upgrades of {4}; lowered to {5}",
+                                          {engine::ToText(i), key, engine::ToText(upgradeIndex),
+                                           engine::ToText(last + 1), house.GetName(), engine::ToText(last)}));
+        upgradeIndex = last;
+        healed = true;
+    }
+    house.SetHouseValue(house.GetHouseValue() + kValuePerUpgrade * static_cast<float>(upgradeIndex + 1));
+    // A vault fills up to the house's value and never past it.
+    const float value = house.GetHouseValue();
+    if (vault > value) {
+        engine::Log::Error(
+            engine::ErrorPrefix(*this) +
+            engine::Format("spot {0} ({1}): the vault {2} is above the house's value {3}; "
+                           "lowered to it",
+                           {engine::ToText(i), key, engine::ToText(vault), engine::ToText(value)}));
+        vault = value;
+        healed = true;
+    }
+    if (healed) StoreSpotRecord(key, lots[i].houseId, house.GetName(), vault, upgradeIndex);
+}
