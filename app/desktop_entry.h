@@ -8,16 +8,21 @@
 #include <string>
 
 #include "desktop/desktop_app.h"
+#include "tinttown_build_id.h"  // generated: TINTTOWN_BUILD_ID
 
 namespace tinttown_app {
 
 // Raised whenever the table's fields change: a stale library from another build is refused
 // instead of being called through the wrong layout.
-inline constexpr int kDesktopEntryVersion = 1;
+inline constexpr int kDesktopEntryVersion = 2;
+// Compiled into both sides: a hash of the headers they share (and the compiler and flags), so a
+// runtime built from another commit is refused even when the table itself still matches.
+inline constexpr const char* kBuildId = TINTTOWN_BUILD_ID;
 
 struct DesktopEntry {
     int version = kDesktopEntryVersion;
     std::size_t size = sizeof(DesktopEntry);
+    const char* buildId = kBuildId;
     bool (*available)(std::string* why) = nullptr;
     int (*run)(engine::Engine& engine, const desktop::DesktopOptions& options,
                std::function<void()> perFrame) = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "app/paths.h"
@@ -61,6 +62,12 @@ const DesktopEntry* LoadDesktop(const std::vector<std::string>& candidates, std:
         if (!entry || entry->version != kDesktopEntryVersion || entry->size != sizeof(DesktopEntry) ||
             !entry->available || !entry->run || !entry->pushMouseTap || !entry->pushMouseEvent)
             return fail(path + " is from another build of tinttown (its entry table does not match)");
+        if (!entry->buildId || std::strcmp(entry->buildId, kBuildId) != 0)
+            return fail(path + " is from another build of tinttown (build " +
+                        (entry->buildId ? std::string(entry->buildId).substr(0, 32) : std::string("?")) +
+                        ", this program is build " + kBuildId +
+                        "): rebuild both, or name this build's runtime in "
+                        "TINTTOWN_DESKTOP_LIBRARY");
         return entry;
     }
     return fail(reason);

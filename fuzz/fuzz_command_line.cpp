@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const Options& o = *r.options;
-    if (o.mode == Mode::Help) return 0;  // prints the usage and ends; the rest is never read
+    // Each prints its text and ends; the rest of the line is never read.
+    if (o.mode == Mode::Help || o.mode == Mode::Version) return 0;
     constexpr double kMaxFrames = 24.0 * 3600 * 60;
     if (!(o.dt >= 1e-6 && o.dt <= 1)) std::abort();
     for (double s : {o.seconds, o.screenshotAt})

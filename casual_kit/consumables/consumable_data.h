@@ -18,6 +18,8 @@ class ConsumableData : public engine::Asset {
     std::string DisplayName;
     std::shared_ptr<engine::Sprite> Icon;
     float StartingValue = 0;  // the balance before anything was ever stored
+    // Far above what any level costs, far below where a float stops counting single coins.
+    static constexpr float kMostStartingValue = 1e7f;
     bool IsRechargeable = false;
     float ChargingDuration = 0;  // minutes between two charges
     float ChargeAmount = 0;
@@ -25,6 +27,8 @@ class ConsumableData : public engine::Asset {
     float MaximumAmount = 0;  // the cap when IsCapped
 
     static void Reflect(engine::RecordBuilder<ConsumableData>& r);
+    // A starting balance below 0 lets no level be played, one past any number never runs out.
+    void CheckLoaded(engine::LoadContext& ctx);
 };
 
 }  // namespace ZCasualGameKit

@@ -131,8 +131,7 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
         Tap(*t.button);
         return true;
     }
-    auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
-    const float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
+    const float coins = Coins();
     for (auto& t : targets) {
         if (style == Style::Collector) break;
         const bool every = style == Style::Upgrader;
@@ -163,6 +162,14 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     return false;
 }
 
+float AutoPlayer::Coins() {
+    // Looked at every frame: a tree without the coins consumable has already said so once, and a
+    // balance asked for by id would say it again each frame.
+    auto& m = ZCasualGameKit::ConsumablesManager::Instance;
+    const auto* coins = m ? m->Find(LevelManager::kCoinsId) : nullptr;
+    return coins ? coins->Units() : 0.f;
+}
+
 void AutoPlayer::Account(float coins) {
     if (!figuresStarted) {
         figuresStarted = true;
@@ -184,8 +191,8 @@ void AutoPlayer::Account(float coins) {
 void AutoPlayer::Step() {
     if (finished()) return;
     // Every drop of the balance away from the street is a purchase of the level under way.
-    if (auto& m = ZCasualGameKit::ConsumablesManager::Instance) {
-        const float coins = m->GetConsumableUnits(LevelManager::kCoinsId);
+    if (ZCasualGameKit::ConsumablesManager::Instance) {
+        const float coins = Coins();
         Account(coins);
         if (!inCity && lastCoins > coins) spentThisLevel += lastCoins - coins;
         lastCoins = coins;
@@ -231,8 +238,7 @@ void AutoPlayer::Step() {
         ++completed;
         dearestLevel = std::max(dearestLevel, spentThisLevel);
         spentThisLevel = 0;
-        auto& coinsManager = ZCasualGameKit::ConsumablesManager::Instance;
-        float coins = coinsManager ? coinsManager->GetConsumableUnits(LevelManager::kCoinsId) : 0.f;
+        const float coins = Coins();
         int level = LevelManager::Instance ? LevelManager::Instance->GetCurrentLevelNumber() - 1 : completed;
         if (settings.report)
             settings.report("level " + engine::ToText(level) + " complete: coins " + engine::ToText(coins) +

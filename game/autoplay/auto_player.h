@@ -120,6 +120,8 @@ class AutoPlayer {
     bool dragLeft = true;        // the street is swiped to and fro, one way per visit
     // The figures of the level under way (see LevelFigures).
     void Account(float coins);
+    // The coin balance, 0 when the tree has no coins consumable (asked without a line each time).
+    static float Coins();
     LevelFigures figures;
     bool figuresStarted = false;
     double refusedAt = -1;        // game time of the refusal not yet followed by a purchase

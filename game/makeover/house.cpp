@@ -4,8 +4,10 @@
 #include "game/makeover/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/timed_phase.h"
 #include "platform/core/transform.h"
+#include "platform/data/data_checks.h"
 #include "utilities/helpers/yielders.h"
 
 namespace {
@@ -13,9 +15,26 @@ constexpr size_t kCopySuffixLength = 7;  // "(Clone)"
 constexpr float kWholeHouseFramingSeconds = 1.f;
 constexpr float kStaticPopInDelay = 1.f;
 constexpr float kStaticPopInDuration = 0.35f;
+
+const bool houseChecksRegistered = [] {
+    engine::DataChecks::Register(typeid(House), [](const engine::Component& c, engine::ResourceLoader&,
+                                                   std::vector<std::string>& problems) {
+        static_cast<const House&>(c).CheckFacades(problems);
+    });
+    return true;
+}();
 }  // namespace
 
+void House::CheckFacades(std::vector<std::string>& problems) const {
+    if (facades.empty())
+        problems.push_back(engine::ErrorPrefix(*this) +
+                           "no facades; a house needs at least one to be played");
+}
+
 void House::Initialize(int id) {
+    std::vector<std::string> problems;
+    CheckFacades(problems);
+    for (const std::string& line : problems) engine::Log::Error(line);
     houseID = id;
     for (int i = 0; i < FacadeCount(); ++i)
         if (Facade* f = facades[i].get()) f->Initialize(i, this);

@@ -23,6 +23,8 @@ class House : public engine::Component {
 
     // The house id keys its saved choices; every facade restores its own in list order.
     void Initialize(int id);
+    // A house without facades cannot be played: one line (validate and Initialize say it).
+    void CheckFacades(std::vector<std::string>& problems) const;
     void SpawnWithAnimation();
     // Turns to the current facade, then activates it; returns it, or none (complete house, or
     // no current facade), with a log line.

@@ -63,10 +63,18 @@ void LevelManager::CheckHouses(const engine::ResourceLoader& loader,
         return;
     }
     const int limit = std::min(housesCount, kMostTemplatesCounted);
-    if (int found = CountTemplates(loader, housesResourcesPath, limit); found < housesCount)
+    const int found = CountTemplates(loader, housesResourcesPath, limit);
+    if (found < housesCount)
         problems.push_back(prefix + "housesCount is " + engine::ToText(housesCount) +
                            ", but there is no template " + housesResourcesPath + "/House_" +
                            engine::ToText(found));
+    // A finished house stands in the street in its _Low form: without one it would be missing there.
+    for (int k = 0; k < found; ++k) {
+        const std::string house = housesResourcesPath + "/House_" + engine::ToText(k);
+        if (!loader.Exists(house + "_Low", typeid(engine::Prefab)))
+            problems.push_back(prefix + "there is no template " + house + "_Low, the street's form of " +
+                               house);
+    }
 }
 
 std::string LevelManager::SlotShortage(const CustomizableObject& obj, size_t slots) {

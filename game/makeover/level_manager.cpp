@@ -266,7 +266,12 @@ void LevelManager::SetCurrentActiveObject(CustomizableObject* obj, int objIndex)
             img->color = c ? c->PaintColor : engine::kClear;
         }
     }
-    if (choices.size() < selectionIMGS.size()) engine::Log::Error(SlotShortage(*obj, selectionIMGS.size()));
+    // Said once per object: the player (or the built-in one) may come back to it again and again.
+    if (choices.size() < selectionIMGS.size() &&
+        std::find(shortageSaid.begin(), shortageSaid.end(), obj->id()) == shortageSaid.end()) {
+        shortageSaid.push_back(obj->id());
+        engine::Log::Error(SlotShortage(*obj, selectionIMGS.size()));
+    }
     SetText(customizationName.get(), obj->GetDisplayName());
     if (!cityShown) Show(selectionUIEG.get(), /*visible=*/true);
 }

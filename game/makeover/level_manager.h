@@ -143,6 +143,7 @@ class LevelManager : public LevelFlow {
     engine::OwnedEvent<LevelManager, int> CustomizationPurchased;
 
   private:
+    std::vector<engine::ObjectId> shortageSaid;  // objects whose slot shortage was logged
     // Listeners on the camera controller's events, which can outlive this component.
     engine::Connections eventListeners;
     // The stored level; one that is missing while progress is stored, of the wrong kind or out

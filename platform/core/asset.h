@@ -13,6 +13,8 @@ class Asset {
     // Work an asset can do before it is first used, off the main thread: the loader's worker
     // calls it for asynchronous loads, so their first use on the main thread does not stall.
     virtual void PrepareOffMainThread() const {}
+    // The loader has set name and path (an asset holding another names it after itself).
+    virtual void Named() {}
     std::string name;  // the file name without extension
     std::string path;  // the resource path it was loaded from ("Materials/Brick")
 };

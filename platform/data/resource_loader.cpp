@@ -203,6 +203,7 @@ std::shared_ptr<Asset> ResourceLoader::Finish(const Key& key, const FileKind& ki
     if (!asset) return nullptr;
     asset->path = key.first;
     asset->name = key.first.substr(key.first.rfind('/') + 1);
+    asset->Named();
     cache[key] = asset;
     return asset;
 }

@@ -24,6 +24,13 @@ class Sprite : public Asset {
     void PrepareOffMainThread() const override {
         if (tex) tex->PrepareOffMainThread();
     }
+    // A sprite loaded from a picture: its texture's lines name that file.
+    void Named() override {
+        if (tex && tex->path.empty()) {
+            tex->path = path;
+            tex->name = name;
+        }
+    }
     // Pixels from the bottom left of the texture.
     const Rect& rect() const { return pixelRect; }
     // Pivot in 0..1 of the rect (0.5, 0.5 is the centre).

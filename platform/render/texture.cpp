@@ -106,6 +106,26 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std:
     return tex;
 }
 
+namespace {
+// What a PNG's own bytes show is wrong without decoding it: a file cut short (it ends without its
+// IEND chunk) or a header claiming more pixels than the file could hold even at deflate's best
+// ratio (about 1032 to 1). Empty when neither.
+std::string PngProblem(const std::vector<uint8_t>& bytes, int width, int height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes.begin())) return {};
+    if (bytes.size() < 8 + sizeof kEnd || !std::equal(kEnd, kEnd + 12, bytes.end() - 12))
+        return "truncated PNG: the file ends without its IEND chunk";
+    constexpr double kBestRatio = 1032;
+    const double rawBytes =
+        double(height) * (1 + double(width) * 4);  // at most RGBA 8-bit, a filter byte a row
+    if (rawBytes > double(bytes.size()) * kBestRatio)
+        return "its header claims " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, more than its " + std::to_string(bytes.size()) + " bytes can hold";
+    return {};
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::DecodeOnFirstUse(std::vector<uint8_t> bytes, std::string& error) {
     if (bytes.empty()) {
         error = "empty image file";
@@ -120,6 +140,10 @@ std::shared_ptr<Texture> Texture::DecodeOnFirstUse(std::vector<uint8_t> bytes, s
         width <= 0 || height <= 0) {
         const char* why = stbi_failure_reason();
         error = std::string("cannot decode image: ") + (why ? why : "unknown format");
+        return nullptr;
+    }
+    if (std::string problem = PngProblem(bytes, width, height); !problem.empty()) {
+        error = std::move(problem);
         return nullptr;
     }
     auto tex = std::make_shared<Texture>();

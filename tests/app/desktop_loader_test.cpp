@@ -49,6 +49,10 @@ TEST_F(DesktopLoader, EachFailureGivesItsReasonAndNoTable) {
         {{"libtinttown_no_such_runtime.so"}, {"libtinttown_no_such_runtime.so"}},
         // A real library that is not the runtime.
         {{TINTTOWN_PLATFORM_LIBRARY}, {TINTTOWN_PLATFORM_LIBRARY, "has no tinttown_desktop_entry"}},
+        // A runtime from another build, whose table matches: its build id tells it apart.
+        {{TINTTOWN_STALE_RUNTIME},
+         {TINTTOWN_STALE_RUNTIME,
+          "is from another build of tinttown (build 0123456789abcdef, this program is build "}},
     };
     for (const Case& c : cases) {
         std::string why;

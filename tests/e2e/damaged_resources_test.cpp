@@ -48,6 +48,16 @@ const std::vector<TreeDamage>& Cases() {
          "Customizations/Red.json: /fields/Price: a price cannot be negative"},
         {"a truncated WAV", [](Tree& t) { fs::resize_file(t.res / "Sounds/Buy.wav", 120); },
          "Sounds/Buy.wav: truncated WAV file", "Sounds/Buy.wav: truncated WAV file"},
+        {"a truncated PNG", [](Tree& t) { fs::resize_file(t.res / "Icons/FrameOn.png", 50); },
+         "Icons/FrameOn.png: truncated PNG", "Icons/FrameOn.png: truncated PNG"},
+        {"a PNG whose header claims 8192 x 8192 pixels",
+         [](Tree& t) {
+             std::string png = t.Read("Icons/FrameOn.png");
+             png.replace(16, 8, std::string("\0\0\x20\0\0\0\x20\0", 8));  // the IHDR's width and height
+             t.Write("Icons/FrameOn.png", png);
+         },
+         "Icons/FrameOn.png: its header claims 8192 x 8192 pixels",
+         "Icons/FrameOn.png: its header claims 8192 x 8192 pixels"},
         {"housesCount 0",
          [](Tree& t) { t.Replace("Scenes/Main.json", "\"housesCount\": 1", "\"housesCount\": 0"); },
          "Scenes/Main.json: LevelManager on 'Level': housesCount is 0",

@@ -71,6 +71,30 @@ const std::vector<TreeDamage>& Cases() {
          "Houses/House_0.json: ObjectSkinner on 'Lamp': defaultSkin \"PorchLamp\" names no skin model: "
          "Models/PorchLamp.json is missing",
          "\"Models/PorchLamp\""},
+        {"a house without facades",
+         [](Tree& t) {
+             t.Replace("Houses/House_0.json",
+                       R"("facades": [{"ref": "front/Facade"}, {"ref": "side/Facade"}])", R"("facades": [])");
+         },
+         "Houses/House_0.json: House on 'House_0': no facades; a house needs at least one to be played",
+         "House on 'House_0(Clone)': no facades; a house needs at least one to be played"},
+        {"a house without its street form", [](Tree& t) { fs::remove(t.res / "Houses/House_0_Low.json"); },
+         "Scenes/Main.json: LevelManager on 'Level': there is no template Houses/House_0_Low, the street's "
+         "form of Houses/House_0",
+         "LevelManager on 'Level': there is no template Houses/House_0_Low, the street's form of "
+         "Houses/House_0"},
+        {"a starting balance below zero, with which no level can be played",
+         [](Tree& t) {
+             t.Replace("Consumables/Coins.json", "\"StartingValue\": 0", "\"StartingValue\": -5");
+         },
+         "Consumables/Coins.json: /fields/StartingValue: a starting balance of -5",
+         "Consumables/Coins.json: /fields/StartingValue: a starting balance of -5"},
+        {"a starting balance past any number, which never runs out",
+         [](Tree& t) {
+             t.Replace("Consumables/Coins.json", "\"StartingValue\": 0", "\"StartingValue\": 1e40");
+         },
+         "Consumables/Coins.json: /fields/StartingValue: a starting balance of inf cannot be played",
+         "Consumables/Coins.json: /fields/StartingValue: a starting balance of inf cannot be played"},
     };
     return cases;
 }

@@ -166,14 +166,11 @@ TEST(Texture, ALoadedFileDecodesAtItsFirstPixelRead) {
 // A file whose header reads but whose body is damaged loads, then says so once at the first
 // read and shows no pixels: nothing crashes, reads and writes stay inside the empty image.
 TEST(Texture, ADamagedBodyFoundAtTheFirstReadLogsAndShowsNothing) {
-    std::vector<uint8_t> cut = CornerPng();
-    ASSERT_GT(cut.size(), 40u);
-    cut.resize(40);  // signature and header, no image data
     std::vector<uint8_t> garbled = CornerPng();
     for (size_t i = 37; i < garbled.size() - 12; ++i) garbled[i] ^= 0x5a;
-    for (const std::vector<uint8_t>& bytes : {cut, garbled}) {
+    {
         std::string error;
-        auto tex = Texture::DecodeOnFirstUse(bytes, error);
+        auto tex = Texture::DecodeOnFirstUse(garbled, error);
         ASSERT_TRUE(tex) << error;
         EXPECT_EQ(tex->width(), 3);
         LogCapture cap;
@@ -182,10 +179,37 @@ TEST(Texture, ADamagedBodyFoundAtTheFirstReadLogsAndShowsNothing) {
         EXPECT_EQ(tex->GetPixel(0, 0), kClear);
         EXPECT_EQ(cap.ErrorCount(), 1);
     }
-    for (const std::vector<uint8_t>& bad :
-         {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2}}) {
+    // Loaded as a sprite, the line names the file.
+    tinttown_test::ScratchResources root;
+    root.Write("Icons/Garbled.png", garbled);
+    ResourceLoader loader(root.path());
+    auto sprite = loader.Load<Sprite>("Icons/Garbled");
+    ASSERT_TRUE(sprite);
+    LogCapture cap;
+    EXPECT_TRUE(sprite->texture()->pixels().empty());
+    EXPECT_TRUE(cap.ContainsSubstring("Texture Icons/Garbled: cannot decode image")) << cap.Lines().size();
+}
+
+TEST(Texture, WhatThePngItselfShowsIsRefusedAtLoad) {
+    std::vector<uint8_t> cut = CornerPng();
+    ASSERT_GT(cut.size(), 40u);
+    cut.resize(40);                           // signature and header, no image data
+    std::vector<uint8_t> huge = CornerPng();  // a header claiming 8192 x 8192 on a few bytes
+    for (size_t at : {16, 20}) {
+        huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 0x20, huge[at + 3] = 0;
+    }
+    const struct {
+        std::vector<uint8_t> bytes;
+        std::string says;
+    } cases[] = {
+        {{}, "empty image file"},
+        {{0x89, 'P', 'N', 'G', 1, 2}, "cannot decode image"},
+        {cut, "truncated PNG: the file ends without its IEND chunk"},
+        {huge, "its header claims 8192 x 8192 pixels, more than its"},
+    };
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_EQ(Texture::DecodeOnFirstUse(bad, error), nullptr);
-        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Texture::DecodeOnFirstUse(c.bytes, error), nullptr) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
