@@ -9,7 +9,10 @@
 #                                              built-in player, the street (docs/street0-2.png) and
 #                                              the street from above (docs/city.png), after five
 #                                              autoplayed levels, and the F1 inspector over level 1
-#                                              (docs/inspector.png)
+#                                              (docs/inspector.png); on a 9:19.5 phone the barn's
+#                                              choices (docs/choices.png), the street
+#                                              (docs/street_tall.png) and the welcome back
+#                                              (docs/welcome.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,7 +50,20 @@ else
   build/app/tinttown --headless --autoplay --levels 5 --seed 2 --data-dir "$street" >/dev/null 2>&1
   for spot in 0 1 2; do shoot Scenes/Main "docs/street$spot.png" 2.5 "$street" --spot "$spot"; done
   shoot Scenes/Main docs/city.png 2.5 "$street" --spot 1 --overview
-  rm -rf "$street"
+  # A 9:19.5 phone: the barn's walls (a tile per look, each value beside its price), the street
+  # with COLLECT ALL, and the welcome back after a night away (the quit time set 8 hours back).
+  choices="$(mktemp -d)"
+  build/app/tinttown --data-dir "$choices" prefs set CURRENT_LEVEL int 3 >/dev/null
+  build/app/tinttown --data-dir "$choices" prefs set TUTORIAL_SHOWN int 1 >/dev/null
+  shoot Scenes/Main docs/choices.png 7 "$choices" --size 540x1170
+  rm -rf "$choices"
+  shoot Scenes/Main docs/street_tall.png 2.5 "$street" --spot 2 --size 540x1170
+  away="$(mktemp -d)"
+  cp -r "$street/." "$away"
+  build/app/tinttown --data-dir "$away" prefs set APPLICATION_QUIT_PAUSE_TIME text \
+    "$(date -d '8 hours ago' '+%m/%d/%Y %H:%M:%S')" >/dev/null
+  shoot Scenes/Main docs/welcome.png 2 "$away" --spot 2 --size 540x1170
+  rm -rf "$away" "$street"
   # The inspector open on the level flow, its fields listed below the scene tree.
   shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
 fi

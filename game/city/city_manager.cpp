@@ -268,7 +268,7 @@ void CityManager::IncreaseHousesVault() {
     }
     secondsSinceLastQuit = 0;
     WriteDueRecords(kRecordsPerTick);
-    if (s > 0 && added > 0) OnTimeAwayEarned.Invoke(added);
+    if (s > 0 && added > 0) OnTimeAwayEarned.Invoke(static_cast<int>(s), added);
 }
 
 void CityManager::SaveHouseToCity(House* house) {

@@ -122,9 +122,10 @@ class CityManager : public engine::Component {
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
 
-    // Raised by the first vault tick after a start or resume with time away, with what that tick
-    // added to the vaults (time away and the tick's own share); nothing is collected.
-    engine::ListenerEvent<float> OnTimeAwayEarned;
+    // Raised by the first vault tick after a start or resume with time away, with the seconds
+    // away and what that tick added to the vaults (time away and the tick's own share); nothing
+    // is collected.
+    engine::ListenerEvent<int, float> OnTimeAwayEarned;
     // Raised when a completed house starts rising on its lot (not for one placed at once).
     engine::ListenerEvent<> OnHouseRising;
 

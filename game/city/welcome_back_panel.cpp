@@ -21,13 +21,13 @@ void WelcomeBackPanel::Start() {
         return;
     }
     engine::Ref<WelcomeBackPanel> self(this);
-    earned = city->OnTimeAwayEarned.AddListener([self](float coins) {
-        if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(coins);
+    earned = city->OnTimeAwayEarned.AddListener([self](int secondsAway, float coins) {
+        if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(secondsAway, coins);
     });
 }
 
-void WelcomeBackPanel::ShowEarned(float coins) {
-    if (!(coins >= 1.f)) return;
+void WelcomeBackPanel::ShowEarned(int secondsAway, float coins) {
+    if (secondsAway < minimumSecondsAway || !(coins >= 1.f)) return;
     if (engine::Text* text = messageTXT.get()) text->text = Message(coins);
     if (engine::UIElement* panel = panelUIE.get()) panel->Show();
 }
@@ -39,5 +39,6 @@ void WelcomeBackPanel::Close() {
 void WelcomeBackPanel::Reflect(engine::TypeBuilder<WelcomeBackPanel>& t) {
     t.Field("panelUIE", &WelcomeBackPanel::panelUIE)
         .Field("messageTXT", &WelcomeBackPanel::messageTXT)
+        .Field("minimumSecondsAway", &WelcomeBackPanel::minimumSecondsAway)
         .Operation("Close", &WelcomeBackPanel::Close);
 }

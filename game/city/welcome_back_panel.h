@@ -23,11 +23,14 @@ class WelcomeBackPanel : public engine::Component {
     // Scene-set.
     engine::Ref<engine::UIElement> panelUIE;
     engine::Ref<engine::Text> messageTXT;
+    // A shorter absence (a restart, a glance at another app) is not worth a welcome.
+    int minimumSecondsAway = 60;
 
     // The panel's text for `coins` earned (whole coins, rounded down).
     static std::string Message(float coins);
-    // Shows the panel for `coins` earned; less than one whole coin shows nothing.
-    void ShowEarned(float coins);
+    // Shows the panel for `coins` earned over `secondsAway`; less than one whole coin, or less
+    // than minimumSecondsAway, shows nothing.
+    void ShowEarned(int secondsAway, float coins);
     // The panel's close button.
     void Close();
 

@@ -45,6 +45,7 @@ TEST(WelcomeBack, AfterTimeAwayTheFirstTickSaysWhatItAddedAndCollectsNothing) {
         {100, "10", true, "While you were away your town earned 50"},  // 50 away + 0.5 for the tick
         {600, "0", true, "While you were away your town earned 150"},  // clamped at the value
         {0, "10", false, ""},                                          // no time away
+        {30, "10", false, ""},                                         // too short an absence to welcome
         {100, "150", false, ""},                                       // a full vault earns nothing
     };
     for (const Case& c : cases) {
