@@ -2,7 +2,7 @@
 
 namespace engine {
 
-std::string SourcePlace(const std::source_location& where) {
+std::string SourcePlace(const SourceLocation& where) {
     std::string_view file = where.file_name();
     // Built from build/ (or build-asan/...), the compiler names sources "../../game/...".
     while (file.substr(0, 3) == "../") file.remove_prefix(3);
@@ -10,13 +10,13 @@ std::string SourcePlace(const std::source_location& where) {
     return std::string(file) + ":" + std::to_string(where.line());
 }
 
-void Fail(const Component& owner, std::string_view what, std::source_location where) {
+void Fail(const Component& owner, std::string_view what, SourceLocation where) {
     std::string line = ErrorPrefix(owner);
     line += what;
     Log::Write(LogLevel::Error, line, SourcePlace(where));
 }
 
-void Fail(const LogSource& service, std::string_view what, std::source_location where) {
+void Fail(const LogSource& service, std::string_view what, SourceLocation where) {
     Log::Write(LogLevel::Error, service(what), SourcePlace(where));
 }
 

@@ -6,11 +6,11 @@
 // service's name (LogSource). It carries the guard's place in the source, which the log file and
 // stderr show after the text; the text itself is exactly prefix and message.
 #pragma once
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/source_place.h"
 
 namespace engine {
 
@@ -18,22 +18,20 @@ class Component;
 std::string ErrorPrefix(const Component& c);
 
 // "game/city/city_manager.cpp:148": the source file below the project's folder, and the line.
-std::string SourcePlace(const std::source_location& where);
+std::string SourcePlace(const SourceLocation& where);
 
-void Fail(const Component& owner, std::string_view what,
-          std::source_location where = std::source_location::current());
-void Fail(const LogSource& service, std::string_view what,
-          std::source_location where = std::source_location::current());
+void Fail(const Component& owner, std::string_view what, SourceLocation where = SourceLocation::current());
+void Fail(const LogSource& service, std::string_view what, SourceLocation where = SourceLocation::current());
 
 template <class R>
 R Fail(const Component& owner, std::string_view what, R result,
-       std::source_location where = std::source_location::current()) {
+       SourceLocation where = SourceLocation::current()) {
     Fail(owner, what, where);
     return result;
 }
 template <class R>
 R Fail(const LogSource& service, std::string_view what, R result,
-       std::source_location where = std::source_location::current()) {
+       SourceLocation where = SourceLocation::current()) {
     Fail(service, what, where);
     return result;
 }

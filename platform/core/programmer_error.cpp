@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void ProgrammerError(std::string_view what, std::source_location where) {
+void ProgrammerError(std::string_view what, SourceLocation where) {
     std::string line = "Programmer error: ";
     line += what;
     Log::Write(LogLevel::Error, line, SourcePlace(where));

@@ -7,18 +7,18 @@
 // A guard like Fail (guard.h), one statement:
 //   if (!scene) return ProgrammerError("InvokeRepeating ...; call AddComponent first");
 #pragma once
-#include <source_location>
 #include <string_view>
+
+#include "platform/core/source_place.h"
 
 namespace engine {
 
 // Writes "Programmer error: <what>" as an error line with the guard's place in the source.
 // `what` says what went wrong and what to call instead.
-void ProgrammerError(std::string_view what, std::source_location where = std::source_location::current());
+void ProgrammerError(std::string_view what, SourceLocation where = SourceLocation::current());
 
 template <class R>
-R ProgrammerError(std::string_view what, R result,
-                  std::source_location where = std::source_location::current()) {
+R ProgrammerError(std::string_view what, R result, SourceLocation where = SourceLocation::current()) {
     ProgrammerError(what, where);
     return result;
 }
