@@ -1,6 +1,7 @@
 #include "casual_kit/consumables/consumables_demo.h"
 
 #include "casual_kit/consumables/consumables_manager.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/transform.h"
@@ -9,10 +10,7 @@ namespace ZCasualGameKit {
 
 void ConsumablesDemo::AddCoins() {
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
-    if (!manager) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "there is no consumables manager to add coins to");
-        return;
-    }
+    if (!manager) return engine::Fail(*this, "there is no consumables manager to add coins to");
     if (engine::RectTransform* start = coinStartPoint.get()) {
         engine::Vec3 p = start->transform().position();
         coinIncreaseAnim.ShowingUnitsCustomPosition = engine::Vec2(p.x, p.y);

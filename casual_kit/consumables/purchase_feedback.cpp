@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/timed_phase.h"
@@ -46,10 +47,8 @@ engine::Vec3 PurchaseFeedback::CounterPosition() const {
 
 void PurchaseFeedback::Play(float amount, engine::Vec3 targetScreen, engine::Transform* bounced,
                             engine::Vec3 restScale) {
-    if (!hasOwner() || !gameObject().activeInHierarchy()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "is inactive; the purchase shows no feedback");
-        return;
-    }
+    if (!hasOwner() || !gameObject().activeInHierarchy())
+        return engine::Fail(*this, "is inactive; the purchase shows no feedback");
     ++playsStarted;
     const engine::Vec3 from = CounterPosition();
     const engine::Vec3 to{targetScreen.x, targetScreen.y, from.z};

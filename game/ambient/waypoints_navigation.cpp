@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -22,26 +23,15 @@ void WaypointsNavigation::Reflect(engine::TypeBuilder<WaypointsNavigation>& t) {
 }
 
 bool WaypointsNavigation::CanWalk() const {
-    if (waypoints.size() < 2) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "needs at least two waypoints");
-        return false;
-    }
+    if (waypoints.size() < 2) return engine::Fail(*this, "needs at least two waypoints", false);
     for (const auto& w : waypoints) {
-        if (!w) {
-            engine::Log::Error(engine::ErrorPrefix(*this) + "a waypoint is missing");
-            return false;
-        }
+        if (!w) return engine::Fail(*this, "a waypoint is missing", false);
     }
-    if (!(speed > 0) || !std::isfinite(speed)) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "speed must be above 0, got " +
-                           engine::ToText(speed));
-        return false;
-    }
-    if (startingWaypoint < 0 || startingWaypoint >= static_cast<int>(waypoints.size())) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "starting waypoint " +
-                           engine::ToText(startingWaypoint) + " is not in the list");
-        return false;
-    }
+    if (!(speed > 0) || !std::isfinite(speed))
+        return engine::Fail(*this, "speed must be above 0, got " + engine::ToText(speed), false);
+    if (startingWaypoint < 0 || startingWaypoint >= static_cast<int>(waypoints.size()))
+        return engine::Fail(
+            *this, "starting waypoint " + engine::ToText(startingWaypoint) + " is not in the list", false);
     return true;
 }
 
@@ -60,10 +50,7 @@ void WaypointsNavigation::Move() {
 
 engine::FrameRoutine WaypointsNavigation::MovingToNextWaypoint() {
     engine::Ref<engine::Transform> target = waypoints[currentWaypointIndex];
-    if (!target) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "a waypoint is missing");
-        co_return;
-    }
+    if (!target) co_return engine::Fail(*this, "a waypoint is missing");
     engine::Transform& self = transform();
     if (faceNextWaypoint) self.LookAt(target->position());
 

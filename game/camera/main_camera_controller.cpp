@@ -2,6 +2,7 @@
 
 #include "game/makeover/level_flow.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/ui/ui_element_group.h"
@@ -41,10 +42,7 @@ void MainCameraController::OnDestroy() {
 }
 
 void MainCameraController::JumpTo(const engine::Ref<engine::Transform>& pose, const char* what) {
-    if (!pose) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no " + what + " camera pose set");
-        return;
-    }
+    if (!pose) return engine::Fail(*this, std::string("no ") + what + " camera pose set");
     // A framing blend or shake still running would write its own pose over the jump in its next
     // step, and a tap on the city button would end with the camera back at the house.
     StopCameraMotions();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -27,10 +28,7 @@ void CityDragController::Start() {
 void CityDragController::ConnectInput() {
     if (connected) return;
     connected = true;
-    if (!cityHolder || !dragMove) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "needs cityHolder and dragMove");
-        return;
-    }
+    if (!cityHolder || !dragMove) return engine::Fail(*this, "needs cityHolder and dragMove");
     dragMove->ChangeControlableState(/*on=*/true);
     engine::Ref<CityDragController> self(this);
     dragListener = dragMove->OnValueChange.AddListener([self](engine::Vec3 value) {

@@ -12,6 +12,7 @@
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -140,14 +141,10 @@ void CityManager::TakeSpot(CityHouse& spot) {
 
 void CityManager::SpawnHouseSpots(int count) {
     if (count <= 0) return;
-    if (!cityHousePrefab || !cityHousePrefab->root) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no cityHousePrefab to add spots with");
-        return;
-    }
-    if (cityHouses.empty() || !cityHouses.back()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the scene has no last spot to add spots after");
-        return;
-    }
+    if (!cityHousePrefab || !cityHousePrefab->root)
+        return engine::Fail(*this, "no cityHousePrefab to add spots with");
+    if (cityHouses.empty() || !cityHouses.back())
+        return engine::Fail(*this, "the scene has no last spot to add spots after");
     engine::Vec3 p = cityHouses.back()->transform().localPosition;
     engine::Transform* parent =
         cityHousesParent ? cityHousesParent.get() : cityHouses.back()->transform().parent();
@@ -451,10 +448,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     if (!house) return;
     const int u = lots[h].upgradeIndex;
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
-    if (!manager) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay the upgrade with");
-        return;
-    }
+    if (!manager) return engine::Fail(*this, "no ConsumablesManager to pay the upgrade with");
     const int cost = GetUpgradeCost(h, u + 1);
     if (!manager->DeductUnits(kCoinsId, static_cast<float>(cost), /*displayOutOfUnitsUIEG=*/true,
                               /*hidden=*/false))

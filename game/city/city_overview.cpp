@@ -5,6 +5,7 @@
 
 #include "game/city/city_drag_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -33,10 +34,7 @@ void CityOverview::OnDestroy() {
 }
 
 void CityOverview::Start() {
-    if (!cityPose || !overviewPose) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "needs cityPose and overviewPose");
-        return;
-    }
+    if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
         baseRotation = cityPose->localRotation;

@@ -9,6 +9,7 @@
 #include "game/city/city_manager.h"
 #include "game/city/spot_record.h"
 #include "game/makeover/player_pref_keys.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/data/prefab.h"
@@ -78,11 +79,10 @@ int CityManager::SecondsAway() const {
     std::string text =
         store->GetString(PlayerPrefKeys::ApplicationQuitPauseTime, engine::LocalClock::Format(now));
     std::optional<int64_t> then = engine::LocalClock::Parse(text);
-    if (!then) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the stored quit time " + Quoted(text) +
-                           " is not a date and time; no time away is counted");
-        return 0;
-    }
+    if (!then)
+        return engine::Fail(
+            *this,
+            "the stored quit time " + Quoted(text) + " is not a date and time; no time away is counted", 0);
     int64_t seconds = now - *then;
     // Decades either way are a broken clock, not time away; kept in range of the vault maths.
     constexpr int64_t kLimit = 1'000'000'000;

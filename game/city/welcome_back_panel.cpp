@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/city/city_manager.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/text_label.h"
@@ -16,10 +17,7 @@ std::string WelcomeBackPanel::Message(float coins) {
 
 void WelcomeBackPanel::Start() {
     CityManager* city = CityManager::Instance.get();
-    if (!city) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no CityManager to welcome the player back to");
-        return;
-    }
+    if (!city) return engine::Fail(*this, "no CityManager to welcome the player back to");
     engine::Ref<WelcomeBackPanel> self(this);
     earned = city->OnTimeAwayEarned.AddListener([self](int secondsAway, float coins) {
         if (WelcomeBackPanel* panel = self.get()) panel->ShowEarned(secondsAway, coins);

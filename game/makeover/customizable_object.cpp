@@ -6,6 +6,7 @@
 #include "game/skinning/group_base_skinner.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -29,12 +30,11 @@ void CustomizableObject::Awake() {
 }
 
 std::shared_ptr<Customization> CustomizableObject::SelectCustomization(int index, bool immediate) {
-    if (index < 0 || index >= CustomizationCount()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           engine::Format("no customization {0} (it has {1})",
-                                          {engine::ToText(index), engine::ToText(CustomizationCount())}));
-        return nullptr;
-    }
+    if (index < 0 || index >= CustomizationCount())
+        return engine::Fail(*this,
+                            engine::Format("no customization {0} (it has {1})",
+                                           {engine::ToText(index), engine::ToText(CustomizationCount())}),
+                            nullptr);
     DisableOutliner();
     curCustomizationIndex = index;
     currentCustomization = customizations[index];

@@ -4,6 +4,7 @@
 #include "game/makeover/level_flow.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -126,20 +127,14 @@ void Facade::SelectNextCustomizableObject() {
 }
 
 void Facade::MarkObjectAsCustomized(int ObjectIndex, int customizationIndex) {
-    if (ObjectIndex < 0 || ObjectIndex >= static_cast<int>(customizedObjects.size())) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no object " + engine::ToText(ObjectIndex) +
-                           " to mark as customized");
-        return;
-    }
+    if (ObjectIndex < 0 || ObjectIndex >= static_cast<int>(customizedObjects.size()))
+        return engine::Fail(*this, "no object " + engine::ToText(ObjectIndex) + " to mark as customized");
     customizedObjects[ObjectIndex] = customizationIndex;
 }
 
 void Facade::SaveCustomization(int objectIndex) {
-    if (objectIndex < 0 || objectIndex >= static_cast<int>(customizedObjects.size())) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no object " + engine::ToText(objectIndex) +
-                           " to save");
-        return;
-    }
+    if (objectIndex < 0 || objectIndex >= static_cast<int>(customizedObjects.size()))
+        return engine::Fail(*this, "no object " + engine::ToText(objectIndex) + " to save");
     if (engine::PrefStore* store = engine::PrefStore::Current())
         store->SetInt(KeyOf(objectIndex), customizedObjects[objectIndex]);
 }

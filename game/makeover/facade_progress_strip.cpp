@@ -8,6 +8,7 @@
 #include "game/makeover/house.h"
 #include "game/makeover/level_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/render/sprite.h"
@@ -33,10 +34,7 @@ int FacadeProgressStrip::ValueSoFar(const House& house) {
 
 void FacadeProgressStrip::Start() {
     LevelManager* level = LevelManager::Instance.get();
-    if (!level) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no LevelManager to follow");
-        return;
-    }
+    if (!level) return engine::Fail(*this, "no LevelManager to follow");
     engine::Ref<FacadeProgressStrip> self(this);
     auto refresh = [self] {
         if (FacadeProgressStrip* s = self.get()) s->Refresh();

@@ -3,6 +3,7 @@
 #include "game/camera/main_camera_controller.h"
 #include "game/makeover/house.h"
 #include "game/makeover/level_manager.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/render/particle_system.h"
@@ -15,10 +16,7 @@ std::string LevelCompleteReward::EarnedText(float earned) {
 
 void LevelCompleteReward::Start() {
     LevelManager* level = LevelManager::Instance.get();
-    if (!level) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no LevelManager to reward");
-        return;
-    }
+    if (!level) return engine::Fail(*this, "no LevelManager to reward");
     engine::Ref<LevelCompleteReward> self(this);
     listeners.Add(level->HouseCompleted.AddListener([self] {
         LevelCompleteReward* reward = self.get();

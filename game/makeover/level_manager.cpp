@@ -12,6 +12,7 @@
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/registry.h"
@@ -108,11 +109,9 @@ void LevelManager::Update() {
 }
 
 std::string LevelManager::HouseTemplateName(int levelNumber) const {
-    if (housesCount < 1) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "housesCount must be at least 1, got " +
-                           engine::ToText(housesCount));
-        return {};
-    }
+    if (housesCount < 1)
+        return engine::Fail(*this, "housesCount must be at least 1, got " + engine::ToText(housesCount),
+                            std::string());
     // A non-negative index even for a level number below 1 read from damaged saved data.
     int k = ((levelNumber - 1) % housesCount + housesCount) % housesCount;
     return kHouseNamePrefix + engine::ToText(k);
@@ -129,26 +128,18 @@ void LevelManager::LoadHouse() {
 
 engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    if (!loader) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no resource loader to load " + houseName);
-        co_return;
-    }
+    if (!loader) co_return engine::Fail(*this, "no resource loader to load " + houseName);
     std::shared_ptr<engine::ResourceRequest> request =
         loader->LoadAsync<engine::Prefab>(housesResourcesPath + "/" + houseName);
     co_await *request;
 
     auto prefab = request->As<engine::Prefab>();
-    if (!prefab || !prefab->root) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the house template " + request->path() +
-                           " could not be loaded");
-        co_return;
-    }
+    if (!prefab || !prefab->root)
+        co_return engine::Fail(*this, "the house template " + request->path() + " could not be loaded");
     // A finished house still waiting for its hand-over to the city keeps the holder.
-    if (currentHouse) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "'" + currentHouse->gameObject().name() +
-                           "' is still the level's house; " + houseName + " is not loaded");
-        co_return;
-    }
+    if (currentHouse)
+        co_return engine::Fail(*this, "'" + currentHouse->gameObject().name() +
+                                          "' is still the level's house; " + houseName + " is not loaded");
     engine::GameObject* created = engine::Scene::Current()->Instantiate(*prefab->root, houseHolder.get());
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
@@ -238,11 +229,8 @@ void LevelManager::SelectCustomization(int customizationIndex) {
     // A bought object stays selected while the house turns or completes; a tap (or the Space
     // shortcut) must not re-arm the buy button for it.
     if (obj->IsCustomized()) return;
-    if (customizationIndex < 0 || customizationIndex >= obj->CustomizationCount()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no customization in slot " +
-                           engine::ToText(customizationIndex));
-        return;
-    }
+    if (customizationIndex < 0 || customizationIndex >= obj->CustomizationCount())
+        return engine::Fail(*this, "no customization in slot " + engine::ToText(customizationIndex));
     if (tutorialUIE && tutorialUIE->isVisible()) tutorialUIE->ChangeVisibility(false);
     hintPending = false;
     Play(customizationSelectionSFX, kTapAndBuyVolume);
@@ -265,10 +253,7 @@ void LevelManager::PurchaseCustomization() {
     // Only reachable through the buy button, which shows once a customization is chosen.
     if (!obj || !facade || !selectedCustomization || selectedCustomizationIndex < 0) return;
     ConsumablesManager* coins = ConsumablesManager::Instance.get();
-    if (!coins) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no ConsumablesManager to pay with");
-        return;
-    }
+    if (!coins) return engine::Fail(*this, "no ConsumablesManager to pay with");
     if (!coins->DeductUnits(kCoinsId, static_cast<float>(selectedCustomization->Price),
                             /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
         return;
@@ -345,10 +330,7 @@ engine::FrameRoutine LevelManager::C_OnHouseComplete(float reward) {
 void LevelManager::ContinueToCity() {
     Show(levelCompleteUIEG.get(), /*visible=*/false);
     MainCameraController* cam = MainCameraController::Instance.get();
-    if (!cam) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController to go to the city");
-        return;
-    }
+    if (!cam) return engine::Fail(*this, "no MainCameraController to go to the city");
     engine::Ref<LevelManager> self(this);
     cam->StartRoutine(cam->SwitchingToCityView(0.f, [self] {
         LevelManager* level = self.get();

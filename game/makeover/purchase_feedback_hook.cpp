@@ -9,6 +9,7 @@
 #include "game/makeover/house.h"
 #include "game/makeover/level_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -18,10 +19,7 @@
 
 void PurchaseFeedbackHook::Start() {
     LevelManager* level = LevelManager::Instance.get();
-    if (!level) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no LevelManager to show purchases of");
-        return;
-    }
+    if (!level) return engine::Fail(*this, "no LevelManager to show purchases of");
     engine::Ref<PurchaseFeedbackHook> self(this);
     purchased = level->CustomizationPurchased.AddListener([self](int price) {
         PurchaseFeedbackHook* hook = self.get();
@@ -93,10 +91,7 @@ void PurchaseFeedbackHook::OnPurchase(CustomizableObject* object, int price) {
     ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
     if (!fb) return;
     engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
-    if (!cam) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no camera to find the object on screen");
-        return;
-    }
+    if (!cam) return engine::Fail(*this, "no camera to find the object on screen");
     // The spawn animation leaves every object at scale 1, which the bounce returns it to; a
     // house stands at its template's scale 1 too.
     engine::Transform* bounced = &object->transform();

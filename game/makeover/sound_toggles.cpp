@@ -2,6 +2,7 @@
 
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/services/pref_store.h"
 #include "platform/ui/text_label.h"
@@ -27,10 +28,7 @@ bool SoundToggles::IsMuted() const {
 
 void SoundToggles::ToggleMute() {
     ZUtilities::SFXPlayer* sfx = ZUtilities::SFXPlayer::Instance.get();
-    if (!sfx) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no SFXPlayer to mute");
-        return;
-    }
+    if (!sfx) return engine::Fail(*this, "no SFXPlayer to mute");
     const bool mute = !sfx->IsMuted();
     sfx->Mute(mute);                                    // for this session: nothing is stored
     engine::UiSoundPlayer::Instance()->SetMuted(mute);  // the taps, purchases and level complete

@@ -1,6 +1,7 @@
 #include "game/skinning/group_base_skinner.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 
@@ -11,10 +12,7 @@ void GroupBaseSkinner::Reflect(engine::TypeBuilder<GroupBaseSkinner>& t) {
 }
 
 void GroupBaseSkinner::LoadSkin(const std::shared_ptr<Customization>& skin, int doubleSidedIndex) {
-    if (!skin) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no customization to load");
-        return;
-    }
+    if (!skin) return engine::Fail(*this, "no customization to load");
     LoadSkin(*skin, doubleSidedIndex);
 }
 

@@ -3,6 +3,7 @@
 #include "game/skinning/skin_loading.h"
 #include "game/skinning/skin_names.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/data/resource_loader.h"
@@ -48,30 +49,25 @@ void GroupGlobalSkinner::SetSkinners() {
 
 engine::Material* GroupGlobalSkinner::TargetMaterial(const engine::Ref<engine::Renderer>& renderer,
                                                      int slot) const {
-    if (!renderer) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "a renderer of the group is missing");
-        return nullptr;
-    }
+    if (!renderer) return engine::Fail(*this, "a renderer of the group is missing", nullptr);
     const auto& own = renderer->materials();
-    if (slot < 0 || slot >= static_cast<int>(own.size()) || !own[slot]) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "renderer '" + renderer->gameObject().name() +
-                           "' has no material at slot " + engine::ToText(slot));
-        return nullptr;
-    }
+    if (slot < 0 || slot >= static_cast<int>(own.size()) || !own[slot])
+        return engine::Fail(*this,
+                            "renderer '" + renderer->gameObject().name() + "' has no material at slot " +
+                                engine::ToText(slot),
+                            nullptr);
     return own[slot].get();
 }
 
 bool GroupGlobalSkinner::HasRenderers() const {
     if (!skinners.empty()) return true;
-    engine::Log::Error(engine::ErrorPrefix(*this) + "no renderers to skin");
-    return false;
+    return engine::Fail(*this, "no renderers to skin", false);
 }
 
 bool GroupGlobalSkinner::CanSkinWith(const engine::Asset* named, const char* kind) const {
     if (!HasRenderers()) return false;
     if (named) return true;
-    engine::Log::Error(engine::ErrorPrefix(*this) + "the customization names no " + kind);
-    return false;
+    return engine::Fail(*this, std::string("the customization names no ") + kind, false);
 }
 
 std::shared_ptr<engine::ResourceRequest> GroupGlobalSkinner::Request(const std::string& folder,

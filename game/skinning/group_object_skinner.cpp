@@ -1,6 +1,7 @@
 #include "game/skinning/group_object_skinner.h"
 
 #include "game/skinning/skin_loading.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/data/prefab.h"
 
@@ -31,10 +32,7 @@ engine::GameObject* GroupObjectSkinner::CurrentSkin() const {
 
 void GroupObjectSkinner::LoadSkin(std::string skinName) {
     if (!SkinNames::IsPlain(skinName, engine::ErrorPrefix(*this))) return;
-    if (objectSkinners.empty()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no object skinners to skin");
-        return;
-    }
+    if (objectSkinners.empty()) return engine::Fail(*this, "no object skinners to skin");
     StartRoutine(LoadingSkin(std::move(skinName)));
 }
 

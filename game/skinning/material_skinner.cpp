@@ -1,5 +1,6 @@
 #include "game/skinning/material_skinner.h"
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 
@@ -22,10 +23,7 @@ engine::FrameRoutine MaterialSkinner::LoadingSkin(std::string skinName) {
 }
 
 void MaterialSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
-    if (!myRenderer) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no renderer to put the material on");
-        return;
-    }
+    if (!myRenderer) return engine::Fail(*this, "no renderer to put the material on");
     std::shared_ptr<engine::Material> material = std::dynamic_pointer_cast<engine::Material>(obj);
     myRenderer->SetMaterial(0, material);
     curSkinAsset = material;

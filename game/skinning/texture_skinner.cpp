@@ -1,5 +1,6 @@
 #include "game/skinning/texture_skinner.h"
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -24,10 +25,7 @@ engine::FrameRoutine TextureSkinner::LoadingSkin(std::string skinName) {
 
 void TextureSkinner::ApplySkin(std::shared_ptr<engine::Asset> obj) {
     engine::Material* material = myRenderer ? myRenderer->material() : nullptr;
-    if (!material) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no renderer material to put the texture on");
-        return;
-    }
+    if (!material) return engine::Fail(*this, "no renderer material to put the texture on");
     std::shared_ptr<engine::Texture> texture = std::dynamic_pointer_cast<engine::Texture>(obj);
     material->SetTexture(engine::Material::kMainTex, texture);
     curSkinAsset = texture;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -56,10 +57,8 @@ void Animator::Enter(int index, float seconds) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (!controller || !controller->UsesTrigger(name)) {
-        Log::Error(ErrorPrefix(*this) + "no trigger named \"" + std::string(name) + "\"");
-        return;
-    }
+    if (!controller || !controller->UsesTrigger(name))
+        return Fail(*this, "no trigger named \"" + std::string(name) + "\"");
     if (!IsTriggerSet(name)) triggers.emplace_back(name);
 }
 
@@ -73,10 +72,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     int index = controller ? controller->IndexOf(stateName) : -1;
-    if (index < 0) {
-        Log::Error(ErrorPrefix(*this) + "no state named \"" + std::string(stateName) + "\"");
-        return;
-    }
+    if (index < 0) return Fail(*this, "no state named \"" + std::string(stateName) + "\"");
     const AnimatorState& s = controller->states[size_t(index)];
     float length = s.clip ? s.clip->duration() : 0.f;
     Enter(index, std::isfinite(normalizedTime) ? normalizedTime * length : 0.f);
@@ -93,19 +89,13 @@ const AnimationClip* Animator::currentClip() const {
 }
 
 float Animator::GetCurrentClipLength(int layer) const {
-    if (layer != 0) {
-        Log::Error(ErrorPrefix(*this) + "no layer " + std::to_string(layer) + " (only layer 0 exists)");
-        return 0;
-    }
+    if (layer != 0) return Fail(*this, "no layer " + std::to_string(layer) + " (only layer 0 exists)", 0);
     const AnimationClip* c = currentClip();
     return c ? c->duration() : 0.f;
 }
 
 float Animator::GetCurrentStateSpeed(int layer) const {
-    if (layer != 0) {
-        Log::Error(ErrorPrefix(*this) + "no layer " + std::to_string(layer) + " (only layer 0 exists)");
-        return 0;
-    }
+    if (layer != 0) return Fail(*this, "no layer " + std::to_string(layer) + " (only layer 0 exists)", 0);
     const AnimatorState* s = State();
     return (s ? s->speed : 1.f) * speed;
 }

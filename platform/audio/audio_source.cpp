@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 
@@ -80,10 +81,7 @@ void AudioSource::SetLoop(bool l) {
 
 void AudioSource::Play() {
     if (!clipField) return;
-    if (hasOwner() && !isActiveAndEnabled()) {
-        Log::Error(ErrorPrefix(*this) + "cannot play while inactive");
-        return;
-    }
+    if (hasOwner() && !isActiveAndEnabled()) return Fail(*this, "cannot play while inactive");
     AudioSystem::backend().Play(Voice(), clipField, settings());
 }
 

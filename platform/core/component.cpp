@@ -67,9 +67,9 @@ void Component::NotifyDestroyed() {
 RoutineHandle Component::StartRoutine(FrameRoutine routine) {
     RoutineScheduler* s = RoutineScheduler::Current();
     if (!s) {
-        ProgrammerError(ErrorPrefix(*this) +
-                        "StartRoutine with no frame loop running; create an Engine first");
-        return {};
+        return ProgrammerError(
+            ErrorPrefix(*this) + "StartRoutine with no frame loop running; create an Engine first",
+            RoutineHandle{});
     }
     if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending()) {
         Log::Error("Coroutine couldn't be started because the game object '" +
@@ -82,11 +82,9 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
 void Component::StopRoutine(RoutineHandle& handle) {
     RoutineScheduler* s = RoutineScheduler::Current();
     if (s && s->IsRunning(handle) && s->OwnerOf(handle.slot) != this) {
-        ProgrammerError(
-            ErrorPrefix(*this) +
-            "StopRoutine was given a routine of another component; it goes on (call StopRoutine on "
-            "the component that started it)");
-        return;
+        return ProgrammerError(ErrorPrefix(*this) +
+                               "StopRoutine was given a routine of another component; it goes on (call "
+                               "StopRoutine on the component that started it)");
     }
     if (s) s->Stop(handle);
     handle.Reset();
@@ -99,11 +97,10 @@ void Component::StopAllRoutines() {
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
     Scene* scene = owner ? owner->scene() : nullptr;
-    if (!TINTTOWN_EXPECT(scene,
-                         ErrorPrefix(*this) +
-                             "InvokeRepeating needs the component on an object in a scene; call it after "
-                             "AddComponent on a scene object"))
-        return;
+    if (!scene)
+        return ProgrammerError(ErrorPrefix(*this) +
+                               "InvokeRepeating needs the component on an object in a scene; call it after "
+                               "AddComponent on a scene object");
     if (!fn) return;
     scene->AddTimer(this, std::move(fn), delay, period);
 }

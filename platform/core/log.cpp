@@ -46,8 +46,20 @@ std::FILE* OpenLog(const std::filesystem::path& path, bool mayRotate) {
 
 // The log is capped: a line that would take it past the cap goes to a new file, the full one
 // kept as tinttown.log.1 (the one before it goes).
-void WriteToFile(const char* tag, std::string_view text) {
-    const size_t bytes = std::char_traits<char>::length(tag) + text.size() + 1;
+void WriteLine(std::FILE* out, const char* tag, std::string_view text, std::string_view where) {
+    std::fwrite(tag, 1, std::char_traits<char>::length(tag), out);
+    std::fwrite(text.data(), 1, text.size(), out);
+    if (!where.empty()) {
+        std::fwrite(" (", 1, 2, out);
+        std::fwrite(where.data(), 1, where.size(), out);
+        std::fputc(')', out);
+    }
+    std::fputc('\n', out);
+}
+
+void WriteToFile(const char* tag, std::string_view text, std::string_view where) {
+    const size_t bytes =
+        std::char_traits<char>::length(tag) + text.size() + (where.empty() ? 0 : where.size() + 3) + 1;
     if (logBytes > 0 && logBytes + bytes > logCap) {
         std::fclose(logFile);
         std::error_code ec;
@@ -55,9 +67,7 @@ void WriteToFile(const char* tag, std::string_view text) {
         logFile = OpenLog(logPath, /*mayRotate=*/false);
         if (!logFile) return;
     }
-    std::fwrite(tag, 1, std::char_traits<char>::length(tag), logFile);
-    std::fwrite(text.data(), 1, text.size(), logFile);
-    std::fputc('\n', logFile);
+    WriteLine(logFile, tag, text, where);
     std::fflush(logFile);
     logBytes += bytes;
 }
@@ -70,17 +80,20 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text, std::string_view where) {
     std::lock_guard lock(logMutex);
     const char* tag = level == LogLevel::Info ? "[info] " : "[error] ";
     bool echo = capture ? capture->echo : echoStderr;
-    if (capture) capture->lines.push_back({level, std::string(text)});
-    if (echo) {
-        std::fwrite(tag, 1, std::char_traits<char>::length(tag), stderr);
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-    if (logFile) WriteToFile(tag, text);
+    if (capture) capture->lines.push_back({level, std::string(text), std::string(where)});
+    if (echo) WriteLine(stderr, tag, text, where);
+    if (logFile) WriteToFile(tag, text, where);
+}
+
+std::string LogSource::operator()(std::string_view text) const {
+    std::string line(name);
+    line += ": ";
+    line += text;
+    return line;
 }
 
 void Log::SetFile(const std::filesystem::path& path) {

@@ -1,4 +1,6 @@
 // Log: information and error lines, written exactly as given, to stderr and the log file.
+// A line may carry where in the source it was written ("game/city/city_manager.cpp:148"): the
+// file and stderr show it after the text, in parentheses; the text itself stays as given.
 // Tests swap in a capture (LogCapture) to read back what was written. Main thread only,
 // except that lines written from a worker are serialized by a mutex.
 #pragma once
@@ -16,13 +18,21 @@ enum class LogLevel { Info, Error };
 struct LogLine {
     LogLevel level;
     std::string text;
+    std::string where;  // "file:line", or empty
+};
+
+// A service's lines start with its name ("PrefStore: cannot open ..."); one constant a service,
+// `constexpr LogSource kLog{"PrefStore"};`, spells the name once.
+struct LogSource {
+    std::string_view name;
+    std::string operator()(std::string_view text) const;  // "<name>: <text>"
 };
 
 class Log {
   public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
-    static void Write(LogLevel level, std::string_view text);
+    static void Write(LogLevel level, std::string_view text, std::string_view where = {});
 
     // Appends every line to this file as well (the data dir's tinttown.log); empty path closes it.
     // The file stays below its cap: when full it moves to the same name with ".1" (replacing the

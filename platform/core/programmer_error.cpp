@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 namespace engine {
 
-void ProgrammerError(std::string_view what) {
+void ProgrammerError(std::string_view what, std::source_location where) {
     std::string line = "Programmer error: ";
     line += what;
-    Log::Error(line);
+    Log::Write(LogLevel::Error, line, SourcePlace(where));
 }
 
 }  // namespace engine

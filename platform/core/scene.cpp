@@ -175,9 +175,8 @@ void Scene::QueueDestroy(GameObject* object) {
 void Scene::QueueDestroy(Component* c) {
     if (!c || c->destroyPending) return;
     if (dynamic_cast<Transform*>(c)) {
-        ProgrammerError(
+        return ProgrammerError(
             "a Transform cannot be destroyed on its own; call Scene::Destroy on its object instead");
-        return;
     }
     c->destroyPending = true;
     c->StopAllRoutines();
@@ -261,12 +260,11 @@ void Scene::RemoveFromLive() {
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || object->scene() != this) return;
-    if (!TINTTOWN_EXPECT(
-            !HookScope::Running(*object) && !(HookScope::AnyEventRunning() && EventRunningIn(*object)),
+    if (HookScope::Running(*object) || (HookScope::AnyEventRunning() && EventRunningIn(*object)))
+        return ProgrammerError(
             "Scene::DestroyImmediate of '" + object->name() +
-                "' from inside its own hooks; call Scene::Destroy instead, which removes it at the "
-                "end of the frame"))
-        return;
+            "' from inside its own hooks; call Scene::Destroy instead, which removes it at "
+            "the end of the frame");
     object->MarkDestroyPending();
     RunDestroyHooks(*object);
     if (object->TakeFromHolder()) GameObject::StructureChanged();

@@ -55,6 +55,8 @@ run_until_ready() {
     return
   fi
   [ "$kind" = serve ] && limit=1800 || limit=900  # the first run of a script builds
+  : >"$out"
+  : >"$err"
   setsid bash -c "$line" >"$out" 2>"$err" &
   pid=$!
   ready=""

@@ -478,18 +478,31 @@ async function main() {
   if (!(kept >= 2)) fail('the undated file was not kept aside beside the first: ' + kept + ' damaged files');
   console.log('a stored file without its timestamp was moved aside and said');
 
-  // 6. The page hidden (as the browser reports it to the page): the pause stores the quit time.
-  await sleep(1500);  // the fresh store has reached IndexedDB
-  if (await page.evaluate(storedFileHas(kQuitTimeKey))) fail('the fresh store already holds ' + kQuitTimeKey);
+  // 6. The page hidden (as the browser reports it to the page): the pause stores the quit time of
+  // that moment and it reaches IndexedDB at once; while hidden the game stands still, so no later
+  // quit time is stored. The stored text is the local time as "MM/DD/YYYY HH:MM:SS".
+  const two = (n) => String(n).padStart(2, '0');
+  const stamp = (ms) => {
+    const d = new Date(ms);
+    return two(d.getMonth() + 1) + '/' + two(d.getDate()) + '/' + d.getFullYear() + ' ' + two(d.getHours()) + ':' +
+           two(d.getMinutes()) + ':' + two(d.getSeconds());
+  };
+  const storedAny = (times) => page.evaluate(`Promise.all(${JSON.stringify(times.map(stamp))}.map((t) => ${storedFileHas('@').replace(/"@"/, 't')})).then((r) => r.some(Boolean))`);
+  await sleep(1500);
+  const hiddenAt = Date.now();
   await page.evaluate(setHidden(true));
+  const around = [0, 1000].map((d) => hiddenAt + d);
   let stored = false;
   for (let i = 0; i < 20 && !stored; ++i) {
     await sleep(100);
-    stored = await page.evaluate(storedFileHas(kQuitTimeKey));
+    stored = await storedAny(around);
   }
-  if (!stored) fail('hiding the page did not store ' + kQuitTimeKey + ' in IndexedDB within 2 s');
+  if (!stored) fail('hiding the page did not store the quit time ' + stamp(hiddenAt) + ' in IndexedDB within 2 s');
+  await sleep(3500);
+  const later = [2000, 3000, 4000].map((d) => hiddenAt + d);
+  if (await storedAny(later)) fail('the hidden page went on storing quit times: the game did not pause');
   await page.evaluate(setHidden(false));
-  console.log('hiding the page stored the quit time');
+  console.log('hiding the page stored the quit time of that moment and paused the game');
 
   // 7. A phone from a cold start: its own browser profile, so nothing is cached.
   profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-phone-')));

@@ -1,6 +1,7 @@
 #include "utilities/audio/sfx_player.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
@@ -32,10 +33,7 @@ void SFXPlayer::OnDestroy() {
 }
 
 SFXSource* SFXPlayer::NextSource() {
-    if (sources.empty()) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "has no sources to play on");
-        return nullptr;
-    }
+    if (sources.empty()) return engine::Fail(*this, "has no sources to play on", nullptr);
     if (curAS < 0 || curAS >= static_cast<int>(sources.size())) curAS = 0;
     const int index = curAS;
     SFXSource* source = sources[index].get();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
@@ -136,19 +137,10 @@ void ZCamera::Apply(const Pose& pose) {
 }
 
 void ZCamera::CoverView(ZCameraView* view, float delay, float duration, Callback onReachedView) {
-    if (!view) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "there is no view to cover");
-        return;
-    }
-    if (!myCam) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "has no camera");
-        return;
-    }
-    if (!(view->transform().localScale.x > 0.f && view->transform().localScale.y > 0.f)) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the view '" + view->gameObject().name() +
-                           "' has no area to frame");
-        return;
-    }
+    if (!view) return engine::Fail(*this, "there is no view to cover");
+    if (!myCam) return engine::Fail(*this, "has no camera");
+    if (!(view->transform().localScale.x > 0.f && view->transform().localScale.y > 0.f))
+        return engine::Fail(*this, "the view '" + view->gameObject().name() + "' has no area to frame");
     const Pose target = TargetPose(*myCam, *view, camAdaptionType);
     if (delay <= 0.f && duration <= kNoTime) {
         Apply(target);
@@ -171,10 +163,7 @@ void ZCamera::CoverView(ZCameraView* view, float delay, float duration, Callback
 
 void ZCamera::CoverViewEditor(ZCameraView* view) {
     engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
-    if (!view || !cam) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "a view and a camera are needed to align");
-        return;
-    }
+    if (!view || !cam) return engine::Fail(*this, "a view and a camera are needed to align");
     const Pose target = TargetPose(*cam, *view, camAdaptionType);
     transform().SetPosition(target.position);
     transform().SetRotation(target.rotation);
@@ -196,10 +185,7 @@ engine::FrameRoutine ZCamera::Shaking(float power, float duration) {
 }
 
 void ZCamera::Flash(FlashData data) {
-    if (!flasher) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "has no flasher image to flash");
-        return;
-    }
+    if (!flasher) return engine::Fail(*this, "has no flasher image to flash");
     flashingEnum.Start(*this, Flashing(data));
 }
 

@@ -1,6 +1,7 @@
 #include "utilities/input/joystick.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
@@ -17,15 +18,10 @@ void Joystick::Reflect(engine::TypeBuilder<Joystick>& t) {
 }
 
 void Joystick::Start() {
-    if (!joystickRT || !stickRT) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "needs joystickRT and stickRT");
-        return;
-    }
+    if (!joystickRT || !stickRT) return engine::Fail(*this, "needs joystickRT and stickRT");
     rootCanvas = joystickRT->rootCanvas();
-    if (!rootCanvas || !(rootCanvas->scaleFactor() > 0.f)) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "is not under a canvas with a scale factor");
-        return;
-    }
+    if (!rootCanvas || !(rootCanvas->scaleFactor() > 0.f))
+        return engine::Fail(*this, "is not under a canvas with a scale factor");
     scaleFactor = rootCanvas->scaleFactor();
     const float screenWidth = static_cast<float>(engine::Screen::width());
     joystickSize = sizeToScreenWidth * (screenWidth / scaleFactor);

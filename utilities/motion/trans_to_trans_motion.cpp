@@ -1,6 +1,7 @@
 #include "utilities/motion/trans_to_trans_motion.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 
@@ -19,8 +20,7 @@ void TransToTransMotion::Reflect(engine::TypeBuilder<TransToTransMotion>& t) {
 
 bool TransToTransMotion::MarkersSet() {
     if (pointA && pointB) return true;
-    engine::Log::Error(engine::ErrorPrefix(*this) + "needs both pointA and pointB");
-    return false;
+    return engine::Fail(*this, "needs both pointA and pointB", false);
 }
 
 void TransToTransMotion::OnEnable() {

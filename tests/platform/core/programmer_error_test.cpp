@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 
@@ -290,19 +291,34 @@ TEST(ProgrammerError, EachMisuseNamesTheCallMeantAndChangesNothing) {
     }
 }
 
-TEST(ProgrammerError, TheExpectationBuildsItsLineOnlyWhenItFails) {
-    LogCapture cap;
-    int built = 0;
-    auto what = [&built] {
-        ++built;
-        return std::string("Thing misused; call Other instead");
+// Every guard form writes its owner's prefix and the message as the line's exact text, carries
+// the guard's own place in the source, and hands back what the caller returns.
+TEST(Guards, TheLineIsPrefixAndMessageAndCarriesTheGuardsPlace) {
+    Engine e;
+    auto* owner = e.scene().CreateObject("Bell")->AddComponent<Doomed>();
+    constexpr LogSource kService{"PrefStore"};
+    struct Case {
+        std::function<int()> guard;
+        std::string text;
     };
-    EXPECT_TRUE(TINTTOWN_EXPECT(1 + 1 == 2, what()));
-    EXPECT_EQ(built, 0);
-    EXPECT_TRUE(cap.Lines().empty());
-    EXPECT_FALSE(TINTTOWN_EXPECT(1 + 1 == 3, what()));
-    EXPECT_EQ(built, 1);
-    ASSERT_EQ(cap.Lines().size(), 1u);
-    EXPECT_EQ(cap.Lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(cap.Lines()[0].text, "Programmer error: Thing misused; call Other instead");
+    const int first = __LINE__;
+    const Case cases[] = {
+        {[&] { return Fail(*owner, "no clapper", 7); }, ErrorPrefix(*owner) + "no clapper"},
+        {[&] { return Fail(kService, "cannot open x", 7); }, "PrefStore: cannot open x"},
+        {[&] { return ProgrammerError("Thing misused; call Other instead", 7); },
+         "Programmer error: Thing misused; call Other instead"},
+    };
+    const int last = __LINE__;
+    for (const Case& c : cases) {
+        LogCapture cap;
+        EXPECT_EQ(c.guard(), 7);
+        ASSERT_EQ(cap.Lines().size(), 1u);
+        EXPECT_EQ(cap.Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(cap.Lines()[0].text, c.text);
+        const std::string file = "tests/platform/core/programmer_error_test.cpp:";
+        const std::string& where = cap.Lines()[0].where;
+        ASSERT_EQ(where.substr(0, file.size()), file);
+        const int line = std::stoi(where.substr(file.size()));
+        EXPECT_TRUE(line > first && line < last) << where;
+    }
 }
