@@ -4,7 +4,7 @@
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
+#include "platform/core/guard.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -33,10 +33,7 @@ engine::Vec3 CentreOf(engine::GameObject& g) {
 
 void UpgradeFeedbackHook::Start() {
     CityManager* city = CityManager::Instance.get();
-    if (!city) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no CityManager to show upgrades of");
-        return;
-    }
+    if (!city) return engine::Fail(*this, "no CityManager to show upgrades of");
     engine::Ref<UpgradeFeedbackHook> self(this);
     upgraded = city->OnHouseUpgraded.AddListener([self](int houseIndex, int cost) {
         if (UpgradeFeedbackHook* hook = self.get()) hook->OnUpgrade(houseIndex, cost);
@@ -56,10 +53,7 @@ void UpgradeFeedbackHook::OnUpgrade(int houseIndex, int cost) {
     ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
     if (!fb) return;
     engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
-    if (!cam) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "no camera to find the house on screen");
-        return;
-    }
+    if (!cam) return engine::Fail(*this, "no camera to find the house on screen");
     // The coins land on the house; nothing bounces (the model's own grow is the show).
     fb->Play(static_cast<float>(cost), cam->WorldToScreenPoint(CentreOf(house->gameObject())), nullptr,
              engine::Vec3(1));
