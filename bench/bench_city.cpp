@@ -25,29 +25,12 @@
 #include "platform/services/pref_store.h"
 #include "support/budget_main.h"
 #include "support/counting_allocator.h"
+#include "support/street_store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kHouses = 1000;
-
-void StoreStreet(engine::PrefStore& store) {
-    store.SetInt("CURRENT_LEVEL", kHouses + 1);
-    store.SetInt("CITY_TOTAL_SPOTS", kHouses + 2);
-    store.SetInt("CITY_OCCUPIED_SPOTS", kHouses);
-    for (int i = 0; i < kHouses; ++i) {
-        const int id = i + 1;
-        const int k = i % 2;
-        store.SetString(
-            "SPOT_" + std::to_string(i) + "HOUSE",
-            std::to_string(id) + ",House_" + std::to_string(k) + "_Low,0," + std::to_string(i % 3 - 1));
-        const int objects[2][3] = {{3, 2, 0}, {3, 2, 2}};  // House_0: 3 + 2 objects; House_1: 3 + 2 + 2
-        for (int f = 0; f < 3; ++f)
-            for (int o = 0; o < objects[k][f]; ++o)
-                store.SetInt(std::to_string(id) + "_" + std::to_string(f) + "_" + std::to_string(o),
-                             (id + o) % 3);
-    }
-}
 
 struct Street {
     std::unique_ptr<engine::PrefStore> store;
@@ -87,7 +70,7 @@ struct Street {
 
 std::unique_ptr<engine::PrefStore> MemoryStreet() {
     auto s = engine::PrefStore::InMemory();
-    StoreStreet(*s);
+    bench::StoreStreet(*s, kHouses);
     return s;
 }
 
@@ -180,7 +163,7 @@ bool CheckBudgets() {
         std::error_code ec;
         fs::remove_all(dir, ec);
         auto store = engine::PrefStore::OpenFile(dir);
-        StoreStreet(*store);
+        bench::StoreStreet(*store, kHouses);
         store->Commit();
         Street s(std::move(store));
         if (s.Start()) file = MeasureTicks(s, 20);

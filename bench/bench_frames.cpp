@@ -1,7 +1,9 @@
 // The frames a player sits through, in Scenes/Main as the program runs it (headless, fixed step,
 // store and analytics on files, committed every frame): painting, coin bursts of 25 and 100
-// icons, a purchase's feedback, the house turning to its next facade, and the street with 100
-// and 1,000 houses during vault ticks and while it is dragged. For each state: CPU per frame
+// icons, a purchase's feedback, the house turning to its next facade, and the stored street of
+// 0, 100, 1,000 and 10,000 houses (every house type in the game's order, see
+// support/street_store.h) in every view: the paint view, the city view between and at vault
+// ticks, a drag along it, and the overview zooming out and back in. For each state: CPU per frame
 // (the main thread's own CPU clock, so neighbours on a shared machine count less) and heap
 // allocations per frame (new and the C allocator, SQLite's included).
 //
@@ -15,8 +17,8 @@
 //  - no heap allocation in any steady frame of these states (the frame that commits a purchase
 //    and the purchase call itself are reported, not budgeted);
 //  - a painting frame and a 25-icon burst frame cost at most 20 times their bare arithmetic;
-//  - a street frame with 1,000 houses (vault tick, between ticks, dragging; median) costs at
-//    most 2 ms.
+//  - a street frame with 10,000 houses (every view, vault ticks and between; median) costs at
+//    most 2 ms, and its paint view between ticks at most 1.2 times that of an empty street.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -31,6 +33,7 @@
 #include "game/ambient/rotator.h"
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_manager.h"
+#include "game/city/city_overview.h"
 #include "game/city/world_anchored_ui.h"
 #include "game/makeover/house.h"
 #include "game/makeover/level_manager.h"
@@ -390,37 +393,70 @@ void PurchaseAndTurn(Figures& figures) {
     figures.None("house turning: heap allocations in its frames", turn.allocations, "allocations");
 }
 
+// The frames of one view, split into those with a vault tick and those between ticks.
+struct ViewFrames {
+    Frames ticks, between;
+};
+
+// Runs `count` frames, each timed, telling a tick frame by the first vault's change.
+ViewFrames RunView(engine::Engine& eng, int count, const std::function<void(int)>& before = {}) {
+    ViewFrames v;
+    CityManager* city = CityManager::Instance.get();
+    for (int i = 0; i < count; ++i) {
+        if (before) before(i);
+        const float vault = city ? city->Vault(0) : 0.f;
+        const Frames f = RunTimed(eng, 1);
+        Frames& into = city && city->Vault(0) != vault ? v.ticks : v.between;
+        into.cpuMs.push_back(f.cpuMs.front());
+        into.allocations += f.allocations;
+    }
+    return v;
+}
+
+// Paint-view frames between ticks with an empty street, for the street's sizes to be set against.
+double emptyStreetPaintMs = 0;
+
 void Street(Figures& figures, int houses) {
     const std::string name = "street of " + std::to_string(houses) + " houses";
     MainScene game(houses);
-    const bool painting = game.RunUntilPainting();
+    const bool built = game.RunUntilBuilt();
+    const bool painting = built && game.RunUntilPainting();
     CityManager* city = CityManager::Instance.get();
     figures.Require(name + ": rebuilt and painting", painting && city && city->OccupiedSpots() == houses);
-    figures.Require(name + ": the city view shows", game.ShowCity());
     if (!city || city->OccupiedSpots() != houses) return;
     engine::Engine& eng = game.engine();
-    auto toTick = [&] {  // to the frame before the next vault tick
-        const float v = city->Vault(0);
-        for (int i = 0; i < 120 && city->Vault(0) == v; ++i) eng.RunFrame();
-        eng.RunFrames(58);
+    const bool large = houses >= 10000;
+    auto cost = [&](const std::string& what, const Frames& f) {
+        const std::string label =
+            name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")";
+        if (large)
+            figures.AtMost(label, f.medianMs(), "ms", 2.0);
+        else
+            figures.Reported(label, f.medianMs(), "ms");
+        figures.Reported("  the slowest of them", f.largestMs(), "ms");
+        figures.None(name + ", " + what + ": heap allocations", f.allocations, "allocations");
     };
-    toTick();
-    eng.RunFrames(2);  // the first tick after loading meets every record for the first time
-    Frames ticks, between;
-    for (int i = 0; i < 10; ++i) {
-        toTick();
-        const Frames before = RunTimed(eng, 1);  // the last frame without a tick
-        const float v = city->Vault(0);
-        const Frames tick = RunTimed(eng, 1);
-        if (city->Vault(0) == v) continue;  // not a tick after all
-        ticks.cpuMs.push_back(tick.cpuMs.front());
-        ticks.allocations += tick.allocations;
-        between.cpuMs.push_back(before.cpuMs.front());
-        between.allocations += before.allocations;
-    }
-    figures.Require(name + ": vault ticks seen", ticks.cpuMs.size() >= 5);
 
-    // A drag across the street: press, 120 frames of moving, release.
+    // The paint view, where the street stands out of sight: only its vault ticks may cost.
+    eng.RunFrames(60);  // the first tick after loading meets every record for the first time
+    const ViewFrames paint = RunView(eng, 600);
+    if (houses > 0)
+        figures.Require(name + ": vault ticks seen in the paint view", paint.ticks.cpuMs.size() >= 5);
+    cost("paint view, frame between ticks", paint.between);
+    if (houses > 0) cost("paint view, vault tick frame (store commit included)", paint.ticks);
+    if (houses == 0) emptyStreetPaintMs = paint.between.medianMs();
+    if (large && emptyStreetPaintMs > 0)
+        figures.AtMost(name + ", paint view frame between ticks over an empty street's",
+                       paint.between.medianMs() / emptyStreetPaintMs, "x", 1.2);
+    if (houses == 0) return;
+
+    figures.Require(name + ": the city view shows", game.ShowCity());
+    const ViewFrames still = RunView(eng, 600);
+    figures.Require(name + ": vault ticks seen in the city view", still.ticks.cpuMs.size() >= 5);
+    cost("city view, vault tick frame (store commit included)", still.ticks);
+    cost("city view, frame between ticks", still.between);
+
+    // A drag across the street: press, 240 frames of moving, release.
     const Vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     engine::Transform* holder =
         city->cityDragController ? city->cityDragController->cityHolder.get() : nullptr;
@@ -428,29 +464,34 @@ void Street(Figures& figures, int houses) {
     engine::InputFeed::SetPointer(centre);
     engine::InputFeed::PressPrimary();
     eng.RunFrame();
-    int step = 0;
-    Frames drag = RunTimed(eng, 120, [&] {
-        engine::InputFeed::SetPointer(centre - Vec2(static_cast<float>(++step) * 4.f, 0));
-        return true;
+    const ViewFrames drag = RunView(eng, 240, [&](int step) {
+        engine::InputFeed::SetPointer(centre - Vec2(static_cast<float>(step + 1) * 4.f, 0));
     });
     engine::InputFeed::ReleasePrimary();
     eng.RunFrame();
     figures.Require(name + ": the drag moved the street", holder && holder->localPosition.x != x0);
+    Frames dragging = drag.between;
+    dragging.cpuMs.insert(dragging.cpuMs.end(), drag.ticks.cpuMs.begin(), drag.ticks.cpuMs.end());
+    dragging.allocations += drag.ticks.allocations;
+    cost("dragging frame (ticks included)", dragging);
 
-    const bool large = houses >= 1000;
-    auto cost = [&](const std::string& what, const Frames& f) {
-        if (large)
-            figures.AtMost(name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")",
-                           f.medianMs(), "ms", 2.0);
-        else
-            figures.Reported(name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")",
-                             f.medianMs(), "ms");
-        figures.Reported("  the slowest of them", f.largestMs(), "ms");
-        figures.None(name + ", " + what + ": heap allocations", f.allocations, "allocations");
-    };
-    cost("vault tick frame (store commit included)", ticks);
-    cost("frame between ticks", between);
-    cost("dragging frame", drag);
+    // Zooming out to the overview and resting there, then back in.
+    CityOverview* overview = CityOverview::Instance.get();
+    figures.Require(name + ": the street has an overview", overview != nullptr);
+    if (!overview) return;
+    overview->SetZoom(1.f, /*instant=*/false);
+    ViewFrames out = RunView(eng, 240);
+    overview->SetZoom(0.f, /*instant=*/false);
+    const ViewFrames in = RunView(eng, 120);
+    figures.Require(name + ": the overview zoomed out and back", overview->Zoom() == 0.f);
+    for (const ViewFrames* v : {&in})
+        for (const Frames* f : {&v->ticks, &v->between}) {
+            out.between.cpuMs.insert(out.between.cpuMs.end(), f->cpuMs.begin(), f->cpuMs.end());
+            out.between.allocations += f->allocations;
+        }
+    out.between.cpuMs.insert(out.between.cpuMs.end(), out.ticks.cpuMs.begin(), out.ticks.cpuMs.end());
+    out.between.allocations += out.ticks.allocations;
+    cost("overview frame, out and back in (ticks included)", out.between);
 }
 
 void BM_PaintingFrame(benchmark::State& state) {
@@ -467,8 +508,7 @@ bool CheckBudgets() {
     Figures figures;
     Painting(figures);
     PurchaseAndTurn(figures);
-    Street(figures, 100);
-    Street(figures, 1000);
+    for (int houses : {0, 100, 1000, 10000}) Street(figures, houses);
     return figures.ok();
 }
 }  // namespace

@@ -4,21 +4,26 @@
 //    ready to paint (reading, decoding, the hand-over, building the house and its first skins);
 //  - the textures and materials of the house's choices, each previewed once with the loader's
 //    cache emptied, until every load has been handed over;
-//  - the street's rebuild at start with 100 and 1,000 houses, from the first frame until every
-//    house stands on its spot (a batch of houses a frame; reported).
+//  - the street's rebuild at start with 0, 100, 1,000 and 10,000 stored houses, from the first
+//    frame until every house stands on its spot and the first vault tick has run.
 // A stall is the longest frame on the wall clock. Each load is run 5 times and the smallest of
 // the 5 longest frames is quoted: a stall the code causes shows in every run, one the machine's
 // neighbours cause does not. The main thread's CPU in that frame is reported beside it.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
-//  - no frame over 4 ms while the house template or the textures load asynchronously.
+//  - no frame over 4 ms while the house template or the textures load asynchronously;
+//  - no frame over 8 ms of main-thread CPU from the start until a street of 10,000 houses is
+//    built and its first vault tick has run (the smallest of 3 runs' most).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/city/city_manager.h"
 #include "game/makeover/customizable_object.h"
 #include "game/makeover/level_manager.h"
+#include "platform/core/time.h"
 #include "platform/data/resource_loader.h"
 #include "support/budget_main.h"
 #include "support/figures.h"
@@ -33,6 +38,7 @@ struct Longest {
     double wallMs = 0, cpuMs = 0;
     int frames = 0;
     bool reached = false;
+    double mostCpuMs = 0;  // the frame with the most main-thread CPU, which neighbours cannot inflate
 };
 
 // Runs frames while `more` holds (for at most `limitMs` of wall clock: the worker reads in real
@@ -45,7 +51,8 @@ Longest LongestFrame(engine::Engine& eng, double limitMs, More more) {
         const double w0 = bench::WallMs(), c0 = bench::ThreadCpuMs();
         eng.RunFrame();
         const double w = bench::WallMs() - w0, c = bench::ThreadCpuMs() - c0;
-        if (w > l.wallMs) l = {w, c, l.frames, l.reached};
+        if (w > l.wallMs) l = {w, c, l.frames, l.reached, l.mostCpuMs};
+        l.mostCpuMs = std::max(l.mostCpuMs, c);
         ++l.frames;
     }
     return l;
@@ -91,17 +98,20 @@ Longest ChoiceLoads() {
     return worst;
 }
 
-// From the first frame until every stored house stands on its spot.
+// From the first frame until every stored house stands on its spot and the first vault tick,
+// which credits the time away to every vault, has run.
 Longest StreetRebuild(int houses) {
     MainScene game(houses, true);
     if (!game.loaded()) return {};
     int frames = 0;
-    Longest l = LongestFrame(game.engine(), 10000, [&] {
+    Longest l = LongestFrame(game.engine(), 60000, [&] {
         CityManager* city = CityManager::Instance.get();
-        return frames++ == 0 || (city && city->Rebuilding());
+        return frames++ == 0 || (city && city->Rebuilding()) ||
+               !engine::Time::Reached(CityManager::kVaultTickDelay + 0.1);
     });
     CityManager* city = CityManager::Instance.get();
-    l.reached = city && !city->Rebuilding() && city->OccupiedSpots() == houses && city->HouseAt(houses - 1);
+    l.reached = city && !city->Rebuilding() && city->OccupiedSpots() == houses &&
+                (houses == 0 || city->HouseAt(houses - 1));
     return l;
 }
 
@@ -111,12 +121,15 @@ Longest Smallest(Measure measure, int runs = kRuns) {
     Longest best;
     best.wallMs = 1e18;
     bool reached = true;
+    double mostCpu = 1e18;
     for (int i = 0; i < runs; ++i) {
         const Longest l = measure();
         reached = reached && l.reached;
         if (l.wallMs < best.wallMs) best = l;
+        mostCpu = std::min(mostCpu, l.mostCpuMs);
     }
     best.reached = reached;
+    best.mostCpuMs = mostCpu;
     return best;
 }
 
@@ -141,13 +154,19 @@ bool CheckBudgets() {
         "longest frame while the choices' materials and textures load asynchronously (smallest of 5 runs)",
         choices.wallMs, "ms", 4.0);
     figures.Reported("  its main-thread CPU", choices.cpuMs, "ms");
-    for (int houses : {100, 1000}) {
+    for (int houses : {0, 100, 1000, 10000}) {
         const Longest street = Smallest([houses] { return StreetRebuild(houses); }, 3);
         const std::string name = std::to_string(houses) + " houses";
         figures.Require("the street of " + name + " is rebuilt", street.reached);
-        figures.Reported("longest frame while the street of " + name + " is rebuilt at start (smallest of 3)",
+        figures.Reported("longest frame from the start to the street of " + name +
+                             " built and its first vault tick (smallest of 3)",
                          street.wallMs, "ms");
         figures.Reported("  its main-thread CPU", street.cpuMs, "ms");
+        const std::string most = "  the most main-thread CPU of one of its frames (smallest of 3)";
+        if (houses == 10000)
+            figures.AtMost(most, street.mostCpuMs, "ms", 8.0);
+        else
+            figures.Reported(most, street.mostCpuMs, "ms");
     }
     return figures.ok();
 }

@@ -1,13 +1,12 @@
 // Start-up of the real program, headless: `tinttown --headless` run as its own process on a data
-// dir holding 0, 100 and 1,000 city houses, told to stop after its first frame (one fixed step of
-// game time). The first frame is where the city rebuilds its street, so the figure covers process
-// start, scene load, the start of the street's rebuild and the first frame, plus the quit and the
-// exit after it (an upper bound of the time to the first frame). Each data dir is timed several
-// times after a warm-up run and the median is quoted. Peak resident memory comes from the
-// kernel's own accounting of the finished child, in runs of their own that go on past the first
-// vault tick: the street comes in over the frames after the first and that tick completes it, so
-// the figure is the peak of the whole street, not of its first frame.
-// Budgets (checked after the benchmarks; exit 1 when one is missed):
+// dir holding 0, 100, 1,000 and 10,000 city houses (every house type in the game's order), told to stop after
+// its first frame (one fixed step of game time). The first frame is where the city rebuilds its street, so
+// the figure covers process start, scene load, the start of the street's rebuild and the first frame, plus
+// the quit and the exit after it (an upper bound of the time to the first frame). Each data dir is timed
+// several times after a warm-up run and the median is quoted. Peak resident memory comes from the kernel's
+// own accounting of the finished child, in runs of their own that go on past the first vault tick: the street
+// comes in over the frames after the first and that tick completes it, so the figure is the peak of the whole
+// street, not of its first frame. Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - with 100 stored houses, the median start-up to the first frame is under 50 ms;
 //  - with 1,000 stored houses, the peak resident memory is under 40 MB.
 #include <benchmark/benchmark.h>
@@ -58,7 +57,7 @@ BENCHMARK(BM_StartUpWith100Houses)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 bool CheckBudgets() {
     bench::Figures figures;
-    for (int houses : {0, 100, 1000}) {
+    for (int houses : {0, 100, 1000, 10000}) {
         bench::ScratchDir dir("bench-startup");
         const std::string path = dir.path.string();
         const std::string name = std::to_string(houses) + " stored houses";

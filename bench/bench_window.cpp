@@ -51,7 +51,7 @@ bool LogHasWindow(const std::string& dir) {
 }
 
 void StartUps(bench::Figures& figures) {
-    for (int houses : {0, 100, 1000}) {
+    for (int houses : {0, 100, 1000, 10000}) {
         bench::ScratchDir dir("bench-window");
         const std::string path = dir.path.string();
         const std::string name = std::to_string(houses) + " stored houses";

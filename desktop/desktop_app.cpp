@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "desktop/desktop_runtime.h"
+#include "desktop/frame_pacer.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/sdl_window.h"
 #include "platform/core/engine.h"
@@ -97,9 +100,18 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = double(SDL_GetPerformanceFrequency());
+    // A screenshot runs as fast as it can; play runs at the display's rate, also where the swap
+    // returns at once (vsync off, or a driver that ignores it): a window at rest would otherwise
+    // draw hundreds of frames a second and keep cores busy.
+    FramePacer pacer(runtime.window().refreshRate(), runtime.window().vsyncOn());
     bool first = true;
     int exitCode = 0;
-    while (runtime.ProcessEvents()) {
+    for (;;) {
+        if (!screenshot) {
+            const double wait = pacer.WaitBefore(double(SDL_GetPerformanceCounter()) / ticks);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+        if (!runtime.ProcessEvents()) break;
         if (runtime.minimized() && !screenshot) {
             // Like a phone in the background: no frames until the window comes back.
             SDL_WaitEventTimeout(nullptr, 100);

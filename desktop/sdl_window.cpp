@@ -121,6 +121,12 @@ void SdlWindow::RefreshSize() {
     if (pixelH < 1) pixelH = pointH;
 }
 
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window || SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 float SdlWindow::dpi() const {
     float ddpi = 0;
     int display = window ? SDL_GetWindowDisplayIndex(window) : 0;

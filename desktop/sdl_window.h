@@ -52,6 +52,8 @@ class SdlWindow {
     float pixelScaleY() const { return pointH > 0 ? float(pixelH) / float(pointH) : 1.f; }
     // Dots per inch of the window's display, 96 when SDL cannot tell.
     float dpi() const;
+    // The refresh rate of the window's display in Hz; 0 when SDL cannot tell.
+    int refreshRate() const;
     // Whether the swap waits for the display's refresh.
     bool vsyncOn() const { return vsync; }
 

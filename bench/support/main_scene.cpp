@@ -57,6 +57,16 @@ bool MainScene::RunUntilPainting(int maxFrames) {
     return false;
 }
 
+bool MainScene::RunUntilBuilt(int maxFrames) {
+    if (!sceneLoaded) return false;
+    for (int i = 0; i < maxFrames; ++i) {
+        CityManager* city = CityManager::Instance.get();
+        if (i > 0 && city && !city->Rebuilding()) return true;
+        eng->RunFrame();
+    }
+    return false;
+}
+
 bool MainScene::ShowCity() {
     MainCameraController* cam = MainCameraController::Instance.get();
     CityManager* city = CityManager::Instance.get();

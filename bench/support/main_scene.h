@@ -36,6 +36,8 @@ class MainScene {
     // Frames until the level's house is ready to paint (an object selected), then 3 s more so
     // that the camera framing and the panel settle. False when that never happens.
     bool RunUntilPainting(int maxFrames = 60 * 30);
+    // Frames until every stored house stands on its spot. False when that never happens.
+    bool RunUntilBuilt(int maxFrames = 60 * 60);
     // The camera's jump to the street, then 3 s for the city view to settle. False when the
     // street's scrolling did not come on.
     bool ShowCity();

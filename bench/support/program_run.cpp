@@ -46,7 +46,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv) {
 bool FillDataDir(const std::string& dir, int houses) {
     auto store = engine::PrefStore::OpenFile(dir);
     if (!store->IsPersistent()) return false;
-    if (houses > 0) StoreStreet(*store, houses);
+    if (houses > 0 && !StoreStreet(*store, houses)) return false;
     return store->Commit();
 }
 

@@ -97,6 +97,10 @@ void CityHouse::BindUI(CitySpotUI& ui) {
     }
 }
 
+void CityHouse::SuspendOwnUI(bool suspended) {
+    if (WorldAnchoredUI* ui = ownUI ? anchoredUI.get() : nullptr) ui->SetSuspended(suspended);
+}
+
 void CityHouse::ReleaseUI() {
     if (ownUI) return;
     CitySpotUI* ui = boundUI.get();

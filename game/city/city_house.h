@@ -73,6 +73,8 @@ class CityHouse : public engine::Component {
     CitySpotUI* BoundUI() const;
     void BindUI(CitySpotUI& ui);
     void ReleaseUI();
+    // A UI of its own stops following the spot while the street is out of sight (suspended).
+    void SuspendOwnUI(bool suspended);
     // The world point the spot's UI stands over.
     engine::Transform* UIAnchor() const;
 

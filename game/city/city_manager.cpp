@@ -82,6 +82,8 @@ void CityManager::Start() {
     // The street scrolls only while it shows; its drag input listens from the start.
     if (CityDragController* drag = cityDragController.get()) drag->ConnectInput();
     OnCityHide();
+    // A bare street without the camera rig is always in sight.
+    if (!MainCameraController::Instance) ShowSpotUIs(true);
     secondsSinceLastQuit = SecondsAway();
     engine::Log::Info("TotalSeconds: " + engine::ToText(secondsSinceLastQuit));
     // A pause that came before the start is read from now on: the resume credits the rest.
@@ -154,9 +156,8 @@ void CityManager::SpawnHouseSpots(int count) {
         engine::GameObject* created = scene ? scene->Instantiate(*cityHousePrefab->root, parent) : nullptr;
         CityHouse* spot = created ? created->GetComponent<CityHouse>() : nullptr;
         if (!spot) {
-            engine::Log::Error(engine::ErrorPrefix(*this) + "the spot template has no CityHouse");
             if (created) engine::Scene::Destroy(created);
-            return;
+            return engine::Fail(*this, "the spot template has no CityHouse");
         }
         created->transform().localPosition = p;
         TakeSpot(*spot);
@@ -246,20 +247,23 @@ engine::FrameRoutine CityManager::MergingWhenLoaded() {
 }
 
 void CityManager::IncreaseHousesVault() {
-    FinishRebuild();  // the time away is credited to every house at this first tick
+    // Every lot's value is known from its record, built or not: the time away is credited to
+    // every vault at this first tick without building the houses still to come.
     const float t = fullRechargeTimeInSeconds;
     const float s = static_cast<float>(secondsSinceLastQuit);
     float added = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         Lot& lot = lots[i];
-        House* house = lot.house.get();
-        if (!house) continue;  // a skipped record stays as it was
-        const float v = std::trunc(house->GetHouseValue());
+        if (!lot.stored) continue;             // a skipped record stays as it was
+        const House* house = lot.house.get();  // once built, the house holds the value
+        const float v = std::trunc(house ? house->GetHouseValue() : lot.value);
         if (!(lot.vault < v)) continue;
         const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
         added += lot.vault - before;
-        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+        // A lot still to be built shows its vault when it is.
+        if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
+            spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
         progressChanged = true;
     }
@@ -270,7 +274,6 @@ void CityManager::IncreaseHousesVault() {
 
 void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
-    FinishRebuild();
     const int id = house->GetID();
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].houseId != id) continue;
@@ -301,10 +304,14 @@ void CityManager::SaveHouseToCity(House* house) {
                               -1, GetUpgradeCost(k, 0), /*loading=*/false);
         spot->UpdateProgressBar(0);
     }
-    lots.push_back(
-        Lot{.house = copy, .houseId = id, .houseName = copy ? copy->GetName() : name, .key = std::move(key)});
-    occupiedSpots = k + 1;
-    rebuiltSpots = occupiedSpots;
+    lots.push_back(Lot{.house = copy,
+                       .houseId = id,
+                       .houseName = copy ? copy->GetName() : name,
+                       .key = std::move(key),
+                       .stored = copy != nullptr,
+                       .built = true,
+                       .value = copy ? copy->GetHouseValue() : 0.f});
+    occupiedSpots = k + 1;  // built: a rebuild under way passes it by
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
     progressChanged = true;
@@ -353,7 +360,8 @@ SpotUIPool::Source CityManager::SpotUISource() const {
 }
 
 void CityManager::LateUpdate() {
-    LendSpotUIs();
+    // The paint view places no lot UI: the street is out of sight.
+    if (streetShown) LendSpotUIs();
     // A killed game never reaches its quit step: the quit time goes with the frame's progress
     // and every few seconds, so the next start credits only the time since. Not while paused:
     // the pause's time is what the resume reads.
@@ -365,14 +373,20 @@ void CityManager::LateUpdate() {
     StoreQuitTime();
 }
 
+void CityManager::ShowSpotUIs(bool shown) {
+    streetShown = shown;
+    if (!shown) spotUIs.ReleaseAll();
+    for (const auto& ref : cityHouses)
+        if (CityHouse* spot = ref.get(); spot && spot->HasOwnUI()) spot->SuspendOwnUI(!shown);
+}
+
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
-    FinishRebuild();
-    if (!HouseAt(houseIndex)) return;
-    if (lots[houseIndex].vault <= 0) return;
+    const Lot* lot = LotAt(houseIndex);
+    if (!lot || !lot->stored || lot->vault <= 0) return;
     engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
     const float coins = TakeVault(houseIndex);
     if (ConsumablesManager* manager = ConsumablesManager::Instance.get())
@@ -380,7 +394,8 @@ void CityManager::ClaimHouseVault(int houseIndex) {
 }
 
 float CityManager::TakeVault(int i) {
-    if (!HouseAt(i)) return 0.f;
+    const Lot* lot = LotAt(i);
+    if (!lot || !lot->stored) return 0.f;
     float& vault = lots[i].vault;
     if (vault <= 0) return 0.f;
     const float coins = std::floor(vault);
@@ -394,7 +409,7 @@ float CityManager::TakeVault(int i) {
 int CityManager::CollectableCoins() const {
     float coins = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
-        if (lots[i].house) coins += std::floor(std::max(lots[i].vault, 0.f));
+        if (lots[i].stored) coins += std::floor(std::max(lots[i].vault, 0.f));
     return static_cast<int>(coins);
 }
 
@@ -428,12 +443,12 @@ bool CityManager::AnyVaultFull() const {
 }
 
 void CityManager::CollectAll() {
-    FinishRebuild();
+    // Lots not built yet are paid out too; they show their empty vault when they are built.
     float coins = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].vault < 1.f) continue;
         coins += TakeVault(i);
-        if (CityHouse* spot = Spot(i)) spot->UpdateProgressBar(0);
+        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr) spot->UpdateProgressBar(0);
     }
     if (coins <= 0) return;
     engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
@@ -442,8 +457,8 @@ void CityManager::CollectAll() {
 }
 
 void CityManager::UpgradeHouse(int houseIndex) {
-    FinishRebuild();
     const int h = houseIndex;
+    if (LotAt(h)) BuildLot(h);  // the upgrade model it shows belongs to the house
     House* house = HouseAt(h);
     if (!house) return;
     const int u = lots[h].upgradeIndex;
@@ -458,6 +473,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     engine::Log::Info("<color=yellow> LogEvent house_upgraded: " + engine::ToText(h + 1) + "</color>");
     engine::UiSoundPlayer::Instance()->PlayAnyOf(houseUpgradeSFX, kUpgradeVolume);
     house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade);
+    lots[h].value = house->GetHouseValue();
     CityHouse* spot = Spot(h);
     if (spot) {
         spot->SetHouseVaule(house->GetHouseValue());
@@ -470,7 +486,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
 }
 
 void CityManager::OnCityShow() {
-    FinishRebuild();
+    ShowSpotUIs(true);
     if (CityDragController* drag = cityDragController.get()) {
         drag->SetNumberOfBuildings(occupiedSpots);
         drag->SetEnabled(true);
@@ -478,16 +494,21 @@ void CityManager::OnCityShow() {
 }
 
 void CityManager::OnCityHide() {
+    ShowSpotUIs(false);
     if (CityDragController* drag = cityDragController.get()) drag->SetEnabled(false);
 }
 
 void CityManager::ResetGameCycle() {
-    FinishRebuild();
     engine::PrefStore* store = Store();
     for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
         store->DeleteKey(lots[i].key);
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
-        if (House* house = lots[i].house.get()) house->DeleteHousePrefs();
+        const Lot& lot = lots[i];
+        // A house the rebuild has not reached yet has its choices deleted through its template.
+        if (House* house = lot.house.get())
+            house->DeleteHousePrefs();
+        else if (const House* model = lot.stored ? TemplateHouse(lot.houseName) : nullptr)
+            model->DeleteStoredPrefs(lot.houseId);
         if (CityHouse* spot = Spot(i)) spot->ResetHouse();
     }
     if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);

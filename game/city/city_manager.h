@@ -118,7 +118,9 @@ class CityManager : public engine::Component {
     House* CurrentCityHouse() const { return currentHouse.get(); }
     // A completed house is recorded but its copy is not on its spot yet.
     bool AwaitingPlacement() const { return awaitingPlacement; }
-    // Stored houses are still being placed on their spots, a few each frame.
+    // Stored houses are still being placed on their spots, a few each frame. Their numbers
+    // (vault, upgrades, value) are all known from the start: the vault tick, a collect and a new
+    // house need no house object; an upgrade builds its own lot first.
     bool Rebuilding() const { return rebuiltSpots < occupiedSpots; }
     // Places every stored house still waiting, now.
     void FinishRebuild();
@@ -126,6 +128,10 @@ class CityManager : public engine::Component {
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
     void LendSpotUIs();
+    // Whether the spots' UIs follow the street: on while the city view shows, off (the own ones
+    // suspended, the lent ones taken back) while the paint view shows, which places no lot UI.
+    // The camera's view events switch it; a street without the camera rig keeps it on.
+    void ShowSpotUIs(bool shown);
 
     static void Reflect(engine::TypeBuilder<CityManager>& t);
 
@@ -159,8 +165,15 @@ class CityManager : public engine::Component {
     void TakeSpot(CityHouse& spot);
     void IncreaseHousesSpots(int value);
     void LoadHouses();
-    // Places the stored house of the next spot waiting (skipped with an error line when its
-    // record is damaged or its template cannot be loaded).
+    // Reads lot i's record and works out its house's value from the template, building nothing
+    // (the record is skipped with an error line when damaged or its template cannot be loaded).
+    void ReadLot(int i);
+    // The house of the template "Houses/<name>", as loaded (never in the scene); none when
+    // there is no such template.
+    const House* TemplateHouse(const std::string& name) const;
+    // Builds lot i's house on its spot, or shows the empty site of a skipped record; once.
+    void BuildLot(int i);
+    // Builds the next lot the rebuild has not reached.
     void RebuildNextSpot();
     engine::FrameRoutine RebuildingStreet(int perFrame);
     void IncreaseHousesVault();
@@ -173,9 +186,10 @@ class CityManager : public engine::Component {
     // + 3 (spots come three at a time when fewer than three are free), at least the scene's spots
     // and the records; a total outside is reported and stored back as the nearest of those.
     int CheckedTotalSpots(int stored);
-    // After a rebuilt spot's house is made: an upgrade index past the house's models and then a
-    // vault above its value are lowered to them, reported and stored back.
-    void CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House& house);
+    // As lot i's record is read, on its house's template: an upgrade index past the house's
+    // models and then a vault above its value are lowered to them, reported and stored back.
+    // Returns the value: `choicesValue` with the upgrades.
+    float CheckLot(int i, const House& house, float choicesValue);
     // Lowers an occupied count that cannot be right to one past the last stored record.
     int CheckedOccupiedSpots(int stored);
     // Seconds from the stored quit or pause time to now; 0 with an error line when unreadable.
@@ -202,13 +216,16 @@ class CityManager : public engine::Component {
 
     // What the city keeps of one occupied spot; lot i belongs to spot i.
     struct Lot {
-        engine::Ref<House> house;  // none for a spot whose record was skipped
+        engine::Ref<House> house;  // none for a skipped record, and until the lot is built
         float vault = 0.f;
         int upgradeIndex = -1;
         int houseId = -1;        // -1 for a skipped spot
         std::string houseName;   // the city copy's template name, for its record
         std::string key;         // "SPOT_<i>HOUSE", made once per spot
         bool recordDue = false;  // the vault changed since the record was written
+        bool stored = false;     // a sound record of a loadable house: counted, filled, saved
+        bool built = false;      // its house stands on its spot (or its empty site shows)
+        float value = 0.f;       // the house's value with its upgrades, known before it is built
     };
     const Lot* LotAt(int index) const;
 
@@ -222,6 +239,8 @@ class CityManager : public engine::Component {
     engine::Ref<House> currentHouse;
     bool awaitingPlacement = false;
     bool started = false;
+    // The city view shows (or there is no camera rig to switch views): spot UIs are placed.
+    bool streetShown = true;
     bool pausedNow = false;        // between a pause and its resume, also one before the start
     bool progressChanged = false;  // the street changed since the quit time was last stored
     double lastQuitTimeStored = -kQuitTimeStorePeriod;  // unscaled game time

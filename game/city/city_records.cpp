@@ -8,6 +8,7 @@
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
 #include "game/city/spot_record.h"
+#include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
@@ -48,7 +49,7 @@ void CityManager::WriteSpotRecord(int i, float vault) {
     if (i < 0 || i >= static_cast<int>(lots.size())) return;
     Lot& lot = lots[i];
     lot.recordDue = false;
-    if (lot.house) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
+    if (lot.stored) StoreSpotRecord(lot.key, lot.houseId, lot.houseName, vault, lot.upgradeIndex);
 }
 
 void CityManager::WriteDueRecords(int limit) {
@@ -164,9 +165,12 @@ void CityManager::LoadHouses() {
     occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
     rebuiltSpots = 0;
     if (occupiedSpots <= 0) return;
-    // Every spot's lot exists from the start; the houses come in over the next frames.
+    // Every lot and its numbers exist from the start; the houses come in over the next frames.
     lots.resize(static_cast<size_t>(occupiedSpots));
-    for (int i = 0; i < occupiedSpots; ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+    for (int i = 0; i < occupiedSpots; ++i) {
+        lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+        ReadLot(i);
+    }
     for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
     if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
 }
@@ -183,59 +187,85 @@ void CityManager::FinishRebuild() {
 }
 
 void CityManager::RebuildNextSpot() {
-    const int i = rebuiltSpots++;
-    const std::string& key = lots[i].key;
-    engine::PrefStore* store = Store();
-    const std::string text = store ? store->GetString(key) : std::string();
-    std::optional<SpotRecord> record = SpotRecord::Parse(text);
-    CityHouse* spot = Spot(i);
-    House* house = nullptr;
-    if (!record) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                                          {engine::ToText(i), key, text.empty() ? "missing" : Quoted(text)}));
-    } else {
-        // A record keeps the level's full template only until the first tick rewrites it with
-        // the city copy's: a kill in between must not change the house on the lot for good.
-        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-        const std::string twin = record->houseName + kLowDetailSuffix;
-        if (record->houseName.find(kLowDetailSuffix) == std::string::npos && loader &&
-            loader->Exists(kHousesPath + twin, typeid(engine::Prefab))) {
-            house = CreateHouse(twin, record->houseId, spot ? &spot->transform() : nullptr);
-            if (house)
-                engine::Log::Info(engine::Format("spot {0} ({1}) names {2}; it shows its low-detail twin {3}",
-                                                 {engine::ToText(i), key, record->houseName, twin}));
-        }
-        if (!house)
-            house = CreateHouse(record->houseName, record->houseId, spot ? &spot->transform() : nullptr);
-        if (!house)
-            engine::Log::Error(engine::ErrorPrefix(*this) +
-                               engine::Format("spot {0} ({1}): the house template {2} could not be "
-                                              "loaded; skipped",
-                                              {engine::ToText(i), key, kHousesPath + record->houseName}));
-    }
+    BuildLot(rebuiltSpots++);
+}
+
+void CityManager::ReadLot(int i) {
     Lot& lot = lots[i];
-    lot.house = house;
-    lot.vault = house ? record->vault : 0.f;
-    lot.upgradeIndex = house ? record->upgradeIndex : -1;
-    lot.houseId = record ? record->houseId : -1;
-    lot.houseName = house ? house->GetName() : std::string();
+    engine::PrefStore* store = Store();
+    const std::string text = store ? store->GetString(lot.key) : std::string();
+    std::optional<SpotRecord> record = SpotRecord::Parse(text);
+    if (!record) {
+        engine::Log::Error(
+            engine::ErrorPrefix(*this) +
+            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
+        return;
+    }
+    lot.houseId = record->houseId;
+    const House* house = nullptr;
+    // A record keeps the level's full template only until the first tick rewrites it with the
+    // city copy's: a kill in between must not change the house on the lot for good.
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    const std::string twin = record->houseName + kLowDetailSuffix;
+    if (record->houseName.find(kLowDetailSuffix) == std::string::npos && loader &&
+        loader->Exists(kHousesPath + twin, typeid(engine::Prefab))) {
+        house = TemplateHouse(twin);
+        if (house)
+            engine::Log::Info(engine::Format("spot {0} ({1}) names {2}; it shows its low-detail twin {3}",
+                                             {engine::ToText(i), lot.key, record->houseName, twin}));
+    }
+    if (!house) house = TemplateHouse(record->houseName);
     if (!house) {
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("spot {0} ({1}): the house template {2} could not be "
+                                          "loaded; skipped",
+                                          {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
+        return;
+    }
+    lot.stored = true;
+    lot.houseName = house->gameObject().name();
+    lot.vault = record->vault;
+    lot.upgradeIndex = record->upgradeIndex;
+    lot.value = CheckLot(i, *house, house->StoredValue(record->houseId));
+}
+
+const House* CityManager::TemplateHouse(const std::string& name) const {
+    // Loaded once and cached by the loader; its house is read, never built, here.
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    auto prefab = loader ? loader->Load<engine::Prefab>(kHousesPath + name) : nullptr;
+    return prefab && prefab->root ? prefab->root->GetComponent<House>() : nullptr;
+}
+
+void CityManager::BuildLot(int i) {
+    Lot& lot = lots[i];
+    if (lot.built) return;
+    lot.built = true;
+    CityHouse* spot = Spot(i);
+    House* house =
+        lot.stored ? CreateHouse(lot.houseName, lot.houseId, spot ? &spot->transform() : nullptr) : nullptr;
+    if (!house) {
+        lot.stored = false;  // never rewritten: the record stays as it is
         if (spot) spot->ShowEmptySite();
         return;
     }
-    int u = record->upgradeIndex;
-    CheckRebuiltLot(i, lot.vault, u, *house);
-    lot.upgradeIndex = u;
+    lot.house = house;
+    const int u = lot.upgradeIndex;  // as CheckLot left it
+    house->SetHouseValue(house->GetHouseValue() + kValuePerUpgrade * static_cast<float>(u + 1));
+    lot.value = house->GetHouseValue();
     if (spot) {
-        spot->InitializeHouse(i, house->GetHouseValue(), house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
+        spot->InitializeHouse(i, lot.value, house->GetUpgrades(), u, GetUpgradeCost(i, u + 1),
                               /*loading=*/true);
+        // The vault as the ticks until now have filled it.
         spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
     }
 }
 
-void CityManager::CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House& house) {
-    const std::string& key = lots[i].key;
+float CityManager::CheckLot(int i, const House& house, float choicesValue) {
+    Lot& lot = lots[i];
+    const std::string& key = lot.key;
+    float& vault = lot.vault;
+    int& upgradeIndex = lot.upgradeIndex;
     bool healed = false;
     // The house sells no upgrade past its last model: a higher index would add value it never had.
     const int last = static_cast<int>(house.GetUpgrades().size()) - 1;
@@ -244,13 +274,12 @@ void CityManager::CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House&
                            engine::Format("spot {0} ({1}): the upgrade index {2} is past the last of the {3} "
                                           "upgrades of {4}; lowered to {5}",
                                           {engine::ToText(i), key, engine::ToText(upgradeIndex),
-                                           engine::ToText(last + 1), house.GetName(), engine::ToText(last)}));
+                                           engine::ToText(last + 1), lot.houseName, engine::ToText(last)}));
         upgradeIndex = last;
         healed = true;
     }
-    house.SetHouseValue(house.GetHouseValue() + kValuePerUpgrade * static_cast<float>(upgradeIndex + 1));
+    const float value = choicesValue + kValuePerUpgrade * static_cast<float>(upgradeIndex + 1);
     // A vault fills up to the house's value and never past it.
-    const float value = house.GetHouseValue();
     if (vault > value) {
         engine::Log::Error(
             engine::ErrorPrefix(*this) +
@@ -260,5 +289,6 @@ void CityManager::CheckRebuiltLot(int i, float& vault, int& upgradeIndex, House&
         vault = value;
         healed = true;
     }
-    if (healed) StoreSpotRecord(key, lots[i].houseId, house.GetName(), vault, upgradeIndex);
+    if (healed) StoreSpotRecord(key, lot.houseId, lot.houseName, vault, upgradeIndex);
+    return value;
 }

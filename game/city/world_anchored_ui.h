@@ -27,8 +27,16 @@ class WorldAnchoredUI : public engine::Component {
     // Whether a rectangle of this one's size and canvas, kept over `world`, would be on screen
     // now (the test culling switches the canvas with): where the city lends its spot UIs.
     bool InReach(engine::Vec3 world);
+    // The run of indices i in [0, count) whose points first + step * i InReach would keep, as
+    // [lo, hi] (lo > hi when none): points on one line project onto one screen line, so those in
+    // reach are one run, found in constant time. A caller checks the run's ends with InReach, as
+    // rounding may move them by one.
+    void ReachRange(engine::Vec3 first, engine::Vec3 step, int count, int& lo, int& hi);
     // Off screen with the canvas off, until a target is set and Place shows it again.
     void Park();
+    // Off screen with the canvas off and not placed each frame, keeping its target, until
+    // resumed (placed again at once): a city spot's own UI while the paint view shows.
+    void SetSuspended(bool suspended);
 
     engine::Ref<engine::Transform> target;
     engine::Vec2 screenOffset{0, 0};

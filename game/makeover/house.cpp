@@ -1,13 +1,16 @@
 #include "game/makeover/house.h"
 
 #include "game/camera/main_camera_controller.h"
+#include "game/makeover/customizable_object.h"
 #include "game/makeover/level_flow.h"
+#include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/timed_phase.h"
 #include "platform/core/transform.h"
 #include "platform/data/data_checks.h"
+#include "platform/services/pref_store.h"
 #include "utilities/helpers/yielders.h"
 
 namespace {
@@ -84,6 +87,37 @@ void House::FullyCustomized() {
 void House::DeleteHousePrefs() {
     for (auto& ref : facades)
         if (Facade* f = ref.get()) f->DeleteCustomizationPrefs();
+}
+
+float House::StoredValue(int id) const {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    float value = 0;
+    bool complete = false;
+    for (int f = 0; f < FacadeCount(); ++f) {
+        const Facade* facade = facades[f].get();
+        if (!facade) continue;
+        // As Facade::LoadCustomizations: the choices up to the first open or refused one count.
+        bool open = false;
+        for (int o = 0; o < facade->ObjectCount(); ++o) {
+            const CustomizableObject* obj = facade->GetObject(o);
+            const int v = open || !store ? -1 : store->GetInt(PlayerPrefKeys::CustomizationKey(id, f, o), -1);
+            const bool chosen = !open && obj && v >= 0 && v < obj->CustomizationCount();
+            open = open || !chosen;
+            const auto c = !obj ? nullptr : chosen ? obj->customizations[v] : obj->GetCurrentCustomization();
+            if (c) value += static_cast<float>(c->Value);
+        }
+        if (f + 1 == FacadeCount()) complete = facade->ObjectCount() > 0 && !open;
+    }
+    return complete ? value : 0.f;
+}
+
+void House::DeleteStoredPrefs(int id) const {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!store) return;
+    for (int f = 0; f < FacadeCount(); ++f)
+        if (const Facade* facade = facades[f].get())
+            for (int o = 0; o < facade->ObjectCount(); ++o)
+                store->DeleteKey(PlayerPrefKeys::CustomizationKey(id, f, o));
 }
 
 Facade* House::GetFacade(int facadeIndex) const {

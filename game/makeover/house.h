@@ -33,6 +33,12 @@ class House : public engine::Component {
     // Marks the house complete once and adds every facade's value to the house value.
     void FullyCustomized();
     void DeleteHousePrefs();
+    // Read on a template, without building a copy: the value Initialize(id) gives a copy (its
+    // stored choices' values once every object of the last facade has one, else 0), and the
+    // deletion DeleteHousePrefs does for a copy of that id. A street of thousands of stored
+    // houses knows every value at once this way while it builds the copies over frames.
+    float StoredValue(int id) const;
+    void DeleteStoredPrefs(int id) const;
     bool IsLastFacade(int facadeIndex) const { return facadeIndex + 1 == FacadeCount(); }
 
     bool IsCustomized() const { return isCustomized; }

@@ -143,10 +143,8 @@ engine::FrameRoutine LevelManager::C_LoadHouseAsync(std::string houseName) {
     engine::GameObject* created = engine::Scene::Current()->Instantiate(*prefab->root, houseHolder.get());
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
-        engine::Log::Error(engine::ErrorPrefix(*this) + "the template " + request->path() +
-                           " has no House component");
         if (created) engine::Scene::Destroy(created);
-        co_return;
+        co_return engine::Fail(*this, "the template " + request->path() + " has no House component");
     }
     currentHouse = house;
     // Said at once for the whole house, not only when the player reaches the short object.

@@ -25,6 +25,18 @@ bool Component::isActiveAndEnabled() const {
     return owner && isEnabled && owner->activeInHierarchy();
 }
 
+void Component::SleepUpdates() {
+    if (asleep) return;
+    asleep = true;
+    if (owner && owner->scene()) owner->scene()->NoteUpdaterAsleep();
+}
+
+void Component::WakeUpdates() {
+    if (!asleep) return;
+    asleep = false;
+    if (!inUpdaters && owner && owner->scene()) owner->scene()->ListUpdater(this);
+}
+
 void Component::SetEnabled(bool enable) {
     if (isEnabled == enable) return;
     isEnabled = enable;

@@ -42,6 +42,14 @@ class Component : public Object {
     void InvokeRepeating(std::function<void()> fn, float delay, float period);
     void CancelInvokes();
 
+    // Takes this component out of the frame's Update calls until WakeUpdates: a component idle
+    // most of the time (a burst effect between bursts, one on every city lot) then costs a frame
+    // nothing. Waking one that sleeps calls its Update again from the next frame's Update phase
+    // on (or this frame's, when that phase has not run yet).
+    void SleepUpdates();
+    void WakeUpdates();
+    bool updatesAsleep() const { return asleep; }
+
     // Registered type of this component (set by the registry when created through it).
     const TypeInfo* typeInfo() const { return type; }
 
@@ -82,6 +90,8 @@ class Component : public Object {
     bool enableNotified : 1 = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyPending : 1 = false;
     bool destroyNotified : 1 = false;  // OnDestroy ran
+    bool asleep : 1 = false;           // SleepUpdates: not called by the Update phase
+    bool inUpdaters : 1 = false;       // listed in its scene's Update list
 };
 
 }  // namespace engine

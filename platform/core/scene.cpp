@@ -153,7 +153,7 @@ void Scene::Register(Component* c) {
     // Every object's transform comes first and has no frame hooks.
     if (typeid(*c) == typeid(Transform)) return;
     const TypeInfo* type = c->typeInfo() ? c->typeInfo() : Registry::Find(std::type_index(typeid(*c)));
-    if (!type || type->hasUpdate) updaters.push_back(Ref<Component>(c));
+    if (!type || type->hasUpdate) ListUpdater(c);
     if (!type || type->hasLateUpdate) lateUpdaters.push_back(Ref<Component>(c));
 }
 
@@ -316,8 +316,27 @@ void Scene::RunStarts() {
     unstarted.resize(w);
 }
 
+void Scene::ListUpdater(Component* c) {
+    if (c->inUpdaters) return;
+    c->inUpdaters = true;
+    updaters.push_back(Ref<Component>(c));
+}
+
 void Scene::RunUpdates() {
     RunFrameHook(updaters, &Component::Update);
+    if (!updatersAsleep || walking > 0) return;
+    // Sleepers leave the list, so a street of idle effects costs the phase nothing.
+    updatersAsleep = false;
+    size_t w = 0;
+    for (size_t r = 0; r < updaters.size(); ++r) {
+        Component* c = updaters[r].get();
+        if (c && c->asleep) {
+            c->inUpdaters = false;
+            continue;
+        }
+        if (c) updaters[w++] = updaters[r];
+    }
+    updaters.resize(w);
 }
 
 void Scene::RunLateUpdates() {
@@ -330,7 +349,8 @@ void Scene::RunFrameHook(const std::vector<Ref<Component>>& list, void (Componen
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i].get();
-        if (c && c->started && !c->destroyPending && c->isActiveAndEnabled()) {
+        if (c && c->started && !c->destroyPending && !(hook == &Component::Update && c->asleep) &&
+            c->isActiveAndEnabled()) {
             HookScope scope(c->owner);
             (c->*hook)();
         }

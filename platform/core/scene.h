@@ -84,6 +84,9 @@ class Scene {
     void CancelTimers(const Component* owner);
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
+    // A listed updater fell asleep / a woken one is not listed (Component's Sleep/WakeUpdates).
+    void NoteUpdaterAsleep() { updatersAsleep = true; }
+    void ListUpdater(Component* c);
 
     size_t ComponentCount() const;  // components alive in the scene
 
@@ -120,6 +123,7 @@ class Scene {
     // The components whose type has an Update or LateUpdate, in creation order; unregistered
     // types count as having both.
     std::vector<Ref<Component>> updaters;
+    bool updatersAsleep = false;  // some listed updater sleeps: the list drops it after the phase
     std::vector<Ref<Component>> lateUpdaters;
     std::vector<Timer> timers;
     std::vector<Ref<GameObject>> destroyObjects;

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"InputFeed"};  // the start of this service's lines
 
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
@@ -153,7 +156,7 @@ void Input::ApplyTouchEvent(const InputEvent& e, std::vector<InputEvent>& deferr
         if (t && Finished(*t)) {  // the finger lifted this frame; it lands again next frame
             deferred.push_back(e);
         } else if (t) {
-            Log::Error("InputFeed: touch " + ToText(e.id) + " is already down");
+            Log::Error(kLog("touch " + ToText(e.id) + " is already down"));
         } else {
             Touch n;
             n.fingerId = e.id;
@@ -163,10 +166,7 @@ void Input::ApplyTouchEvent(const InputEvent& e, std::vector<InputEvent>& deferr
         }
         return;
     }
-    if (!t || Finished(*t)) {
-        Log::Error("InputFeed: touch " + ToText(e.id) + " is not down");
-        return;
-    }
+    if (!t || Finished(*t)) return Fail(kLog, "touch " + ToText(e.id) + " is not down");
     if (e.kind == K::TouchMove) {
         if (t->phase != TouchPhase::Began) {
             t->deltaPosition += e.position - t->position;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/input/input.h"
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"InputFeed"};                      // the start of this service's lines
 const ServiceReset resetWithEachEngine(&InputFeed::Reset);  // the input state and the screen
 
 InputEvent Event(InputEvent::Kind kind, Vec2 pos = Vec2(0), int id = 0, KeyCode key = KeyCode::None) {
@@ -23,14 +26,12 @@ InputEvent Event(InputEvent::Kind kind, Vec2 pos = Vec2(0), int id = 0, KeyCode 
 
 bool CheckButton(int b) {
     if (b >= 0 && b < Input::kMouseButtons) return true;
-    Log::Error("InputFeed: no mouse button " + ToText(b));
-    return false;
+    return Fail(kLog, "no mouse button " + ToText(b), false);
 }
 
 bool CheckKey(KeyCode k) {
     if (k > KeyCode::None && k < KeyCode::Count) return true;
-    Log::Error("InputFeed: no key " + ToText(static_cast<int>(k)));
-    return false;
+    return Fail(kLog, "no key " + ToText(static_cast<int>(k)), false);
 }
 
 bool Finite(Vec2 p) {
@@ -39,8 +40,7 @@ bool Finite(Vec2 p) {
 
 bool CheckPosition(Vec2 p) {
     if (Finite(p)) return true;
-    Log::Error("InputFeed: position is not a finite number");
-    return false;
+    return Fail(kLog, "position is not a finite number", false);
 }
 
 }  // namespace
@@ -97,11 +97,9 @@ void InputFeed::TapKey(KeyCode k) {
 }
 
 void InputFeed::SetScreen(int width, int height, float dpi) {
-    if (width < 1 || height < 1 || !(dpi > 0) || !std::isfinite(dpi)) {
-        Log::Error("InputFeed: screen " + ToText(width) + " x " + ToText(height) + " at " + ToText(dpi) +
-                   " dpi refused");
-        return;
-    }
+    if (width < 1 || height < 1 || !(dpi > 0) || !std::isfinite(dpi))
+        return Fail(
+            kLog, "screen " + ToText(width) + " x " + ToText(height) + " at " + ToText(dpi) + " dpi refused");
     Screen::Set(width, height, dpi);
 }
 void InputFeed::SetScreen(int width, int height) {

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr LogSource kLog{"LayerMask"};  // the start of this service's lines
 std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
@@ -35,10 +38,8 @@ std::string LayerMask::LayerToName(int layer) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (layer < 0 || layer >= 32) {
-        Log::Error("LayerMask: no layer " + std::to_string(layer) + " (layers are 0 to 31)");
-        return;
-    }
+    if (layer < 0 || layer >= 32)
+        return Fail(kLog, "no layer " + std::to_string(layer) + " (layers are 0 to 31)");
     Names()[size_t(layer)] = std::move(name);
 }
 
@@ -47,7 +48,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
         int layer = NameToLayer(n);
         if (layer < 0) {
-            Log::Error("LayerMask: no layer named \"" + std::string(n) + "\"");
+            Log::Error(kLog("no layer named \"" + std::string(n) + "\""));
             continue;
         }
         mask |= Bit(layer);

@@ -52,6 +52,7 @@ void ParticleSystem::Play() {
         p.color = startColor;
         alive.push_back(p);
     }
+    if (!alive.empty()) WakeUpdates();
 }
 
 void ParticleSystem::Stop() {
@@ -78,6 +79,8 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Update() {
     Simulate(Time::deltaTime());
+    // Nothing alive: no frame calls it again until the next burst (every city lot has one).
+    if (alive.empty()) SleepUpdates();
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"AnalyticsKit"};  // the start of this service's lines
 
 AnalyticsKit* current = nullptr;
 AnalyticsKit::Clock clockSource;
@@ -35,7 +38,7 @@ std::unique_ptr<AnalyticsKit> AnalyticsKit::OpenFile(const std::filesystem::path
     const auto path = dataDir / "analytics.jsonl";
     std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "a+");
     if (!file) {
-        Log::Error("AnalyticsKit: cannot open " + path.string() + "; events are kept in memory only");
+        Fail(kLog, "cannot open " + path.string() + "; events are kept in memory only");
         return InMemory();
     }
     // Start on a fresh line so the next event is not glued to a torn one.
@@ -57,10 +60,7 @@ void AnalyticsKit::LevelComplete(int level) {
 
 void AnalyticsKit::CustomEvent(std::string_view name,
                                const std::vector<std::pair<std::string, std::string>>& params) {
-    if (name.empty()) {
-        Log::Error("AnalyticsKit: a custom event needs a name; event dropped");
-        return;
-    }
+    if (name.empty()) return Fail(kLog, "a custom event needs a name; event dropped");
     Send({std::string(name), 0, params}, /*levelEvent=*/false);
 }
 
@@ -85,7 +85,7 @@ void AnalyticsKit::Append(const Event& event, bool levelEvent) {
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
     if (!ok && !writeFailed)
-        Log::Error("AnalyticsKit: cannot write to " + path.string() + "; events are kept in memory");
+        Log::Error(kLog("cannot write to " + path.string() + "; events are kept in memory"));
     writeFailed = !ok;
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/services/pref_disk_sync.h"
@@ -19,6 +20,8 @@
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"PrefStore"};  // the start of this service's lines
 
 constexpr int kDefaultBusyMilliseconds = 500;
 const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -153,8 +156,8 @@ bool PrefDatabase::StartDiskSync() {
         diskSync = std::make_unique<PrefDiskSync>(path);
         return true;
     } catch (const std::system_error& e) {
-        Log::Info(std::string("PrefStore: no thread for the disk's flushes (") + e.what() +
-                  "); each commit flushes to the disk itself");
+        Log::Info(kLog(std::string("no thread for the disk's flushes (") + e.what() +
+                       "); each commit flushes to the disk itself"));
         return false;
     }
 }
@@ -180,28 +183,26 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& fi
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec) && !IsNonEmptyFile(file) &&
         !IsNonEmptyFile(WithSuffix(file, "-wal")))
-        Log::Info("PrefStore: the store file " + file.string() + " is empty; starting with an empty store");
+        Log::Info(kLog("the store file " + file.string() + " is empty; starting with an empty store"));
     SetAsideDamagedJournal(file);
     std::string message;
     const Verdict verdict = d->Attach(file.string(), kWriting, &rows, message);
     if (verdict == Verdict::Usable) return d;
     if (verdict == Verdict::Damaged) return ReplaceDamaged(std::move(d), rows, message);
-    if (verdict == Verdict::Locked) {
-        Log::Error("PrefStore: cannot open " + file.string() + " (" + message + "); it is left as it is");
-        return nullptr;
-    }
+    if (verdict == Verdict::Locked)
+        return Fail(kLog, "cannot open " + file.string() + " (" + message + "); it is left as it is",
+                    nullptr);
     if (!std::filesystem::exists(file, ec) && !ec) {
         // Nothing to read, so nothing is lost by saving this run's changes once the file can be
         // made. The first save that fails says so on the error log.
-        Log::Info("PrefStore: cannot create " + file.string() + " for now (" + message + ")");
+        Log::Info(kLog("cannot create " + file.string() + " for now (" + message + ")"));
         return d;
     }
     std::string readMessage;
     switch (d->ReadWithoutWriting(rows, readMessage)) {
         case Verdict::Usable:
-            Log::Info("PrefStore: cannot write to " + file.string() + " for now (" + message +
-                      "); read its " + ToText(static_cast<int>(rows.size())) +
-                      " entries without writing to it");
+            Log::Info(kLog("cannot write to " + file.string() + " for now (" + message + "); read its " +
+                           ToText(static_cast<int>(rows.size())) + " entries without writing to it"));
             return d;
         case Verdict::Damaged:
             return ReplaceDamaged(std::move(d), rows, readMessage);
@@ -210,8 +211,8 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& fi
             break;
     }
     // Saving into a file whose content we do not know would mix this run into the saved progress.
-    Log::Error("PrefStore: cannot read " + file.string() + " (" + readMessage + "); it is left as it is");
-    return nullptr;
+    return Fail(kLog, "cannot read " + file.string() + " (" + readMessage + "); it is left as it is",
+                nullptr);
 }
 
 std::unique_ptr<PrefDatabase> PrefDatabase::ReplaceDamaged(std::unique_ptr<PrefDatabase> d,
@@ -220,18 +221,18 @@ std::unique_ptr<PrefDatabase> PrefDatabase::ReplaceDamaged(std::unique_ptr<PrefD
     const std::filesystem::path file = d->path;
     std::filesystem::path movedTo;
     std::string moveError;
-    if (!MoveAside(file, movedTo, moveError)) {
-        Log::Error("PrefStore: the store file " + file.string() + " is damaged (" + damage +
-                   ") and could not be moved aside (" + moveError + "); nothing will be saved");
-        return nullptr;
-    }
-    Log::Error("PrefStore: the store file " + file.string() + " is damaged (" + damage + "); moved it to " +
-               movedTo.string() + " and starting with an empty store");
+    if (!MoveAside(file, movedTo, moveError))
+        return Fail(kLog,
+                    "the store file " + file.string() + " is damaged (" + damage +
+                        ") and could not be moved aside (" + moveError + "); nothing will be saved",
+                    nullptr);
+    Log::Error(kLog("the store file " + file.string() + " is damaged (" + damage + "); moved it to " +
+                    movedTo.string() + " and starting with an empty store"));
     std::string message;
     if (d->Attach(file.string(), kWriting, &rows, message) != Verdict::Usable) {
         // The damaged file is safe aside; the new one is empty, so saving later loses nothing.
         rows.clear();
-        Log::Info("PrefStore: cannot create a new store at " + file.string() + " for now (" + message + ")");
+        Log::Info(kLog("cannot create a new store at " + file.string() + " for now (" + message + ")"));
     }
     return d;
 }
@@ -416,8 +417,8 @@ bool PrefDatabase::LoadRows(std::vector<Row>& rows, std::string& message) {
         row.key = ColumnText(st, 0);
         const std::string kind = ColumnText(st, 1);
         if (sqlite3_column_type(st, 0) == SQLITE_NULL || !ReadValue(st, kind, row.value)) {
-            Log::Error("PrefStore: skipping the unreadable entry \"" + row.key + "\" (kind \"" + kind +
-                       "\") in " + path.string());
+            Log::Error(kLog("skipping the unreadable entry \"" + row.key + "\" (kind \"" + kind + "\") in " +
+                            path.string()));
             continue;
         }
         rows.push_back(std::move(row));
@@ -562,16 +563,14 @@ void PrefDatabase::SetAsideDamagedJournal(const std::filesystem::path& file) {
     const std::filesystem::path movedTo = DamagedName(file);
     if (std::filesystem::exists(file, ec)) std::filesystem::copy_file(file, movedTo, ec);
     if (!ec) std::filesystem::rename(journal, WithSuffix(movedTo, "-wal"), ec);
-    if (ec) {
-        Log::Error("PrefStore: the journal " + journal.string() +
-                   " is damaged (not a SQLite journal) and could not be set aside (" + ec.message() +
-                   "); reading the store file without it");
-        return;
-    }
+    if (ec)
+        return Fail(kLog, "the journal " + journal.string() +
+                              " is damaged (not a SQLite journal) and could not be set aside (" +
+                              ec.message() + "); reading the store file without it");
     std::filesystem::rename(WithSuffix(file, "-shm"), WithSuffix(movedTo, "-shm"), ec);
-    Log::Error("PrefStore: the journal " + journal.string() +
-               " is damaged (not a SQLite journal); moved it with a copy of the store file to " +
-               movedTo.string() + "-wal and reading the store file without it");
+    Log::Error(kLog("the journal " + journal.string() +
+                    " is damaged (not a SQLite journal); moved it with a copy of the store file to " +
+                    movedTo.string() + "-wal and reading the store file without it"));
 }
 
 bool PrefDatabase::MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,

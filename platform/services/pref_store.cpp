@@ -5,12 +5,15 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/services/pref_database.h"
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"PrefStore"};  // the start of this service's lines
 
 PrefStore* current = nullptr;
 
@@ -34,8 +37,9 @@ PrefStore::~PrefStore() {
     // The last chance to save: this commit waits for another process's lock, as frames do not.
     if (HasPendingChanges()) Commit(/*waitForLock=*/true);
     if (HasPendingChanges()) {
-        Log::Error("PrefStore: " + Changes(PendingChangeCount()) + " could not be saved to " +
-                   (database ? database->Path() : unusableFile).string() + " before quitting; they are lost");
+        Log::Error(kLog(Changes(PendingChangeCount()) + " could not be saved to " +
+                        (database ? database->Path() : unusableFile).string() +
+                        " before quitting; they are lost"));
     }
     if (current == this) current = nullptr;
 }
@@ -45,7 +49,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& data
     // A store kept in memory because the file cannot be used keeps its changes pending, so that
     // quitting says how many were not saved.
     auto memoryOnly = [&file] {
-        Log::Error("PrefStore: keeping preferences in memory only; nothing will be saved");
+        Log::Error(kLog("keeping preferences in memory only; nothing will be saved"));
         auto store = InMemory();
         store->unusableFile = file;
         return store;
@@ -53,8 +57,8 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& data
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("PrefStore: cannot create the data dir " + dataDir.string() + " (" + ec.message() + ")");
-        return memoryOnly();
+        Fail(kLog, "cannot create the data dir " + dataDir.string() + " (" + ec.message() + ")");
+        return memoryOnly();  // after the line above: it writes its own
     }
     // Only a regular file is opened: a pipe would block the open for good, and SQLite would make
     // a new store at the end of a dangling link, outside the data dir. A link to a store is the
@@ -70,7 +74,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& data
                                  ", which does not exist"
                            : "is a link to something that is not a regular file")
                     : "is not a regular file";
-            Log::Error("PrefStore: " + file.string() + " " + what + "; it is left as it is");
+            Fail(kLog, file.string() + " " + what + "; it is left as it is");
             return memoryOnly();
         }
     }
@@ -96,18 +100,19 @@ const PrefStore::Value* PrefStore::Lookup(std::string_view key, Kind wanted) con
         // A hand edit or an older build kept the number as another kind: it is that number. Stored
         // back in the kind it is read as, so that it is said once and not at every read. The store
         // itself is never const (only handed out as one), so healing it here is sound.
-        Log::Error("PrefStore: \"" + std::string(key) + "\" holds the " + KindName(held) + " value " +
-                   ValueText(it->second) + ", read as " + KindName(wanted) + "; storing it back as a " +
-                   KindName(wanted));
+        Log::Error(kLog("\"" + std::string(key) + "\" holds the " + KindName(held) + " value " +
+                        ValueText(it->second) + ", read as " + KindName(wanted) + "; storing it back as a " +
+                        KindName(wanted)));
         auto* self = const_cast<PrefStore*>(this);
         Value& stored = self->values.find(key)->second;
         stored = std::move(*number);
         self->MarkDirty(key);
         return &stored;
     }
-    Log::Error("PrefStore: \"" + std::string(key) + "\" holds a " + KindName(held) + " value, read as " +
-               KindName(wanted) + "; using the default");
-    return nullptr;
+    return Fail(kLog,
+                "\"" + std::string(key) + "\" holds a " + KindName(held) + " value, read as " +
+                    KindName(wanted) + "; using the default",
+                nullptr);
 }
 
 std::optional<PrefStore::Value> PrefStore::AsNumber(const Value& held, Kind wanted) {
@@ -154,11 +159,8 @@ void PrefStore::SetInt(std::string_view key, int v) {
 }
 
 void PrefStore::SetFloat(std::string_view key, float v) {
-    if (std::isnan(v)) {
-        Log::Error("PrefStore: refusing to store NaN under \"" + std::string(key) +
-                   "\"; the old value stays");
-        return;
-    }
+    if (std::isnan(v))
+        return Fail(kLog, "refusing to store NaN under \"" + std::string(key) + "\"; the old value stays");
     Store(key, Value(v));
 }
 
@@ -238,15 +240,15 @@ bool PrefStore::Commit(bool waitForLock) {
         ++failedCommits;
         // Once per outage: a full disk fails every frame until room is made.
         if (!saveFailureReported)
-            Log::Error("PrefStore: could not save " + Changes(PendingChangeCount()) + " to " +
-                       database->Path().string() + " (" + error +
-                       "); keeping them in memory and trying again on later frames");
+            Log::Error(kLog("could not save " + Changes(PendingChangeCount()) + " to " +
+                            database->Path().string() + " (" + error +
+                            "); keeping them in memory and trying again on later frames"));
         saveFailureReported = true;
         return false;
     }
     if (saveFailureReported)
-        Log::Info("PrefStore: saved to " + database->Path().string() + " again after " +
-                  ToText(failedCommits) + " failed tries");
+        Log::Info(kLog("saved to " + database->Path().string() + " again after " + ToText(failedCommits) +
+                       " failed tries"));
     saveFailureReported = false;
     failedCommits = 0;
     ClearDirty();

@@ -4,11 +4,14 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 
 namespace engine {
 namespace {
+
+constexpr LogSource kLog{"UiSoundPlayer"};  // the start of this service's lines
 // The record of plays starts empty and the sound on with each engine (the mute is for one
 // session); the sink stays with whoever set it.
 const ServiceReset resetWithEachEngine([] {
@@ -27,13 +30,10 @@ void UiSoundPlayer::PlayAnyOf(const std::vector<std::shared_ptr<AudioClip>>& cli
 }
 
 void UiSoundPlayer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
-    if (!clip) {
-        Log::Error("UiSoundPlayer: no clip to play");
-        return;
-    }
+    if (!clip) return Fail(kLog, "no clip to play");
     if (muted) return;
     if (std::isnan(volume)) {
-        Log::Error("UiSoundPlayer: volume is not a number, played silent");
+        Log::Error(kLog("volume is not a number, played silent"));
         volume = 0;
     }
     volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);

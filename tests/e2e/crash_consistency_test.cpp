@@ -336,8 +336,11 @@ TEST(EndToEndCrash, KilledAtRandomMomentsTheSaveStaysWholeAndTheCoinsAddUp) {
         if (pid == 0) {
             freopen("/dev/null", "w", stdout);
             freopen((dir.path / "run.err").c_str(), "w", stderr);
-            execl(TINTTOWN_BIN, TINTTOWN_BIN, "--headless", "--autoplay", "--levels", "100000", "--seed",
-                  playerSeed.c_str(), "--data-dir", dir.path.c_str(), static_cast<char*>(nullptr));
+            // A day of game time: the default hour of an autoplay run can pass within the five
+            // seconds of wall clock one session must last.
+            execl(TINTTOWN_BIN, TINTTOWN_BIN, "--headless", "--autoplay", "--levels", "100000", "--seconds",
+                  "86400", "--seed", playerSeed.c_str(), "--data-dir", dir.path.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         // The moment, one of three kinds by turns: once the run has logged a random number of

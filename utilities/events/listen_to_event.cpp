@@ -4,6 +4,9 @@
 #include "platform/core/registry.h"
 
 namespace ZUtilities {
+namespace {
+constexpr engine::LogSource kLog{"ListenToEvent"};  // the start of this service's lines
+}  // namespace
 
 // A copy keeps the scene-set calls of OnEventFired, not the listeners code added to the original.
 ListenToEvent::ListenToEvent(const ListenToEvent& other)
@@ -85,10 +88,9 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
     ResetTarget();
     const engine::TypeInfo* type = engine::Registry::Find(ComponentName);
     if (!GO) {
-        engine::Log::Error("ListenToEvent: no object is set to find " + ComponentName + "." + EventName +
-                           " on");
+        engine::Log::Error(kLog("no object is set to find " + ComponentName + "." + EventName + " on"));
     } else if (!type) {
-        engine::Log::Error("ListenToEvent: there is no component type named \"" + ComponentName + "\"");
+        engine::Log::Error(kLog("there is no component type named \"" + ComponentName + "\""));
     } else {
         engine::Component* found = nullptr;
         for (auto& c : GO->Components()) {
@@ -101,13 +103,12 @@ void ListenToEvent::Initialize(std::function<void()> onTargetEventFired) {
         const engine::EventInfo* ev =
             found ? engine::Registry::TypeOf(*found)->FindEvent(EventName) : nullptr;
         if (!found) {
-            engine::Log::Error("ListenToEvent: '" + GO->name() + "' has no " + ComponentName + " component");
+            engine::Log::Error(kLog("'" + GO->name() + "' has no " + ComponentName + " component"));
         } else if (!ev) {
-            engine::Log::Error("ListenToEvent: " + ComponentName + " has no event named \"" + EventName +
-                               "\"");
+            engine::Log::Error(kLog(ComponentName + " has no event named \"" + EventName + "\""));
         } else if (ev->argCount != 0) {
-            engine::Log::Error("ListenToEvent: " + ComponentName + "." + EventName +
-                               " has arguments; only an event without arguments is relayed");
+            engine::Log::Error(kLog(ComponentName + "." + EventName +
+                                    " has arguments; only an event without arguments is relayed"));
         } else {
             targetComponent = found;
             targetInfo = ev;

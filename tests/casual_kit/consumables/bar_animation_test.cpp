@@ -10,12 +10,9 @@
 
 using namespace engine;
 using namespace ZCasualGameKit;
-using casualtest::BurstFrame;
-using casualtest::BurstRecorder;
-using casualtest::CoinWorld;
+using namespace casualtest;
 
 namespace {
-constexpr double kDt = CoinWorld::kStep;
 const Color kWhiteLabel(1, 1, 1, 1);
 const Color kHighlight(0.992f, 0.843f, 0.023f, 1);
 

@@ -16,9 +16,9 @@
 using namespace engine;
 using namespace ZCasualGameKit;
 using casualtest::CoinWorld;
+using casualtest::kDt;
 
 namespace {
-constexpr double kDt = CoinWorld::kStep;
 constexpr double kEnd = 5;  // every script is over well before this
 
 enum class Act {

@@ -9,12 +9,9 @@
 
 using namespace engine;
 using namespace ZCasualGameKit;
-using casualtest::BurstFrame;
-using casualtest::BurstRecorder;
-using casualtest::CoinWorld;
+using namespace casualtest;
 
 namespace {
-constexpr double kDt = CoinWorld::kStep;
 
 struct ReuseCase {
     const char* name;

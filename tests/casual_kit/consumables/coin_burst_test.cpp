@@ -10,12 +10,9 @@
 
 using namespace engine;
 using namespace ZCasualGameKit;
-using casualtest::BurstFrame;
-using casualtest::BurstRecorder;
-using casualtest::CoinWorld;
+using namespace casualtest;
 
 namespace {
-constexpr double kDt = CoinWorld::kStep;
 
 // A phase that should begin at `expected` begins in the first frame at or after it; each phase
 // boundary before it can add up to one more frame.

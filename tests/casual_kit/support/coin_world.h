@@ -107,4 +107,7 @@ class CoinWorld {
     void Build(const CoinWorldOptions& options);
 };
 
+// One frame of a coin world, the unit the feedback tests measure time in.
+inline constexpr double kDt = CoinWorld::kStep;
+
 }  // namespace casualtest

@@ -270,44 +270,61 @@ TEST(CityStart, ALongStreetIsRebuiltABatchOfHousesAFrame) {
 }
 
 // Whatever reads or changes the houses first places every one still waiting.
-TEST(CityStart, TheRestOfTheRebuildHappensAtOnceBeforeTheHousesAreUsed) {
-    constexpr int n = CityManager::kHousesRebuiltPerFrame + 4;
-    struct Case {
-        const char* what;
-        std::function<void(World&)> act;
-    };
-    const Case cases[] = {
-        {"the first vault tick", [](World& w) { w.Ticks(1); }},
-        {"a collect", [](World& w) { w.city()->ClaimHouseVault(n - 1); }},
-        {"an upgrade", [](World& w) { w.city()->UpgradeHouse(n - 1); }},
-        {"a reset", [](World& w) { w.city()->ResetGameCycle(); }},
-    };
-    for (const Case& c : cases) {
-        World w;
+// While the street is still being built, over frames, every lot's numbers are there: the first
+// tick credits the time away to every vault, a collect pays out a lot not built yet, a reset
+// deletes every key within its call, and only an upgrade, which shows a model, builds its lot.
+TEST(CityStart, TheLotsStillToBeBuiltAreCountedCollectedUpgradedAndResetAtOnce) {
+    // Long enough that the rebuild has not reached the last lot by the first tick (a second in).
+    constexpr int n = CityManager::kHousesRebuiltPerFrame * 70;
+    auto start = [](World& w) {
         w.store->SetInt("CITY_TOTAL_SPOTS", n);
         w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
         w.StoreQuitTime(kNoon - 30);
         for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "10", -1);
-        ASSERT_TRUE(w.Start());
-        ASSERT_TRUE(w.city()->Rebuilding()) << c.what;
-        w.SetCoins(100000);
-        c.act(w);
-        EXPECT_FALSE(w.city()->Rebuilding()) << c.what;
-        if (std::string(c.what) == "a reset") {
-            EXPECT_FALSE(w.store->HasKey(std::to_string(n) + "_0_0")) << "the last house's choices go too";
-            continue;
-        }
-        ASSERT_NE(w.city()->HouseAt(n - 1), nullptr) << c.what;
+        return w.Start();
+    };
+    {
+        World w;  // the time away reaches the last house at the first tick, unbuilt
+        ASSERT_TRUE(start(w));
+        w.Ticks(1);
+        EXPECT_EQ(w.city()->HouseAt(n - 1), nullptr) << "the tick built nothing";
+        EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), w.city()->Vault(0));
+        EXPECT_FLOAT_EQ(w.city()->Vault(0), 10.f + 100.f / 300.f * 31.f);
+        EXPECT_TRUE(w.store->GetString("SPOT_" + std::to_string(n - 1) + "HOUSE")
+                        .starts_with(std::to_string(n) + ",House_0_Low,"))
+            << "its record is written as for a built one";
     }
-    World w;  // the time away reaches the last house at the first tick
-    w.store->SetInt("CITY_TOTAL_SPOTS", n);
-    w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
-    w.StoreQuitTime(kNoon - 30);
-    for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "10", -1);
-    ASSERT_TRUE(w.Start());
-    w.Ticks(1);
-    EXPECT_FLOAT_EQ(w.city()->Vault(n - 1), w.city()->Vault(0));
-    EXPECT_FLOAT_EQ(w.city()->Vault(0), 10.f + 100.f / 300.f * 31.f);
+    {
+        World w;  // a collect of the last lot
+        ASSERT_TRUE(start(w));
+        w.SetCoins(0);
+        w.city()->ClaimHouseVault(n - 1);
+        EXPECT_FLOAT_EQ(w.Coins(), 10.f);
+        EXPECT_EQ(w.store->GetString("SPOT_" + std::to_string(n - 1) + "HOUSE"),
+                  std::to_string(n) + ",House_0_Low,0,-1");
+        EXPECT_EQ(w.city()->HouseAt(n - 1), nullptr);
+    }
+    {
+        World w;  // an upgrade builds its own lot
+        ASSERT_TRUE(start(w));
+        w.SetCoins(1e7f);
+        w.city()->UpgradeHouse(n - 1);
+        ASSERT_NE(w.city()->HouseAt(n - 1), nullptr);
+        EXPECT_EQ(w.city()->UpgradeIndexOf(n - 1), 0);
+        EXPECT_FLOAT_EQ(w.city()->HouseAt(n - 1)->GetHouseValue(), 150.f);
+        EXPECT_EQ(w.city()->HouseAt(n - 2), nullptr) << "its neighbours wait for the rebuild";
+    }
+    {
+        World w;  // a reset
+        ASSERT_TRUE(start(w));
+        w.city()->ResetGameCycle();
+        EXPECT_FALSE(w.city()->Rebuilding());
+        EXPECT_EQ(w.city()->OccupiedSpots(), 0);
+        EXPECT_FALSE(w.store->HasKey(std::to_string(n) + "_0_0")) << "the last house's choices go too";
+        EXPECT_FALSE(w.store->HasKey("SPOT_" + std::to_string(n - 1) + "HOUSE"));
+        w.For(1.0);
+        EXPECT_EQ(w.city()->HouseAt(0), nullptr) << "nothing is built after the reset";
+    }
 }
 
 // A long street's tick rewrites a bounded batch of records in turn; pause and quit write the rest.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "city_world.h"
+#include "game/camera/main_camera_controller.h"
 #include "game/city/city_overview.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -45,6 +46,9 @@ struct Street {
         w.StoreQuitTime(kNoon);  // no time away: the vaults are as stored until a tick
         if (!w.Start("Scenes/PooledCity")) return false;
         w.city()->FinishRebuild();
+        // The lots get their UIs only while the city shows; this street stands in front of the
+        // camera where it is, so the UIs are switched on without the camera's jump.
+        w.city()->ShowSpotUIs(true);
         return true;
     }
     // Scrolls the street (as a drag does) so spot i stands in front of the camera, and runs the
@@ -163,6 +167,21 @@ TEST(CitySpotUI, TheOverviewHidesTheLentUIsAndNoneIsLentUntilItZoomsBackIn) {
     EXPECT_TRUE(s.w.spot(41)->BoundUI()->gameObject().activeSelf());
     EXPECT_EQ(s.w.spot(41)->BoundUI()->profitText->text, s.ExpectedBar(41));
     EXPECT_EQ(s.w.spot(40)->BoundUI(), nullptr);
+}
+
+TEST(CitySpotUI, ThePaintViewPlacesNoLotUIUntilTheCityShowsAgain) {
+    Street s;
+    ASSERT_TRUE(s.Start());
+    s.Show(40);
+    ASSERT_NE(s.w.spot(40)->BoundUI(), nullptr);
+    MainCameraController::Instance->OnPaintViewShow.Invoke();
+    EXPECT_EQ(s.Lent(), 0) << "taken back as the paint view shows";
+    s.Show(41);
+    EXPECT_EQ(s.Lent(), 0) << "a spot in front of the camera gets none in the paint view";
+    s.w.city()->ShowSpotUIs(true);
+    s.w.Frame();
+    ASSERT_NE(s.w.spot(41)->BoundUI(), nullptr);
+    EXPECT_EQ(s.w.spot(41)->BoundUI()->profitText->text, s.ExpectedBar(41));
 }
 
 TEST(CitySpotSite, TheSiteStandsOnlyOnEmptyAndRisingSpotsAndComesBackOnReset) {

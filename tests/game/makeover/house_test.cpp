@@ -49,6 +49,34 @@ TEST(HouseInitialize, CompleteHouseAsTheCityLoadsItHasItsValueAndNoCurrentFacade
     EXPECT_FLOAT_EQ(house->GetHouseValue(), 140) << "summed once";
 }
 
+// The value a template reads from the store without building a copy is the one a copy gets.
+TEST(HouseInitialize, TheStoredValueReadOnTheTemplateIsTheValueOfACopy) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> keys;
+    };
+    const Case cases[] = {
+        {"complete", {{"5_0_0", 0}, {"5_0_1", 1}, {"5_0_2", 2}, {"5_1_0", 0}, {"5_1_1", 1}}},
+        {"other choices", {{"5_0_0", 2}, {"5_0_1", 0}, {"5_0_2", 1}, {"5_1_0", 1}, {"5_1_1", 0}}},
+        {"last facade open", {{"5_0_0", 0}, {"5_0_1", 1}, {"5_0_2", 2}, {"5_1_0", 0}}},
+        {"first facade open, last chosen", {{"5_0_0", 0}, {"5_1_0", 0}, {"5_1_1", 1}}},
+        {"a refused choice on the last facade",
+         {{"5_0_0", 0}, {"5_0_1", 1}, {"5_0_2", 2}, {"5_1_0", 9}, {"5_1_1", 1}}},
+        {"nothing stored", {}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        for (auto& [k, v] : c.keys) w.store->SetInt(k, v);
+        auto prefab = w.loader.Load<engine::Prefab>("Houses/House_0");
+        ASSERT_TRUE(prefab && prefab->root);
+        const float stored = prefab->root->GetComponent<House>()->StoredValue(5);
+        engine::LogCapture quiet;
+        House* house = w.Create();
+        house->Initialize(5);
+        EXPECT_FLOAT_EQ(stored, house->GetHouseValue()) << c.what;
+    }
+}
+
 TEST(HouseInitialize, HouseWithoutCurrentFacadeRefusesToActivate) {
     World w;
     House* house = w.Create();

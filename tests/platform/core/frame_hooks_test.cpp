@@ -50,4 +50,48 @@ TEST(FrameHooks, EveryTypeWithAHookGetsItAndTheRegistryKnowsWhich) {
     EXPECT_EQ(updates, 9) << "inactive objects get no hooks";
 }
 
+// Sleeps after a given number of Updates, counting them; woken from outside.
+class Napping : public engine::Component {
+  public:
+    int calls = 0;
+    int awakeFor = 2;
+    void Update() override {
+        if (++calls >= awakeFor) SleepUpdates();
+    }
+};
+TINTTOWN_COMPONENT(Napping);
+
+TEST(FrameHooks, ASleepingComponentGetsNoUpdateUntilWokenAndItsNeighboursKeepTheirs) {
+    engine::Engine e;
+    engine::GameObject* g = e.scene().CreateObject("g");
+    auto* napping = g->AddComponent<Napping>();
+    g->AddComponent<Ticking>();
+    updates = 0;
+    e.RunFrames(5);
+    EXPECT_EQ(napping->calls, 2) << "asleep after its second Update";
+    EXPECT_TRUE(napping->updatesAsleep());
+    EXPECT_EQ(updates, 5) << "the component beside it is called every frame";
+
+    // Woken and put to sleep again within the same frame, and woken twice: listed once.
+    napping->WakeUpdates();
+    napping->SleepUpdates();
+    napping->WakeUpdates();
+    napping->WakeUpdates();
+    napping->awakeFor = 100;
+    e.RunFrames(3);
+    EXPECT_EQ(napping->calls, 5) << "one Update a frame once woken";
+    EXPECT_EQ(updates, 8);
+
+    // Asleep while its object is inactive, woken while inactive: called once active again.
+    napping->SleepUpdates();
+    g->SetActive(false);
+    e.RunFrame();
+    napping->WakeUpdates();
+    e.RunFrame();
+    EXPECT_EQ(napping->calls, 5);
+    g->SetActive(true);
+    e.RunFrame();
+    EXPECT_EQ(napping->calls, 6);
+}
+
 }  // namespace

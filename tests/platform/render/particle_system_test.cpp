@@ -58,3 +58,19 @@ TEST(ParticleSystem, BurstsLeaveTheGameRandomSequenceAloneAndStayCapped) {
     fx->Play();
     EXPECT_FALSE(fx->isPlaying());
 }
+
+TEST(ParticleSystem, AnIdleEffectSleepsThroughTheFramesAndABurstWakesIt) {
+    Engine e;
+    auto* fx = e.scene().CreateObject("Fx")->AddComponent<ParticleSystem>();
+    fx->lifetime = 0.5f;
+    e.RunFrames(2);
+    EXPECT_TRUE(fx->updatesAsleep()) << "nothing alive: a street of lots pays nothing for its effects";
+    fx->Play();
+    EXPECT_FALSE(fx->updatesAsleep());
+    e.RunFor(0.25);
+    ASSERT_TRUE(fx->isPlaying());
+    EXPECT_NEAR(fx->particles()[0].age, 0.25f, 0.02f) << "the woken burst ages with the frames";
+    e.RunFor(0.4);
+    EXPECT_FALSE(fx->isPlaying());
+    EXPECT_TRUE(fx->updatesAsleep());
+}

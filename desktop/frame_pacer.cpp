@@ -1,0 +1,34 @@
+#include "desktop/frame_pacer.h"
+
+namespace desktop {
+
+FramePacer::FramePacer(double hz, bool swapWaitsForDisplay)
+    : interval(1.0 / (hz > 0 ? hz : 60.0)), paces(!swapWaitsForDisplay) {}
+
+double FramePacer::WaitBefore(double now) {
+    if (!started) {
+        started = true;
+        last = now;
+        next = now + interval;
+        return 0;
+    }
+    if (!paces) {
+        // A swap that waits for the display spaces frames by its period; half of it is far off.
+        fastFrames = now - last < interval * 0.5 ? fastFrames + 1 : 0;
+        last = now;
+        if (fastFrames < kFastFramesToPace) return 0;
+        paces = true;
+        next = now;
+    }
+    if (now >= next) {
+        // On time or a little late: the cadence holds; later than a period: it starts afresh
+        // from now, so the next frames do not hurry to catch up.
+        next = now - next < interval ? next + interval : now + interval;
+        return 0;
+    }
+    const double wait = next - now;
+    next += interval;
+    return wait;
+}
+
+}  // namespace desktop
