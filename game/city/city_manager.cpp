@@ -130,9 +130,20 @@ void CityManager::LoadHouseSpots() {
     const int stored = CheckedTotalSpots(StoredTotalSpots());
     for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
         if (CityHouse* spot = Spot(i)) TakeSpot(*spot);
-    if (stored != SpotCount()) SpawnHouseSpots(stored - SpotCount());
     for (int i = 0; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->SetSpotNumber(i + 1);
+    // The added ones come over the first frames, a batch within Start.
+    if (stored > SpotCount()) spotsPending = stored - SpotCount();
+    MakeSpotsUpTo(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame);
+}
+
+void CityManager::MakeSpotsUpTo(int count) {
+    const int first = static_cast<int>(cityHouses.size());
+    const int n = std::min(count - first, spotsPending);
+    if (n <= 0) return;
+    spotsPending -= n;
+    SpawnHouseSpots(n);
+    spotsPending = std::max(0, spotsPending);
 }
 
 void CityManager::TakeSpot(CityHouse& spot) {
@@ -162,22 +173,23 @@ void CityManager::SpawnHouseSpots(int count) {
         created->transform().localPosition = p;
         TakeSpot(*spot);
         cityHouses.emplace_back(spot);
-        spot->SetSpotNumber(SpotCount());
+        spot->SetSpotNumber(static_cast<int>(cityHouses.size()));
         // At start the city shows the site on the spots left empty once the houses are known.
-        if (started) spot->ShowEmptySite();
+        if (started && static_cast<int>(cityHouses.size()) > occupiedSpots) spot->ShowEmptySite();
     }
-    if (started) spotUIs.MakeFor(SpotUISource(), cityHouses, SpotCount() - count);
+    spotUIs.MakeFor(SpotUISource(), cityHouses, static_cast<int>(cityHouses.size()) - count);
 }
 
 void CityManager::IncreaseHousesSpots(int value) {
     // The spots there are: the stored total was brought to them at start.
     if (engine::PrefStore* store = Store())
         store->SetInt(PlayerPrefKeys::CityTotalSpots, SpotCount() + value);
+    MakeSpotsUpTo(SpotCount());  // the new ones come after every stored one
     SpawnHouseSpots(value);
 }
 
 CityHouse* CityManager::Spot(int index) const {
-    return index >= 0 && index < SpotCount() ? cityHouses[index].get() : nullptr;
+    return index >= 0 && index < static_cast<int>(cityHouses.size()) ? cityHouses[index].get() : nullptr;
 }
 
 const CityManager::Lot* CityManager::LotAt(int index) const {
@@ -247,6 +259,7 @@ engine::FrameRoutine CityManager::MergingWhenLoaded() {
 }
 
 void CityManager::IncreaseHousesVault() {
+    ReadLotsUpTo(static_cast<int>(lots.size()));
     // Every lot's value is known from its record, built or not: the time away is credited to
     // every vault at this first tick without building the houses still to come.
     const float t = fullRechargeTimeInSeconds;
@@ -274,6 +287,7 @@ void CityManager::IncreaseHousesVault() {
 
 void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
+    ReadLotsUpTo(static_cast<int>(lots.size()));  // a house already on the street is not recorded twice
     const int id = house->GetID();
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].houseId != id) continue;
@@ -290,6 +304,7 @@ void CityManager::SaveHouseToCity(House* house) {
     std::string key = PlayerPrefKeys::CityHouseKey(k);
     StoreSpotRecord(key, id, name, 0.f, -1);
 
+    MakeSpotsUpTo(k + 1);  // its spot, should the stored street still be coming in
     CityHouse* spot0 = Spot(0);
     House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
     if (!copy) {
@@ -312,6 +327,7 @@ void CityManager::SaveHouseToCity(House* house) {
                        .built = true,
                        .value = copy ? copy->GetHouseValue() : 0.f});
     occupiedSpots = k + 1;  // built: a rebuild under way passes it by
+    lotsRead = static_cast<int>(lots.size());
     if (engine::PrefStore* store = Store()) store->SetInt(PlayerPrefKeys::CityOccupiedSpots, occupiedSpots);
     awaitingPlacement = true;
     progressChanged = true;
@@ -385,6 +401,7 @@ void CityManager::LendSpotUIs() {
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
+    ReadLotsUpTo(houseIndex + 1);
     const Lot* lot = LotAt(houseIndex);
     if (!lot || !lot->stored || lot->vault <= 0) return;
     engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
@@ -443,6 +460,7 @@ bool CityManager::AnyVaultFull() const {
 }
 
 void CityManager::CollectAll() {
+    ReadLotsUpTo(static_cast<int>(lots.size()));
     // Lots not built yet are paid out too; they show their empty vault when they are built.
     float coins = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
@@ -499,6 +517,7 @@ void CityManager::OnCityHide() {
 }
 
 void CityManager::ResetGameCycle() {
+    ReadLotsUpTo(static_cast<int>(lots.size()));
     engine::PrefStore* store = Store();
     for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
         store->DeleteKey(lots[i].key);
@@ -518,6 +537,7 @@ void CityManager::ResetGameCycle() {
     for (const Lot& lot : lots)
         if (House* house = lot.house.get()) engine::Scene::Destroy(&house->gameObject());
     lots.clear();
+    lotsRead = 0;
     recordCursor = 0;
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();

@@ -69,6 +69,11 @@ class CityManager : public engine::Component {
     // frame. What is left is built at once before anything reads or changes the houses (the
     // first vault tick, a collect, an upgrade, a new house, a reset, the city view).
     static constexpr int kHousesRebuiltPerFrame = 16;
+    // The stored street's added spots are made this many a frame at start, ahead of the houses
+    // that stand on them, and its records read this many a frame (every lot's numbers are there
+    // long before the first vault tick); whatever needs more of either makes or reads it at once.
+    static constexpr int kSpotsMadePerFrame = 96;
+    static constexpr int kLotsReadPerFrame = 500;
     // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
     // wide window); more are made only when more spots show at once.
     static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
@@ -109,7 +114,8 @@ class CityManager : public engine::Component {
 
     // What the city holds now.
     int OccupiedSpots() const { return occupiedSpots; }
-    int SpotCount() const { return static_cast<int>(cityHouses.size()); }
+    // The street's spots, those still to be made at start included (Spot is none for them).
+    int SpotCount() const { return static_cast<int>(cityHouses.size()) + spotsPending; }
     CityHouse* Spot(int index) const;
     House* HouseAt(int index) const;
     float Vault(int index) const;
@@ -121,7 +127,7 @@ class CityManager : public engine::Component {
     // Stored houses are still being placed on their spots, a few each frame. Their numbers
     // (vault, upgrades, value) are all known from the start: the vault tick, a collect and a new
     // house need no house object; an upgrade builds its own lot first.
-    bool Rebuilding() const { return rebuiltSpots < occupiedSpots; }
+    bool Rebuilding() const { return rebuiltSpots < occupiedSpots || spotsPending > 0; }
     // Places every stored house still waiting, now.
     void FinishRebuild();
     // The spot UIs made so far (lent or free).
@@ -229,6 +235,12 @@ class CityManager : public engine::Component {
     };
     const Lot* LotAt(int index) const;
 
+    // Makes the stored spots still to come up to `count` spots in all / reads the lots' records
+    // up to lot `count` (both at start, a batch a frame, or at once when needed).
+    void MakeSpotsUpTo(int count);
+    void ReadLotsUpTo(int count);
+    int spotsPending = 0;   // added spots of the stored street not made yet
+    int lotsRead = 0;       // lots whose records were read
     int occupiedSpots = 0;  // the lots' count once the street is loaded
     int rebuiltSpots = 0;   // stored spots placed so far by the rebuild
     std::vector<Lot> lots;

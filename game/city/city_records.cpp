@@ -164,26 +164,34 @@ void CityManager::LoadHouses() {
     engine::PrefStore* store = Store();
     occupiedSpots = CheckedOccupiedSpots(store ? store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0) : 0);
     rebuiltSpots = 0;
-    if (occupiedSpots <= 0) return;
-    // Every lot and its numbers exist from the start; the houses come in over the next frames.
-    lots.resize(static_cast<size_t>(occupiedSpots));
-    for (int i = 0; i < occupiedSpots; ++i) {
-        lots[i].key = PlayerPrefKeys::CityHouseKey(i);
-        ReadLot(i);
-    }
-    for (int k = 0; k < kHousesRebuiltPerFrame && Rebuilding(); ++k) RebuildNextSpot();
+    lotsRead = 0;
+    // Every lot exists from the start, its numbers read within the first frames; the spots and
+    // houses come in over the next frames.
+    lots.resize(static_cast<size_t>(std::max(occupiedSpots, 0)));
+    for (int i = 0; i < static_cast<int>(lots.size()); ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
+    ReadLotsUpTo(kLotsReadPerFrame);
+    for (int k = 0; k < kHousesRebuiltPerFrame && rebuiltSpots < occupiedSpots; ++k) RebuildNextSpot();
     if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
+}
+
+void CityManager::ReadLotsUpTo(int count) {
+    const int n = std::min(count, static_cast<int>(lots.size()));
+    for (; lotsRead < n; ++lotsRead) ReadLot(lotsRead);
 }
 
 engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
     while (Rebuilding()) {
         co_await engine::NextFrame{};
-        for (int k = 0; k < perFrame && Rebuilding(); ++k) RebuildNextSpot();
+        MakeSpotsUpTo(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame);
+        ReadLotsUpTo(lotsRead + kLotsReadPerFrame);
+        for (int k = 0; k < perFrame && rebuiltSpots < occupiedSpots; ++k) RebuildNextSpot();
     }
 }
 
 void CityManager::FinishRebuild() {
-    while (Rebuilding()) RebuildNextSpot();
+    MakeSpotsUpTo(SpotCount());
+    ReadLotsUpTo(static_cast<int>(lots.size()));
+    while (rebuiltSpots < occupiedSpots) RebuildNextSpot();
 }
 
 void CityManager::RebuildNextSpot() {
@@ -238,8 +246,10 @@ const House* CityManager::TemplateHouse(const std::string& name) const {
 }
 
 void CityManager::BuildLot(int i) {
+    if (lots[i].built) return;
+    MakeSpotsUpTo(i + 1);  // the spot it stands on, and those before it
+    ReadLotsUpTo(i + 1);
     Lot& lot = lots[i];
-    if (lot.built) return;
     lot.built = true;
     CityHouse* spot = Spot(i);
     House* house =

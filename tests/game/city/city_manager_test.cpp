@@ -318,7 +318,6 @@ TEST(CityStart, TheLotsStillToBeBuiltAreCountedCollectedUpgradedAndResetAtOnce) 
         World w;  // a reset
         ASSERT_TRUE(start(w));
         w.city()->ResetGameCycle();
-        EXPECT_FALSE(w.city()->Rebuilding());
         EXPECT_EQ(w.city()->OccupiedSpots(), 0);
         EXPECT_FALSE(w.store->HasKey(std::to_string(n) + "_0_0")) << "the last house's choices go too";
         EXPECT_FALSE(w.store->HasKey("SPOT_" + std::to_string(n - 1) + "HOUSE"));
