@@ -42,7 +42,7 @@ struct Street {
     explicit Street(std::unique_ptr<engine::PrefStore> s) : store(std::move(s)) {
         engine::PrefStore::SetCurrent(store.get());
         engine::AnalyticsKit::SetCurrent(analytics.get());
-        loader = std::make_unique<engine::ResourceLoader>(fs::path(TINTTOWN_SOURCE_DIR) / "resources");
+        loader = std::make_unique<engine::ResourceLoader>(fs::path(TINTTOWN_RESOURCES_DIR));
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);
     }

@@ -51,8 +51,7 @@ struct Game {
         }
         engine::PrefStore::SetCurrent(store.get());
         engine::AnalyticsKit::SetCurrent(analytics.get());
-        loader = std::make_unique<engine::ResourceLoader>(std::filesystem::path(TINTTOWN_SOURCE_DIR) /
-                                                          "resources");
+        loader = std::make_unique<engine::ResourceLoader>(std::filesystem::path(TINTTOWN_RESOURCES_DIR));
         // As the program runs: a load hands over in a later frame, whatever the wall clock, so
         // the fixed-step frames here do not outrun the loader's worker.
         loader->SetHandOver(engine::ResourceLoader::HandOver::NextFrame);

@@ -9,12 +9,12 @@
 # the tree works wherever it is copied. The libraries install themselves (tinttown_library).
 include(GNUInstallDirs)
 install(TARGETS tinttown RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tinttown/resources
+install(DIRECTORY ${TINTTOWN_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tinttown/resources
         PATTERN "*.tmp[0-9]*" EXCLUDE)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tinttown.desktop.in ${PROJECT_BINARY_DIR}/tinttown.desktop @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tinttown.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/Icons/Tinttown.png
+install(FILES ${TINTTOWN_RESOURCES_DIR}/Icons/Tinttown.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME tinttown.png)
 
 set(man_page ${PROJECT_BINARY_DIR}/man/tinttown.6)

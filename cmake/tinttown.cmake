@@ -33,8 +33,9 @@ function(tinttown_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TINTTOWN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TINTTOWN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  # Tests read the generated textures and sounds from resources/.
+                                             TINTTOWN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+                                             TINTTOWN_RESOURCES_DIR="${TINTTOWN_RESOURCES_DIR}")
+  # Tests read the assembled resource root (source resources and generated files).
   if(TARGET tinttown_content)
     add_dependencies(${name} tinttown_content)
   endif()

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
     world = new World;
     world->root = fuzz::ScratchDir() / "resources";
-    std::filesystem::copy(std::filesystem::path(TINTTOWN_SOURCE_DIR) / "resources", world->root,
+    std::filesystem::copy(std::filesystem::path(TINTTOWN_RESOURCES_DIR), world->root,
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(world->root / "Templates");
     engine::PrefStore::SetCurrent(world->prefs.get());

@@ -14,7 +14,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 sqlite_dir="$(bash scripts/setup.sh --sqlite-dir)"
 source scripts/ccache_env.sh
 # Built for size: the page downloads on a phone's network.
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTINTTOWN_WEB_RESOURCES="$PWD/build/resources" -DTINTTOWN_SQLITE_DIR="$sqlite_dir" "${launcher[@]}" >/dev/null
 cmake --build build-web -j "$jobs"
 [ "${1:-}" = --build-only ] && exit 0
 port="${TINTTOWN_WEB_PORT:-8080}"

@@ -20,8 +20,7 @@ MainScene::MainScene(int storedHouses, bool realTimeLoads) {
     prefs->Commit();
     engine::PrefStore::SetCurrent(prefs.get());
     engine::AnalyticsKit::SetCurrent(analytics.get());
-    resources =
-        std::make_unique<engine::ResourceLoader>(std::filesystem::path(TINTTOWN_SOURCE_DIR) / "resources");
+    resources = std::make_unique<engine::ResourceLoader>(std::filesystem::path(TINTTOWN_RESOURCES_DIR));
     engine::ResourceLoader::SetCurrent(resources.get());
     // Fixed-step runs hand loads over by frame count, as the headless program does.
     resources->SetHandOver(realTimeLoads ? engine::ResourceLoader::HandOver::AsSoonAsRead

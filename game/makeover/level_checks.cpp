@@ -6,6 +6,7 @@
 
 #include "game/city/spot_record.h"
 #include "game/makeover/customizable_object.h"
+#include "game/makeover/house_checks.h"
 #include "game/makeover/level_manager.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
@@ -36,6 +37,11 @@ const bool houseChecksRegistered = [] {
             const auto& level = static_cast<const LevelManager&>(c);
             level.CheckHouses(loader, problems);
             level.CheckSlots(loader, problems);
+            if (level.housesCount >= 1 &&
+                !engine::ResourcePath::Join(loader.canonicalRootDir(), level.housesResourcesPath, "", nullptr)
+                     .empty())
+                HouseChecks::CheckHouses(loader, level.housesResourcesPath,
+                                         std::min(level.housesCount, kMostTemplatesCounted), problems);
         });
     return true;
 }();

@@ -6,6 +6,7 @@
 #include "game/ambient/rotator.h"
 #include "game/camera/main_camera_controller.h"
 #include "game/city/city_manager.h"
+#include "game/city/spot_record.h"
 #include "game/makeover/customizable_object.h"
 #include "game/makeover/facade.h"
 #include "game/makeover/house.h"
@@ -117,11 +118,54 @@ std::string LevelManager::HouseTemplateName(int levelNumber) const {
     return kHouseNamePrefix + engine::ToText(k);
 }
 
+std::string LevelManager::LevelHouse(int levelNumber) const {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!store) return HouseTemplateName(levelNumber);
+    const std::string key = PlayerPrefKeys::LevelHouseKey(levelNumber);
+    if (std::optional<engine::PrefStore::Entry> e = store->Find(key)) {
+        // Saved data names a resource: only a template name of digits, and one that exists.
+        const std::string& stored = e->value;
+        const bool low =
+            stored.size() > 4 && stored.compare(stored.size() - 4, 4, CityManager::kLowDetailSuffix) == 0;
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        if (e->kind == engine::PrefStore::Kind::Text && IsHouseTemplateName(stored) && !low && loader &&
+            loader->Exists(housesResourcesPath + "/" + stored, typeid(engine::Prefab)))
+            return stored;
+        engine::Log::Error(engine::ErrorPrefix(*this) +
+                           engine::Format("{0} = \"{1}\" is not a house template; "
+                                          "level {2} plays the house of its number",
+                                          {key, stored, engine::ToText(levelNumber)}));
+    } else {
+        const std::string prefix = engine::ToText(levelNumber) + "_";
+        bool started = false;
+        // A choice key of this level: "<level>_<facade>_<object>", digits only.
+        for (const engine::PrefStore::Entry& entry : store->List())
+            if (entry.kind == engine::PrefStore::Kind::Int && entry.key.rfind(prefix, 0) == 0 &&
+                std::count(entry.key.begin(), entry.key.end(), '_') == 2 &&
+                std::all_of(entry.key.begin(), entry.key.end(),
+                            [](char c) { return c == '_' || (c >= '0' && c <= '9'); }))
+                started = true;
+        // With five templates or fewer the old mapping is the mapping (or there is no House_4).
+        if (started && housesCount > kFiveHouseGameCount) {
+            const int k =
+                ((levelNumber - 1) % kFiveHouseGameCount + kFiveHouseGameCount) % kFiveHouseGameCount;
+            std::string old = kHouseNamePrefix + engine::ToText(k);
+            engine::Log::Info("LevelManager: level " + engine::ToText(levelNumber) +
+                              " was started with five house templates; it keeps " + old);
+            store->SetString(key, old);
+            return old;
+        }
+    }
+    std::string name = HouseTemplateName(levelNumber);
+    if (!name.empty()) store->SetString(key, name);
+    return name;
+}
+
 void LevelManager::LoadHouse() {
     SetText(customizationName.get(), "");
     // One house per level: a second request while the template loads would create two.
     if (loadingHouse) return;
-    std::string name = HouseTemplateName(currentLevelNumber);
+    std::string name = LevelHouse(currentLevelNumber);
     if (name.empty()) return;
     loadingHouse = StartRoutine(C_LoadHouseAsync(std::move(name)));
 }

@@ -79,6 +79,13 @@ class LevelManager : public LevelFlow {
     int GetSelectedObjectIndex() const { return selectedObjectIndex; }
     // "House_" + (level - 1) mod housesCount; empty (with an error line) when housesCount < 1.
     std::string HouseTemplateName(int levelNumber) const;
+    // The house a level plays: the one stored for it when it started (LEVEL_n_HOUSE), else, for
+    // a level with choices stored but no house (started by the game of five templates, which
+    // kept none) while housesCount is above 5, House_((n - 1) mod 5), else HouseTemplateName.
+    // Stores what it settles on; a stored name that is not a template is reported and ignored.
+    std::string LevelHouse(int levelNumber) const;
+    // The templates the game had before it kept each level's house.
+    static constexpr int kFiveHouseGameCount = 5;
     // The scene-set house values against the resource tree: a housesResourcesPath that is
     // refused (outside the root), a housesCount below 1 or above the templates there. One line
     // per problem, appended; `validate` runs it on every LevelManager it reads.

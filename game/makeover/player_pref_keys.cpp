@@ -7,6 +7,10 @@ std::string PlayerPrefKeys::CustomizationKey(int houseId, int facadeIndex, int o
                                                    engine::ToText(objectIndex)});
 }
 
+std::string PlayerPrefKeys::LevelHouseKey(int level) {
+    return engine::Format(LevelHouseFormat, {engine::ToText(level)});
+}
+
 std::string PlayerPrefKeys::CityHouseKey(int spotIndex) {
     std::string key(CityHousePrefix);
     key += engine::ToText(spotIndex);

@@ -21,6 +21,9 @@ class PlayerPrefKeys {
     // turned it off; missing means on. (The sound-effect mute lasts for the session only.)
     static constexpr std::string_view MusicEnabled = "MUSIC_ENABLED";
 
+    // An addition to the saved keys: the house template a level was started on ("House_1"), so
+    // that a level in progress keeps its house when the templates grow in number.
+    static constexpr std::string_view LevelHouseFormat = "LEVEL_{0}_HOUSE";
     // House id, facade index and object index: the chosen customization of one object.
     static constexpr std::string_view CustomizationKeyFormat = "{0}_{1}_{2}";
     // The stored balance of a consumable, by its id.
@@ -30,6 +33,8 @@ class PlayerPrefKeys {
 
     // "12_0_1" for house 12, facade 0, object 1.
     static std::string CustomizationKey(int houseId, int facadeIndex, int objectIndex);
+    // "LEVEL_7_HOUSE" for level 7.
+    static std::string LevelHouseKey(int level);
     // "SPOT_0HOUSE" for spot 0.
     static std::string CityHouseKey(int spotIndex);
     // "CONSUMABLE_coins_UNITS" for "coins".

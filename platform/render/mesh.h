@@ -53,7 +53,9 @@ class Mesh : public Asset {
     // A built-in primitive: "cube" (1 x 1 x 1), "plane" (10 x 10 in x-z, facing +y), "quad"
     // (1 x 1 in x-y, facing -z, towards a camera looking along +z), "cylinder" (radius 0.5,
     // height 2 along y), "sphere" (radius 0.5), "roof" (a triangular prism 1 x 1 x 1 with its
-    // ridge along z at the top). All centred on the origin. None for another name.
+    // ridge along z at the top), "hip" (four slopes up to a ridge along z half as long), "frustum"
+    // (four slopes up to a flat top 0.6 wide), "cone" (radius 0.5, its tip at the top), each
+    // 1 x 1 x 1. All centred on the origin. None for another name.
     static std::shared_ptr<const Mesh> Primitive(std::string_view name);
     static const std::vector<std::string>& PrimitiveNames();
 

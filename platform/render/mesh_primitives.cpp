@@ -156,12 +156,76 @@ Mesh Roof() {
     return m;
 }
 
+// A roof over the unit box whose four slopes meet in a ridge along z, `ridge` long (0 makes a
+// pyramid), or (top > 0) stop at a flat top `top` wide: hip, pyramid and mansard roofs.
+Mesh Hipped(float ridge, float top) {
+    Mesh m;
+    Builder b(m);
+    const float h = 0.5f, rx = top * 0.5f, rz = top > 0 ? top * 0.5f : ridge * 0.5f;
+    const Vec3 b0(-h, -h, -h), b1(h, -h, -h), b2(h, -h, h), b3(-h, -h, h);
+    const Vec3 t0(-rx, h, -rz), t1(rx, h, -rz), t2(rx, h, rz), t3(-rx, h, rz);
+    const Vec3 base[4] = {b0, b1, b2, b3}, crest[4] = {t0, t1, t2, t3};
+    const Vec3 centre(0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 a = base[i], c = base[(i + 1) % 4], d = crest[(i + 1) % 4], e = crest[i];
+        const Vec3 n = glm::normalize(glm::cross(c - a, e - a));
+        const Vec3 out = glm::dot(n, (a + c) * 0.5f - centre) > 0 ? n : -n;
+        if (glm::distance(d, e) < 1e-5f) {
+            uint32_t i0 = b.Vertex(a, out, {0, 0}), i1 = b.Vertex(c, out, {1, 0}),
+                     i2 = b.Vertex(e, out, {0.5f, 1});
+            b.Triangle(i0, i1, i2, out);
+        } else {
+            b.Quad(a, c, d, e, out, {0, 0}, {1, 0}, {0.5f + 0.5f * top, 1}, {0.5f - 0.5f * top, 1});
+        }
+    }
+    b.Quad(b0, b1, b2, b3, {0, -1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+    if (top > 0) b.Quad(t0, t1, t2, t3, {0, 1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+    return m;
+}
+Mesh Hip() {
+    return Hipped(0.5f, 0.f);
+}
+Mesh Frustum() {
+    return Hipped(0.f, 0.6f);
+}
+
+// A cone over the unit box, its tip at the top.
+Mesh Cone() {
+    Mesh m;
+    Builder b(m);
+    const int segments = 24;
+    const Vec3 tip(0, 0.5f, 0);
+    auto ring = [&](int i) {
+        float a = 2 * kPi * i / segments;
+        return Vec3(0.5f * std::cos(a), -0.5f, 0.5f * std::sin(a));
+    };
+    for (int i = 0; i < segments; ++i) {
+        const Vec3 p = ring(i), q = ring(i + 1);
+        const Vec3 mid = (p + q) * 0.5f;
+        const Vec3 out = glm::normalize(Vec3(mid.x, 0.5f * glm::length(Vec3(mid.x, 0, mid.z)), mid.z));
+        uint32_t i0 = b.Vertex(p, out, {i / float(segments), 0}),
+                 i1 = b.Vertex(q, out, {(i + 1) / float(segments), 0}),
+                 i2 = b.Vertex(tip, out, {(i + 0.5f) / float(segments), 1});
+        b.Triangle(i0, i1, i2, out);
+    }
+    const Vec3 down(0, -1, 0);
+    uint32_t centre = b.Vertex({0, -0.5f, 0}, down, {0.5f, 0.5f});
+    for (int i = 0; i <= segments; ++i) {
+        const Vec3 p = ring(i);
+        b.Vertex(p, down, {0.5f + p.x, 0.5f + p.z});
+    }
+    for (int i = 0; i < segments; ++i)
+        b.Triangle(centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i), down);
+    return m;
+}
+
 struct Entry {
     const char* name;
     Mesh (*build)();
 };
-const Entry kPrimitives[] = {{"cube", Cube},         {"plane", Plane},   {"quad", QuadMesh},
-                             {"cylinder", Cylinder}, {"sphere", Sphere}, {"roof", Roof}};
+const Entry kPrimitives[] = {{"cube", Cube},         {"plane", Plane},     {"quad", QuadMesh},
+                             {"cylinder", Cylinder}, {"sphere", Sphere},   {"roof", Roof},
+                             {"hip", Hip},           {"frustum", Frustum}, {"cone", Cone}};
 
 }  // namespace
 

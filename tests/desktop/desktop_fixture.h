@@ -49,7 +49,7 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         std::string why;
         if (!desktop::DesktopAvailable(&why)) GTEST_SKIP() << "no display for window tests: " << why;
-        loader = std::make_unique<engine::ResourceLoader>(std::string(TINTTOWN_SOURCE_DIR) + "/resources");
+        loader = std::make_unique<engine::ResourceLoader>(std::string(TINTTOWN_RESOURCES_DIR));
         engine::ResourceLoader::SetCurrent(loader.get());
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);

@@ -86,7 +86,7 @@ struct Damaged {
     fs::path data = dir.path / "data";
 
     Damaged() {
-        const fs::path shipped = fs::path(TINTTOWN_SOURCE_DIR) / "resources";
+        const fs::path shipped = fs::path(TINTTOWN_RESOURCES_DIR);
         fs::copy(shipped, res, fs::copy_options::recursive);
         fs::create_directories(outside / "Materials");
         // A symlink out of the root, for a file and for a folder.

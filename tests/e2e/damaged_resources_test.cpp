@@ -98,7 +98,7 @@ TEST(EndToEndDamagedResources, ValidateAndTheGameReportEachDamage) {
 TEST(EndToEndDamagedResources, ANegativePriceNeverPaysThePlayer) {
     TempDir dir;
     const fs::path res = dir.path / "res";
-    fs::copy(fs::path(TINTTOWN_SOURCE_DIR) / "resources", res, fs::copy_options::recursive);
+    fs::copy(fs::path(TINTTOWN_RESOURCES_DIR), res, fs::copy_options::recursive);
     int damaged = 0;
     for (const auto& entry : fs::recursive_directory_iterator(res / "Customizations")) {
         if (entry.path().extension() != ".json") continue;

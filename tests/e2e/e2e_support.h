@@ -91,7 +91,7 @@ struct GameData {
     GameData() {
         engine::PrefStore::SetCurrent(store.get());
         engine::AnalyticsKit::SetCurrent(analytics.get());
-        loader = std::make_unique<engine::ResourceLoader>(fs::path(TINTTOWN_SOURCE_DIR) / "resources");
+        loader = std::make_unique<engine::ResourceLoader>(fs::path(TINTTOWN_RESOURCES_DIR));
         eng = std::make_unique<engine::Engine>();
         loader->AttachTo(*eng);
         auto result = engine::SceneLoader::Load("Scenes/Main", eng->scene(), *loader);

@@ -29,7 +29,7 @@ struct Phone {
 
 struct Case {
     Phone phone;
-    int level;  // levels 1 to 5 play House_0 to House_4
+    int level;  // levels 1 to 50 play House_0 to House_49
 };
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.phone.name << " level " << c.level;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Houses, Framing, ::testing::ValuesIn([] {
                              std::vector<Case> cases;
                              for (Phone p : {Phone{"Portrait9x16", 1080, 1920},
                                              Phone{"Tall9x19_5", 1080, 2340}, Phone{"Tall9x21", 1080, 2520}})
-                                 for (int level = 1; level <= 5; ++level) cases.push_back({p, level});
+                                 for (int level = 1; level <= 50; ++level) cases.push_back({p, level});
                              return cases;
                          }()),
                          [](const auto& info) {

@@ -20,7 +20,13 @@ namespace {
 
 using housestest::World;
 
-const char* const kTemplates[] = {"House_0", "House_1", "House_2", "House_3", "House_4"};
+// The five hand-made houses and the generated ones after them.
+constexpr int kHousesCount = 50;
+const std::vector<std::string> kTemplates = [] {
+    std::vector<std::string> names;
+    for (int k = 0; k < kHousesCount; ++k) names.push_back("House_" + std::to_string(k));
+    return names;
+}();
 
 std::string Path(const std::string& name) {
     return "Houses/" + name;
@@ -43,7 +49,7 @@ Panel MainPanel() {
     return p;
 }
 
-class HouseTemplate : public ::testing::TestWithParam<const char*> {
+class HouseTemplate : public ::testing::TestWithParam<std::string> {
   protected:
     World w;
     std::string name = GetParam();
@@ -51,7 +57,7 @@ class HouseTemplate : public ::testing::TestWithParam<const char*> {
 
 TEST(HouseTemplates, TheMainSceneCyclesThroughEveryShippedTemplate) {
     Panel p = MainPanel();
-    EXPECT_EQ(p.housesCount, static_cast<int>(std::size(kTemplates)));
+    EXPECT_EQ(p.housesCount, kHousesCount);
     EXPECT_EQ(p.slots, 4);
 }
 
@@ -187,7 +193,7 @@ TEST_P(HouseTemplate, EveryFacadeTurnsToTheCameraWithViewsThatFaceIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, HouseTemplate, ::testing::ValuesIn(kTemplates),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return info.param; });
 
 // ---------------------------------------------------------------- the barn's double-sided doors
 

@@ -14,7 +14,7 @@ constexpr double kStep = makeovertest::kStep;
 
 class World : public makeovertest::World {
   public:
-    World() : makeovertest::World(std::string(TINTTOWN_SOURCE_DIR) + "/resources") {}
+    World() : makeovertest::World(std::string(TINTTOWN_RESOURCES_DIR)) {}
 
     std::shared_ptr<engine::Prefab> Template(const std::string& path) {
         return loader.Load<engine::Prefab>(path);

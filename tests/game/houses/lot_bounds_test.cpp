@@ -33,8 +33,9 @@ std::string Outside(GameObject& root) {
 }
 
 TEST(LotBounds, EveryShippedHouseWithAllItsUpgradesStaysInsideItsLot) {
-    for (const char* base : {"House_0", "House_1", "House_2", "House_3", "House_4"}) {
-        for (const std::string& name : {std::string(base), std::string(base) + "_Low"}) {
+    for (int k = 0; k < 50; ++k) {
+        const std::string base = "House_" + std::to_string(k);
+        for (const std::string& name : {base, base + "_Low"}) {
             housestest::World w;
             auto prefab = w.Template("Houses/" + name);
             ASSERT_TRUE(prefab && prefab->root) << name;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kRoot = std::string(TINTTOWN_SOURCE_DIR) + "/resources";
+const std::string kRoot = std::string(TINTTOWN_RESOURCES_DIR);
 
 nlohmann::json ReadJson(const std::string& rel) {
     std::ifstream in(kRoot + "/" + rel);

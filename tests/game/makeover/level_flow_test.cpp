@@ -169,12 +169,12 @@ TEST(LevelFlowPurchase, With150CoinsAPriceOf150IsBoughtAnd151IsNot) {
         EXPECT_EQ(w.Object("Door")->IsCustomized(), c.bought);
         EXPECT_EQ(w.selected()->GetDisplayName(), c.bought ? "Wall" : "Door");
         EXPECT_EQ(w.level()->GetSelectedCustomizationIndex(), c.bought ? -1 : c.slot);
-        // The purchase writes the one object's choice, besides the balance, the hint flag and
-        // the quit time the running game keeps.
+        // The purchase writes the one object's choice, besides the balance, the hint flag, the
+        // quit time the running game keeps and the house the level started on.
         std::vector<std::string> keys;
         for (auto& entry : w.store->List()) keys.push_back(entry.key);
         std::vector<std::string> expected = {"APPLICATION_QUIT_PAUSE_TIME", "CONSUMABLE_coins_UNITS",
-                                             "TUTORIAL_SHOWN"};
+                                             "LEVEL_1_HOUSE", "TUTORIAL_SHOWN"};
         if (c.bought) expected.insert(expected.begin(), "1_0_0");
         EXPECT_EQ(keys, expected);
     }

@@ -19,7 +19,7 @@ using Tick = FacadeProgressStrip::Tick;
 
 namespace {
 
-const std::string kResources = std::string(TINTTOWN_SOURCE_DIR) + "/resources";
+const std::string kResources = std::string(TINTTOWN_RESOURCES_DIR);
 
 struct ShippedWorld : World {
     ShippedWorld() : World(kResources) {}

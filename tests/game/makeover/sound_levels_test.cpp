@@ -42,7 +42,7 @@ struct Played {
 };
 
 TEST(SoundLevels, EveryActionHasItsSoundAndEachIsHeardOverTheMusic) {
-    World w(std::string(TINTTOWN_SOURCE_DIR) + "/resources");
+    World w(std::string(TINTTOWN_RESOURCES_DIR));
     ASSERT_TRUE(w.LoadMain());
     auto* toggles = w.Get<SoundToggles>("SoundToggles");
     ASSERT_TRUE(toggles && toggles->musicSource && toggles->musicSource->clip());

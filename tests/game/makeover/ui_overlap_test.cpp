@@ -13,7 +13,7 @@
 using makeovertest::World;
 
 namespace {
-const std::string kResources = std::string(TINTTOWN_SOURCE_DIR) + "/resources";
+const std::string kResources = std::string(TINTTOWN_RESOURCES_DIR);
 
 struct Aspect {
     const char* name;

@@ -11,7 +11,7 @@ namespace {
 using makeovertest::World;
 
 TEST(ValueLabels, SlotsShowValueBesidePriceAndTheStripAddsUpWhatWasBought) {
-    World w(std::string(TINTTOWN_SOURCE_DIR) + "/resources");
+    World w(std::string(TINTTOWN_RESOURCES_DIR));
     ASSERT_TRUE(w.StartPainting());
     w.SetCoins(100000);
     EXPECT_EQ(w.TextOf("strip_value"), "0");

@@ -40,6 +40,12 @@ float SignedVolume(const Mesh& m) {
 const PrimitiveCase kCases[] = {
     {"cube", 24, 12, {1, 1, 1}, true, 1.f, {}},
     {"roof", 18, 8, {1, 1, 1}, true, 0.5f, {}},
+    // A wedge with a ridge half as long as the base: (2 + 0.5) / 6.
+    {"hip", 18, 8, {1, 1, 1}, true, 2.5f / 6.f, {}},
+    // A frustum with a top 0.6 wide: (1 + 0.36 + 0.6) / 3.
+    {"frustum", 24, 12, {1, 1, 1}, true, 1.96f / 3.f, {}},
+    // A 24-sided pyramid of radius 0.5: 12 sin(15 deg) / 4 / 3.
+    {"cone", 72 + 26, 48, {1, 1, 1}, true, std::sin(3.14159265f / 12.f), {}},
     // A 24-sided prism of radius 0.5 and height 2: 12 sin(15 deg) / 2.
     {"cylinder", 50 + 2 * 26, 24 * 4, {1, 2, 1}, true, 6.f * std::sin(3.14159265f / 12.f), {}},
     {"sphere", 25 * 17, 24 * 14 * 2 + 2 * 24, {1, 1, 1}, true, 0.f, {}},
