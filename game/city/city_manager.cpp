@@ -430,6 +430,35 @@ int CityManager::CollectableCoins() const {
     return static_cast<int>(coins);
 }
 
+int CityManager::TownWorth() const {
+    float worth = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
+        if (const House* house = lots[i].house.get()) worth += std::trunc(house->GetHouseValue());
+    return static_cast<int>(worth);
+}
+
+float CityManager::IncomePerMinute() const {
+    if (!(fullRechargeTimeInSeconds > 0)) return 0.f;
+    float perSecond = 0;
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
+        const House* house = lots[i].house.get();
+        if (!house) continue;
+        const float v = std::trunc(house->GetHouseValue());
+        if (lots[i].vault < v) perSecond += v / fullRechargeTimeInSeconds;
+    }
+    return perSecond * 60.f;
+}
+
+bool CityManager::AnyVaultFull() const {
+    for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
+        const House* house = lots[i].house.get();
+        if (house && std::trunc(house->GetHouseValue()) > 0 &&
+            lots[i].vault >= std::trunc(house->GetHouseValue()))
+            return true;
+    }
+    return false;
+}
+
 void CityManager::CollectAll() {
     ReadLotsUpTo(static_cast<int>(lots.size()));
     // Lots not built yet are paid out too; they show their empty vault when they are built.
@@ -453,8 +482,9 @@ void CityManager::UpgradeHouse(int houseIndex) {
     const int u = lots[h].upgradeIndex;
     ConsumablesManager* manager = ConsumablesManager::Instance.get();
     if (!manager) return engine::Fail(*this, "no ConsumablesManager to pay the upgrade with");
-    if (!manager->DeductUnits(kCoinsId, static_cast<float>(GetUpgradeCost(h, u + 1)),
-                              /*displayOutOfUnitsUIEG=*/true, /*hidden=*/false))
+    const int cost = GetUpgradeCost(h, u + 1);
+    if (!manager->DeductUnits(kCoinsId, static_cast<float>(cost), /*displayOutOfUnitsUIEG=*/true,
+                              /*hidden=*/false))
         return;
     if (engine::AnalyticsKit* analytics = engine::AnalyticsKit::Current())
         analytics->CustomEvent("house_upgraded", {{"houseName", engine::ToText(h + 1)}});
@@ -470,6 +500,7 @@ void CityManager::UpgradeHouse(int houseIndex) {
     lots[h].upgradeIndex = u + 1;
     WriteSpotRecord(h, lots[h].vault);
     progressChanged = true;
+    OnHouseUpgraded.Invoke(h, cost);
 }
 
 void CityManager::OnCityShow() {

@@ -94,6 +94,13 @@ class CityManager : public engine::Component {
     void CollectAll();
     // The whole coins waiting in the vaults now.
     int CollectableCoins() const;
+    // The town's worth: the sum of its houses' values.
+    int TownWorth() const;
+    // What the vaults that are not full earn in a minute (a full vault earns nothing until
+    // collected).
+    float IncomePerMinute() const;
+    // Some vault is full: the street waits for a collect.
+    bool AnyVaultFull() const;
     void UpgradeHouse(int houseIndex);
     void ResetGameCycle();
 
@@ -140,6 +147,8 @@ class CityManager : public engine::Component {
     engine::ListenerEvent<int, float> OnTimeAwayEarned;
     // Raised when a completed house starts rising on its lot (not for one placed at once).
     engine::ListenerEvent<> OnHouseRising;
+    // Raised after an upgrade was paid for and its model starts growing: the lot and the price.
+    engine::ListenerEvent<int, int> OnHouseUpgraded;
 
     // Set by the scene.
     std::shared_ptr<engine::Prefab> cityHousePrefab;

@@ -1,8 +1,9 @@
 // Coming back to the street: the first vault tick after time away says what the town earned
 // while the player was gone and collects nothing; COLLECT ALL then takes every lot's whole coins
-// through the city's own collect, as one gain with one sound.
+// through the city's own collect, as one gain with one sound; the street band adds the town up.
 #include <gtest/gtest.h>
 
+#include "game/city/street_status.h"
 #include "game/city/welcome_back_panel.h"
 #include "platform/core/log.h"
 #include "platform/ui/text_label.h"
@@ -117,6 +118,38 @@ TEST(CollectAll, EveryLotIsCollectedThroughTheCitysCollectAsOneGainWithOneSound)
     EXPECT_FLOAT_EQ(w.Coins(), 142);
     EXPECT_EQ(engine::UiSoundPlayer::Instance()->playCount(), 1);
     EXPECT_EQ(w.city()->CollectableCoins(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StreetStatus, TheBandAddsUpTheTownAndTheCityButtonShowsACoinWhileAVaultIsFull) {
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", 3);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 2);
+    w.StoreHouse(0, 1, "House_0_Low", "10", -1);   // a value of 100, 300 s to fill
+    w.StoreHouse(1, 2, "House_0_Low", "100", -1);  // full: earns nothing until collected
+    ASSERT_TRUE(w.Start());
+    engine::GameObject* host = w.e.scene().CreateObject("StatusHost");
+    auto* status = host->AddComponent<StreetStatus>();
+    auto* worth = w.e.scene().CreateObject("worth")->AddComponent<engine::Text>();
+    auto* income = w.e.scene().CreateObject("income")->AddComponent<engine::Text>();
+    engine::GameObject* badge = w.e.scene().CreateObject("badge");
+    status->worthTXT = engine::Ref<engine::Text>(worth);
+    status->incomeTXT = engine::Ref<engine::Text>(income);
+    status->cityBadgeGO = engine::Ref<engine::GameObject>(badge);
+    badge->SetActive(false);
+    w.Frame();
+    EXPECT_EQ(w.city()->TownWorth(), 200);
+    EXPECT_FLOAT_EQ(w.city()->IncomePerMinute(), 20.f);  // 100 / 300 s, a minute of it
+    EXPECT_EQ(worth->text, "Town worth 200");
+    EXPECT_EQ(income->text, "+20 coins/min");
+    EXPECT_TRUE(badge->activeSelf());
+    w.city()->ClaimHouseVault(1);
+    w.Ticks(1);
+    EXPECT_FALSE(badge->activeSelf()) << "no vault is full after the collect";
+    EXPECT_EQ(income->text, "+40 coins/min");
 }
 
 }  // namespace

@@ -161,3 +161,36 @@ TEST(PurchaseFeedbackFlow, ContinuingShowsTheStreetWithTheNewHouseRisingOnItsLot
     EXPECT_GT(p.x, 0.33f);
     EXPECT_LT(p.x, 0.67f);
 }
+
+TEST(PurchaseFeedbackFlow, AnUpgradeFliesCoinsToTheHouseAndSparklesWhileTheBarDropsAtOnce) {
+    ShippedWorld w;
+    ASSERT_TRUE(w.Start());
+    ASSERT_TRUE(w.BuyUntilComplete(w.house()));
+    ASSERT_TRUE(w.Until([&] { return w.Visible("LevelComplete"); }, 5));
+    w.For(0.5);
+    w.Press("ContinueButton");
+    CityManager* city = CityManager::Instance.get();
+    ASSERT_TRUE(w.Until([&] { return city->OccupiedSpots() == 1 && !city->AwaitingPlacement(); }, 5));
+    // The new house rises with a sound of its own.
+    EXPECT_EQ(engine::UiSoundPlayer::Instance()->lastClip()->name, "Rise");
+    w.For(CityManager::kHouseRiseSeconds + 0.5);
+
+    const int plays = w.feedback()->PlaysStarted();
+    const float before = w.Coins();
+    const int cost = CityManager::GetUpgradeCost(0, 0);
+    city->UpgradeHouse(0);
+    EXPECT_FLOAT_EQ(w.Coins(), before - cost);
+    EXPECT_EQ(w.TextOf("coin_amount"), engine::ToText(before - cost)) << "the bar drops at once";
+    EXPECT_EQ(w.feedback()->PlaysStarted(), plays + 1);
+    EXPECT_FALSE(w.feedback()->FlyingCoins().empty());
+    ASSERT_EQ(w.feedback()->FloatingTexts().size(), 1u);
+    EXPECT_EQ(w.feedback()->FloatingTexts()[0]->text, "-" + engine::ToText(cost));
+    EXPECT_EQ(engine::UiSoundPlayer::Instance()->lastClip()->name, "Upgrade");
+    auto* sparkle = w.Get<engine::ParticleSystem>("UpgradeSparkle");
+    ASSERT_NE(sparkle, nullptr);
+    w.Frame();
+    EXPECT_TRUE(sparkle->isPlaying());
+    // It sparkles again while the model grows.
+    w.For(0.6);
+    EXPECT_TRUE(sparkle->isPlaying());
+}

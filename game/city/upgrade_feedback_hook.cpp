@@ -1,0 +1,80 @@
+#include "game/city/upgrade_feedback_hook.h"
+
+#include "casual_kit/consumables/purchase_feedback.h"
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guard.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "utilities/helpers/yielders.h"
+
+TINTTOWN_COMPONENT(UpgradeFeedbackHook);
+
+namespace {
+// The centre of what an object draws (its position when it draws nothing yet).
+engine::Vec3 CentreOf(engine::GameObject& g) {
+    bool any = false;
+    engine::Bounds all;
+    for (engine::Renderer* r : g.GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Bounds b = r->bounds();
+        if (!any) {
+            all = b;
+            any = true;
+        } else {
+            all.Encapsulate(b.min());
+            all.Encapsulate(b.max());
+        }
+    }
+    return any ? all.center : g.transform().position();
+}
+}  // namespace
+
+void UpgradeFeedbackHook::Start() {
+    CityManager* city = CityManager::Instance.get();
+    if (!city) return engine::Fail(*this, "no CityManager to show upgrades of");
+    engine::Ref<UpgradeFeedbackHook> self(this);
+    upgraded = city->OnHouseUpgraded.AddListener([self](int houseIndex, int cost) {
+        if (UpgradeFeedbackHook* hook = self.get()) hook->OnUpgrade(houseIndex, cost);
+    });
+}
+
+void UpgradeFeedbackHook::OnUpgrade(int houseIndex, int cost) {
+    CityManager* city = CityManager::Instance.get();
+    CityHouse* spot = city ? city->Spot(houseIndex) : nullptr;
+    House* house = city ? city->HouseAt(houseIndex) : nullptr;
+    if (!spot || !house) return;
+    const int index = city->UpgradeIndexOf(houseIndex);
+    const auto& models = spot->GetHouseUpgrades();
+    engine::GameObject* model =
+        index >= 0 && index < static_cast<int>(models.size()) ? models[index].get() : nullptr;
+    if (model) StartRoutine(Sparkling(engine::Ref<engine::GameObject>(model)));
+    ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
+    if (!fb) return;
+    engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
+    if (!cam) return engine::Fail(*this, "no camera to find the house on screen");
+    // The coins land on the house; nothing bounces (the model's own grow is the show).
+    fb->Play(static_cast<float>(cost), cam->WorldToScreenPoint(CentreOf(house->gameObject())), nullptr,
+             engine::Vec3(1));
+}
+
+engine::FrameRoutine UpgradeFeedbackHook::Sparkling(engine::Ref<engine::GameObject> model) {
+    for (int burst = 0; burst < sparkleBursts; ++burst) {
+        engine::ParticleSystem* sparkle = sparkleVFX.get();
+        engine::GameObject* m = model.get();
+        if (!sparkle || !m) co_return;
+        // The model grows from nothing, so its pieces' centre is read at each burst.
+        sparkle->transform().SetPosition(CentreOf(*m));
+        sparkle->Play();
+        if (burst + 1 < sparkleBursts) co_await ZUtilities::Yielders::GetWaitForSeconds(sparkleInterval);
+    }
+}
+
+void UpgradeFeedbackHook::Reflect(engine::TypeBuilder<UpgradeFeedbackHook>& t) {
+    t.Field("feedback", &UpgradeFeedbackHook::feedback)
+        .Field("sparkleVFX", &UpgradeFeedbackHook::sparkleVFX)
+        .Field("camera", &UpgradeFeedbackHook::camera)
+        .Field("sparkleBursts", &UpgradeFeedbackHook::sparkleBursts)
+        .Field("sparkleInterval", &UpgradeFeedbackHook::sparkleInterval);
+}
