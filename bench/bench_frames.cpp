@@ -21,6 +21,7 @@
 //    most 2 ms, and its paint view between ticks at most 1.2 times that of an empty street.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -398,15 +399,15 @@ struct ViewFrames {
     Frames ticks, between;
 };
 
-// Runs `count` frames, each timed, telling a tick frame by the first vault's change.
+// Runs `count` frames, each timed, telling a tick frame by the city's count of ticks.
 ViewFrames RunView(engine::Engine& eng, int count, const std::function<void(int)>& before = {}) {
     ViewFrames v;
     CityManager* city = CityManager::Instance.get();
     for (int i = 0; i < count; ++i) {
         if (before) before(i);
-        const float vault = city ? city->Vault(0) : 0.f;
+        const int ticks = city ? city->VaultTicks() : 0;
         const Frames f = RunTimed(eng, 1);
-        Frames& into = city && city->Vault(0) != vault ? v.ticks : v.between;
+        Frames& into = city && city->VaultTicks() != ticks ? v.ticks : v.between;
         into.cpuMs.push_back(f.cpuMs.front());
         into.allocations += f.allocations;
     }
@@ -438,7 +439,9 @@ void Street(Figures& figures, int houses) {
     };
 
     // The paint view, where the street stands out of sight: only its vault ticks may cost.
-    eng.RunFrames(60);  // the first tick after loading meets every record for the first time
+    // The ticks rewrite a batch of records each, in turn: once round the street first, so that
+    // each record has met its key and grown its text once.
+    eng.RunFor(1.0 + static_cast<double>(houses / CityManager::kRecordsPerTick + 1));
     const ViewFrames paint = RunView(eng, 600);
     if (houses > 0)
         figures.Require(name + ": vault ticks seen in the paint view", paint.ticks.cpuMs.size() >= 5);
@@ -479,6 +482,11 @@ void Street(Figures& figures, int houses) {
     CityOverview* overview = CityOverview::Instance.get();
     figures.Require(name + ": the street has an overview", overview != nullptr);
     if (!overview) return;
+    // Once out and in first: the first crossing grows the list of canvases it hides.
+    overview->SetZoom(1.f, /*instant=*/true);
+    eng.RunFrame();
+    overview->SetZoom(0.f, /*instant=*/true);
+    eng.RunFrame();
     overview->SetZoom(1.f, /*instant=*/false);
     ViewFrames out = RunView(eng, 240);
     overview->SetZoom(0.f, /*instant=*/false);

@@ -259,6 +259,7 @@ engine::FrameRoutine CityManager::MergingWhenLoaded() {
 }
 
 void CityManager::IncreaseHousesVault() {
+    ++vaultTicks;
     ReadLotsUpTo(static_cast<int>(lots.size()));
     // Every lot's value is known from its record, built or not: the time away is credited to
     // every vault at this first tick without building the houses still to come.

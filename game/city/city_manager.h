@@ -121,6 +121,8 @@ class CityManager : public engine::Component {
     float Vault(int index) const;
     int UpgradeIndexOf(int index) const;
     int SecondsSinceLastQuit() const { return secondsSinceLastQuit; }
+    // Vault ticks run so far.
+    int VaultTicks() const { return vaultTicks; }
     House* CurrentCityHouse() const { return currentHouse.get(); }
     // A completed house is recorded but its copy is not on its spot yet.
     bool AwaitingPlacement() const { return awaitingPlacement; }
@@ -240,6 +242,7 @@ class CityManager : public engine::Component {
     void MakeSpotsUpTo(int count);
     void ReadLotsUpTo(int count);
     int spotsPending = 0;   // added spots of the stored street not made yet
+    int vaultTicks = 0;     // vault ticks run so far
     int lotsRead = 0;       // lots whose records were read
     int occupiedSpots = 0;  // the lots' count once the street is loaded
     int rebuiltSpots = 0;   // stored spots placed so far by the rebuild

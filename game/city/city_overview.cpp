@@ -93,7 +93,8 @@ void CityOverview::ShowSpotUi(bool show) {
     uiHidden = !show;
     if (!street) return;
     // Only when the zoom crosses the line, so a long street costs nothing frame to frame.
-    for (engine::Canvas* c :
-         street->gameObject().GetComponentsInChildren<engine::Canvas>(/*includeInactive=*/true))
-        c->gameObject().SetActive(show);
+    // Into a kept list: zooming back and forth allocates nothing once it has grown.
+    canvases.clear();
+    street->gameObject().GetComponentsInChildren<engine::Canvas>(canvases, /*includeInactive=*/true);
+    for (engine::Canvas* c : canvases) c->gameObject().SetActive(show);
 }

@@ -6,6 +6,8 @@
 // overview scrolls with the street. Leaving the city zooms back in, so every visit (and the
 // new house rising on its lot) starts on the lot. Zoom is a view setting: it is not saved.
 #pragma once
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -13,6 +15,9 @@
 #include "platform/core/transform.h"
 
 class CityDragController;
+namespace engine {
+class Canvas;
+}
 
 class CityOverview : public engine::Component {
   public:
@@ -51,5 +56,6 @@ class CityOverview : public engine::Component {
     float zoom = 0, targetZoom = 0;
     float pinchDistance = -1;  // between the two fingers in the previous frame; -1 without a pinch
     bool uiHidden = false;
+    std::vector<engine::Canvas*> canvases;  // ShowSpotUi's, kept
     bool wasShown = false;
 };
