@@ -165,7 +165,10 @@ int RunHeadless(const Options& o, const char* argv0, Replayer* replay) {
     auto bot = MakeAutoPlayer(o, eng);
     // With the built-in player and a level count the run ends when the levels are done; the
     // time limit then only guards against a game that cannot be finished.
-    double seconds = o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? 3600.0 : 10.0);
+    // A level takes the built-in player a minute or two of game time at most; ten minutes a level
+    // (and an hour at least) leaves room for waiting on the street.
+    double seconds =
+        o.seconds >= 0 ? o.seconds : (bot && o.levels > 0 ? std::max(3600.0, 600.0 * o.levels) : 10.0);
     double end = engine::Time::timeAsDouble() + seconds;
     bool first = true;
     while (!engine::Time::Reached(end)) {

@@ -68,6 +68,12 @@ else
     "$(date -d '8 hours ago' '+%m/%d/%Y %H:%M:%S')" >/dev/null
   shoot Scenes/Main docs/welcome.png 2 "$away" --spot 2 --size 540x1170
   rm -rf "$away" "$street"
+  # The street after fifty levels from above, and every house painted with its dearest choices.
+  street="$(mktemp -d)"
+  build/app/tinttown --headless --autoplay --levels 50 --seed 2 --data-dir "$street" >/dev/null 2>&1
+  shoot Scenes/Main docs/street50.png 2.5 "$street" --spot 24 --overview --size 1280x720
+  rm -rf "$street"
+  bash scripts/house_sheet.sh docs/houses.png
   # The inspector open on the level flow, its fields listed below the scene tree.
   shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
 fi

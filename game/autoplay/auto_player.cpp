@@ -118,11 +118,19 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     if (!inCity) {
         inCity = true;
         ++visits;
-        draggedThisVisit = upgradedThisVisit = false;
+        draggedThisVisit = upgradedThisVisit = collectedAllThisVisit = false;
         collectedThisVisit.clear();
     }
     const Style style = settings.style;
     if (style == Style::Passer) return false;  // straight back to painting
+    // COLLECT ALL empties every vault of the street, the lots out of view too.
+    if (!collectedAllThisVisit)
+        for (auto& t : targets)
+            if (t.operation == "CollectAll") {
+                collectedAllThisVisit = true;
+                Tap(*t.button);
+                return true;
+            }
     for (auto& t : targets) {
         if (t.operation != "CollectHouseVault" || collectedThisVisit.count(t.button)) continue;
         CityHouse* spot = SpotOf(*t.button);

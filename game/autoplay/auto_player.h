@@ -105,6 +105,7 @@ class AutoPlayer {
     bool inCity = false;
     bool draggedThisVisit = false;
     bool upgradedThisVisit = false;
+    bool collectedAllThisVisit = false;
     std::set<const engine::Button*> collectedThisVisit;
     int visits = 0;
     // What painting costs, from the coin balance: spent in the level under way, and the most

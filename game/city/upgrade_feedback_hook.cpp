@@ -3,6 +3,7 @@
 #include "casual_kit/consumables/purchase_feedback.h"
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
+#include "game/makeover/purchase_feedback_hook.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/render/camera.h"
@@ -11,25 +12,6 @@
 #include "utilities/helpers/yielders.h"
 
 TINTTOWN_COMPONENT(UpgradeFeedbackHook);
-
-namespace {
-// The centre of what an object draws (its position when it draws nothing yet).
-engine::Vec3 CentreOf(engine::GameObject& g) {
-    bool any = false;
-    engine::Bounds all;
-    for (engine::Renderer* r : g.GetComponentsInChildren<engine::Renderer>()) {
-        const engine::Bounds b = r->bounds();
-        if (!any) {
-            all = b;
-            any = true;
-        } else {
-            all.Encapsulate(b.min());
-            all.Encapsulate(b.max());
-        }
-    }
-    return any ? all.center : g.transform().position();
-}
-}  // namespace
 
 void UpgradeFeedbackHook::Start() {
     CityManager* city = CityManager::Instance.get();
@@ -55,7 +37,8 @@ void UpgradeFeedbackHook::OnUpgrade(int houseIndex, int cost) {
     engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
     if (!cam) return engine::Fail(*this, "no camera to find the house on screen");
     // The coins land on the house; nothing bounces (the model's own grow is the show).
-    fb->Play(static_cast<float>(cost), cam->WorldToScreenPoint(CentreOf(house->gameObject())), nullptr,
+    fb->Play(static_cast<float>(cost),
+             cam->WorldToScreenPoint(PurchaseFeedbackHook::CentreOfPieces(house->gameObject())), nullptr,
              engine::Vec3(1));
 }
 
@@ -65,7 +48,7 @@ engine::FrameRoutine UpgradeFeedbackHook::Sparkling(engine::Ref<engine::GameObje
         engine::GameObject* m = model.get();
         if (!sparkle || !m) co_return;
         // The model grows from nothing, so its pieces' centre is read at each burst.
-        sparkle->transform().SetPosition(CentreOf(*m));
+        sparkle->transform().SetPosition(PurchaseFeedbackHook::CentreOfPieces(*m));
         sparkle->Play();
         if (burst + 1 < sparkleBursts) co_await ZUtilities::Yielders::GetWaitForSeconds(sparkleInterval);
     }

@@ -29,9 +29,13 @@ void PurchaseFeedbackHook::Start() {
 }
 
 engine::Vec3 PurchaseFeedbackHook::CentreOf(const CustomizableObject& object) {
+    return CentreOfPieces(object.gameObject());
+}
+
+engine::Vec3 PurchaseFeedbackHook::CentreOfPieces(const engine::GameObject& g) {
     bool any = false;
     engine::Bounds all;
-    for (engine::Renderer* r : object.gameObject().GetComponentsInChildren<engine::Renderer>()) {
+    for (engine::Renderer* r : g.GetComponentsInChildren<engine::Renderer>()) {
         engine::Bounds b = r->bounds();
         if (!any) {
             all = b;
@@ -41,7 +45,7 @@ engine::Vec3 PurchaseFeedbackHook::CentreOf(const CustomizableObject& object) {
             all.Encapsulate(b.max());
         }
     }
-    return any ? all.center : object.transform().position();
+    return any ? all.center : g.transform().position();
 }
 
 namespace {

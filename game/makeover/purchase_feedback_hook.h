@@ -16,6 +16,7 @@ class PurchaseFeedback;
 }
 namespace engine {
 class Camera;
+class GameObject;
 class ParticleSystem;
 }  // namespace engine
 class CustomizableObject;
@@ -30,6 +31,8 @@ class PurchaseFeedbackHook : public engine::Component {
 
     // The centre of the object's visible pieces (its position when it has none), in world space.
     static engine::Vec3 CentreOf(const CustomizableObject& object);
+    // The same for any object (the street's houses and upgrade models too).
+    static engine::Vec3 CentreOfPieces(const engine::GameObject& g);
     // True when scaling `object` by `scale` about its own origin would put the centre of a
     // piece of another object of `house` inside one of its pieces where it was not at rest.
     static bool WouldSwallow(const CustomizableObject& object, const House& house, float scale);

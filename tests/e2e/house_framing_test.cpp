@@ -75,7 +75,7 @@ TEST(EndToEndHouseFraming, ValidateNamesTheFileAndTheObjectWhoseFramingIsBroken)
         {"an upgrade moved into the walls",
          [](Shipped& s) {
              s.Edit("Houses/House_20.json", "upgrade2", [](Json& o) {
-                 o["transform"]["position"] = {0.0, 1.0, 0.0};
+                 o["transform"]["position"] = {0.0, 0.2, 0.0};
              });
          },
          "Houses/House_20.json: ", "stands inside the walls"},

@@ -105,6 +105,28 @@ TEST(Simulate, EachProfilePlaysTheStreetItsOwnWay) {
                 << profile << " level " << level;
 }
 
+// Back after a night away the player collects every lot of the street, not only the lot in view:
+// three full vaults hold at least the three houses' values, their levels' rewards.
+TEST(Simulate, TheNightPlayerCollectsEveryLotOfTheStreet) {
+    TempDir dir;
+    const fs::path csv = dir.path / "night.csv";
+    Simulate("--levels 4 --seed 4 --profile night --csv " + csv.string());
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<double>> rows;  // level, ..., as the CSV's columns after the profile
+    while (std::getline(in, line)) {
+        std::istringstream cells(line.substr(line.find(',') + 1));
+        std::vector<double> row;
+        for (std::string cell; std::getline(cells, cell, ',');) row.push_back(std::stod(cell));
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    const size_t reward = 4, collected = 5;  // after level, game time, coins before, spent
+    const double street = rows[0][reward] + rows[1][reward] + rows[2][reward];
+    EXPECT_GE(rows[3][collected], street - 3) << "one vault of three collected";
+}
+
 TEST(Simulate, WrongArgumentsAreRefusedWithTheReason) {
     struct Case {
         const char* args;

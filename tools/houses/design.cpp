@@ -104,8 +104,9 @@ std::vector<Choice> TextureChoices(Random& r) {
 Shape Draw(int index, Random& r) {
     Shape s;
     s.roof = Roof(index % 5);
-    s.floors = s.roof == Roof::Tower ? r.Int(2, 3) : r.Int(1, 3);
-    s.floorHeight = r.Range(2.3f, 2.7f);
+    // At most two floors (a tower rises a little higher): the street frames every house.
+    s.floors = s.roof == Roof::Tower ? 2 : r.Int(1, 2);
+    s.floorHeight = r.Range(2.3f, 2.6f);
     s.width = r.Range(3.6f, 5.2f);
     s.depth = r.Range(2.8f, 3.8f);
     s.side = r.Chance(0.5f) ? 1 : -1;
