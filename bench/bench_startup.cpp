@@ -1,16 +1,19 @@
 // Start-up of the real program, headless: `tinttown --headless` run as its own process on a data
-// dir holding 0, 100, 1,000 and 10,000 city houses (every house type in the game's order), told to stop after
-// its first frame (one fixed step of game time). The first frame is where the city rebuilds its street, so
-// the figure covers process start, scene load, the start of the street's rebuild and the first frame, plus
-// the quit and the exit after it (an upper bound of the time to the first frame). Each data dir is timed
-// several times after a warm-up run and the median is quoted. Peak resident memory comes from the kernel's
-// own accounting of the finished child, in runs of their own that go on past the first vault tick: the street
-// comes in over the frames after the first and that tick completes it, so the figure is the peak of the whole
-// street, not of its first frame. Budgets (checked after the benchmarks; exit 1 when one is missed):
-//  - with 100 stored houses, the median start-up to the first frame is under 50 ms;
-//  - with 1,000 stored houses, the peak resident memory is under 40 MB.
+// dir holding 0, 100, 1,000 and 10,000 city houses (every house type in the game's order), told to
+// stop after its first frame (one fixed step of game time). The figure covers process start, scene
+// load, the start of the street's rebuild and the first frame, plus the quit and the exit after it
+// (an upper bound of the time to the first frame). Each data dir is timed several times after a
+// warm-up run and the median is quoted. Peak resident memory comes from the kernel's own
+// accounting of the finished child, in runs of their own that go on until the street is built (its
+// houses come in a batch a frame) and past the first vault tick, so it is the peak of the whole
+// street, not of its first frame; those runs' CPU time is the start-up to the street built.
+// Budgets (checked after the benchmarks; exit 1 when one is missed):
+//  - with 100 stored houses, the median start-up to the first frame is under 50 ms; with 10,000
+//    under 60 ms, and to the street built under 500 ms of CPU;
+//  - with 1,000 stored houses, the peak resident memory is under 40 MB; with 10,000 under 100 MB.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,8 +28,13 @@ namespace {
 constexpr const char* kStep = "0.016666666666666666";  // the default fixed step: one frame
 constexpr int kRuns = 7;
 constexpr int kMemoryRuns = 3;
-// Game time past the first vault tick, which finishes any rebuild still under way: two frames more.
-const std::string kRebuiltSeconds = std::to_string(CityManager::kVaultTickDelay + 2.0 / 60.0);
+// Game time until a street of `houses` is built (a batch of houses a frame) and past its first
+// vault tick, two frames more.
+std::string RebuiltSeconds(int houses) {
+    const double frames = static_cast<double>(houses / CityManager::kHousesRebuiltPerFrame + 2);
+    return std::to_string(std::max(frames / 60.0, static_cast<double>(CityManager::kVaultTickDelay)) +
+                          2.0 / 60.0);
+}
 
 using Run = bench::ProgramRun;
 
@@ -66,7 +74,7 @@ bool CheckBudgets() {
             continue;
         }
         RunOnce(path);  // warm-up: the program and resources into the page cache
-        std::vector<double> wall, cpu, peak;
+        std::vector<double> wall, cpu, peak, builtCpu;
         bool ok = true;
         for (int i = 0; i < kRuns; ++i) {
             const Run r = RunOnce(path);
@@ -75,23 +83,30 @@ bool CheckBudgets() {
             cpu.push_back(r.cpuMs);
         }
         for (int i = 0; i < kMemoryRuns; ++i) {
-            const Run r = RunOnce(path, kRebuiltSeconds.c_str());
+            const Run r = RunOnce(path, RebuiltSeconds(houses).c_str());
             ok = ok && r.ok;
             peak.push_back(r.peakMb);
+            builtCpu.push_back(r.cpuMs);
         }
         figures.Require("tinttown --headless starts and ends cleanly with " + name,
                         ok && LogShowsStart(path));
         const std::string median = " (median of " + std::to_string(kRuns) + ")";
-        if (houses == 100)
+        if (houses == 100 || houses == 10000)
             figures.AtMost("headless start-up to the first frame, " + name + median, bench::Median(wall),
-                           "ms", 50);
+                           "ms", houses == 100 ? 50 : 60);
         else
             figures.Reported("headless start-up to the first frame, " + name + median, bench::Median(wall),
                              "ms");
         figures.Reported("  its CPU time (user + system)" + median, bench::Median(cpu), "ms");
-        if (houses == 1000)
+        const std::string built = "headless start-up to the street built and its first vault tick, " + name +
+                                  ", CPU time (user + system, median of " + std::to_string(kMemoryRuns) + ")";
+        if (houses == 10000)
+            figures.AtMost(built, bench::Median(builtCpu), "ms", 500);
+        else
+            figures.Reported(built, bench::Median(builtCpu), "ms");
+        if (houses == 1000 || houses == 10000)
             figures.AtMost("peak resident memory, " + name + ", street rebuilt", bench::Largest(peak), "MB",
-                           40);
+                           houses == 1000 ? 40 : 100);
         else
             figures.Reported("peak resident memory, " + name + ", street rebuilt", bench::Largest(peak),
                              "MB");

@@ -35,7 +35,7 @@ GameStreet ReadGameStreet() {
         NoStore() { engine::PrefStore::SetCurrent(nullptr); }
         ~NoStore() { engine::PrefStore::SetCurrent(kept); }
     } noStore;
-    engine::ResourceLoader loader(std::filesystem::path(TINTTOWN_SOURCE_DIR) / "resources");
+    engine::ResourceLoader loader(std::filesystem::path(TINTTOWN_RESOURCES_DIR));
     // The scene is loaded only to read its level flow and city as the game sets them; no frame runs.
     auto eng = std::make_unique<engine::Engine>();
     if (!engine::SceneLoader::Load("Scenes/Main", eng->scene(), loader).loaded) return street;
