@@ -14,6 +14,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 out, icons_src, sw_template = sys.argv[1:4]
@@ -60,6 +61,11 @@ for name in files + ['sw.js']:
     path = os.path.join(out, name)
     with open(path, 'rb') as f:
         data = f.read()
+    # zopfli writes plain gzip a few per cent smaller than zlib's best; zlib where it is missing.
+    if shutil.which('zopfli') and len(data) > 1024:
+        with open(path + '.gz', 'wb') as f:
+            subprocess.run(['zopfli', '--i1', '-c', path], stdout=f, check=True)
+        continue
     with open(path + '.gz', 'wb') as f:
         with gzip.GzipFile(filename='', mode='wb', compresslevel=9, fileobj=f, mtime=0) as z:
             z.write(data)
