@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "desktop/audio/openal_backend.h"
+#include "desktop/devtools/devtools_overlay.h"
 #include "desktop/gl/gl_renderer.h"
-#include "desktop/inspector/inspector_overlay.h"
 #include "desktop/png_writer.h"
 #include "desktop/text/font_set.h"
 #include "platform/core/engine.h"

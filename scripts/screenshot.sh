@@ -9,7 +9,7 @@
 #                                              built-in player, the street (docs/street0-2.png) and
 #                                              the street from above (docs/city.png), after five
 #                                              autoplayed levels, and the F1 inspector over level 1
-#                                              (docs/inspector.png); on a 9:19.5 phone an upgrade
+#                                              (docs/devtools.png); on a 9:19.5 phone an upgrade
 #                                              with its feedback (docs/upgrade.png), the barn's
 #                                              choices (docs/choices.png), the street
 #                                              (docs/street_tall.png) and the welcome back
@@ -75,5 +75,5 @@ else
   rm -rf "$street"
   bash scripts/house_sheet.sh docs/houses.png
   # The inspector open on the level flow, its fields listed below the scene tree.
-  shoot Scenes/Main docs/inspector.png 3 "" --inspect LevelFlow
+  shoot Scenes/Main docs/devtools.png 3 "" --inspect LevelFlow
 fi

@@ -1,4 +1,4 @@
-#include "desktop/inspector/inspector_overlay.h"
+#include "desktop/devtools/devtools_overlay.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/debug/inspector_model.h"
+#include "platform/debug/devtools_model.h"
 
 namespace desktop {
 

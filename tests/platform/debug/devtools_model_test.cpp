@@ -1,6 +1,6 @@
 // The inspector's model: the tree it lists, field edits from text through the registry, and
 // store edits that land with the frame's commit.
-#include "platform/debug/inspector_model.h"
+#include "platform/debug/devtools_model.h"
 
 #include <gtest/gtest.h>
 

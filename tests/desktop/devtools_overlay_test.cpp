@@ -1,6 +1,6 @@
 // The F1 inspector over a real window: F1 shows and hides it without the game seeing the key, and
 // while it is shown a click on it stays with it, while a click beside it reaches the game.
-#include "desktop/inspector/inspector_overlay.h"
+#include "desktop/devtools/devtools_overlay.h"
 
 #include "tests/desktop/desktop_fixture.h"
 

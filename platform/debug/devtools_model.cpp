@@ -1,4 +1,4 @@
-#include "platform/debug/inspector_model.h"
+#include "platform/debug/devtools_model.h"
 
 #include <cctype>
 #include <cmath>
