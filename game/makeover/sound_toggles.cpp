@@ -62,7 +62,8 @@ void SoundToggles::ApplyMusic() {
 
 namespace {
 void ShowIcon(engine::Image* image, bool on, const std::shared_ptr<engine::Sprite>& onSprite,
-              const std::shared_ptr<engine::Sprite>& offSprite, engine::Color onColor, engine::Color offColor) {
+              const std::shared_ptr<engine::Sprite>& offSprite, engine::Color onColor,
+              engine::Color offColor) {
     if (!image) return;
     if (const auto& sprite = on ? onSprite : offSprite) image->sprite = sprite;
     image->color = on ? onColor : offColor;
