@@ -43,8 +43,8 @@ constexpr Profile kProfiles[] = {
 struct Row {
     AutoPlayer::LevelFigures f;
     float incomePerMinute = 0;
-    int dearestPath = 0;     // what the level's house costs with the dearest choice everywhere
-    float atDearest = 0;     // the share of its objects bought at their dearest choice
+    int dearestPath = 0;  // what the level's house costs with the dearest choice everywhere
+    float atDearest = 0;  // the share of its objects bought at their dearest choice
 };
 
 // The completed house of the level, still in the paint view when its level-complete screen shows.
@@ -165,19 +165,21 @@ std::string Cell(double v) {
     return engine::ToText(v);
 }
 
-const char* const kColumns[] = {"level",       "game time (s)", "coins before", "spent",       "reward",
-                                "collected",   "upgrades",      "coins after",  "income/min",  "waiting (s)",
+const char* const kColumns[] = {"level",       "game time (s)", "coins before", "spent",      "reward",
+                                "collected",   "upgrades",      "coins after",  "income/min", "waiting (s)",
                                 "longest (s)", "dearest path",  "at dearest"};
-const char* const kCsvColumns[] = {"profile",        "level",     "game_time_s",    "coins_before", "spent",
-                                   "reward",         "collected", "upgrades",       "coins_after",  "income_per_min",
-                                   "waiting_s",      "longest_wait_s", "dearest_path", "share_at_dearest"};
+const char* const kCsvColumns[] = {"profile",      "level",           "game_time_s", "coins_before",
+                                   "spent",        "reward",          "collected",   "upgrades",
+                                   "coins_after",  "income_per_min",  "waiting_s",   "longest_wait_s",
+                                   "dearest_path", "share_at_dearest"};
 
 std::vector<std::string> Cells(const Row& r) {
     const auto& f = r.f;
-    return {std::to_string(f.level),   Cell(f.time),           Cell(f.coinsBefore), Cell(f.spent),
-            Cell(f.rewarded),          Cell(f.collected),      Cell(f.upgrades),    Cell(f.coinsAfter),
-            Cell(r.incomePerMinute),   Cell(f.waitingForCoins), Cell(f.longestWait),
-            std::to_string(r.dearestPath), Cell(r.atDearest)};
+    return {std::to_string(f.level), Cell(f.time),        Cell(f.coinsBefore),
+            Cell(f.spent),           Cell(f.rewarded),    Cell(f.collected),
+            Cell(f.upgrades),        Cell(f.coinsAfter),  Cell(r.incomePerMinute),
+            Cell(f.waitingForCoins), Cell(f.longestWait), std::to_string(r.dearestPath),
+            Cell(r.atDearest)};
 }
 
 void PrintTable(std::ostream& out, const Profile& p, const Options& o, const std::vector<Row>& rows) {

@@ -127,8 +127,10 @@ class AutoPlayer {
     int chosenPrice = -1;
     int waitingFor = -1;
     bool WantsDearest() const { return settings.style != Style::Standard; }
-    bool WaitsForCoins() const { return settings.style == Style::Collector || settings.style == Style::Upgrader; }
-    bool dragLeft = true;        // the street is swiped to and fro, one way per visit
+    bool WaitsForCoins() const {
+        return settings.style == Style::Collector || settings.style == Style::Upgrader;
+    }
+    bool dragLeft = true;  // the street is swiped to and fro, one way per visit
     // The figures of the level under way (see LevelFigures).
     void Account(float coins);
     // The coin balance, 0 when the tree has no coins consumable (asked without a line each time).

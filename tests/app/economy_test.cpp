@@ -42,7 +42,8 @@ Rows Simulate(int seed) {
     o.csv = (fs::path(dir) / "economy.csv").string();
     std::ostringstream out, err;
     EXPECT_EQ(tinttown_app::RunSimulate(o, "tinttown", out, err), 0)
-        << "seed " << seed << ": a profile did not finish its levels\n" << err.str();
+        << "seed " << seed << ": a profile did not finish its levels\n"
+        << err.str();
     std::ifstream in(o.csv);
     std::string line;
     std::getline(in, line);

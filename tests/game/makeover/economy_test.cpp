@@ -139,8 +139,8 @@ TEST_F(ShippedEconomy, TheDearestChoicesEverywhereNeedCityIncome) {
 // and still lets the street pay for a level while the player waits.
 TEST_F(ShippedEconomy, TheFirstUpgradeOfTheFirstLotsPaysBackInFiveToSixtyMinutes) {
     for (int spot = 1; spot <= 5; ++spot) {
-        const double minutes =
-            CityManager::GetUpgradeCost(spot, 0) / double(CityManager::kValuePerUpgrade) * vaultSeconds / 60.0;
+        const double minutes = CityManager::GetUpgradeCost(spot, 0) / double(CityManager::kValuePerUpgrade) *
+                               vaultSeconds / 60.0;
         EXPECT_GE(minutes, 5.0) << "lot " << spot + 1;
         EXPECT_LE(minutes, 60.0) << "lot " << spot + 1;
     }
