@@ -53,13 +53,15 @@ void PurchaseFeedback::Play(float amount, engine::Vec3 targetScreen, engine::Tra
     const engine::Vec3 from = CounterPosition();
     const engine::Vec3 to{targetScreen.x, targetScreen.y, from.z};
 
-    const int n = std::max(coinsPerPurchase, 0);
+    // A free choice spends nothing: no coins leave and no "-0" floats up; it still bounces.
+    const bool spent = amount > 0.f;
+    const int n = spent ? std::max(coinsPerPurchase, 0) : 0;
     std::vector<Coin> coins = coinUnitsPool.RequestUnits(n, nullptr, true);
     for (size_t i = 0; i < coins.size(); ++i) {
         flyingCoins.push_back(coins[i]);
         StartRoutine(FlyingCoin(coins[i], coinInterval * static_cast<float>(i), from, to));
     }
-    if (Label label = floatingTextPool.RequestUnit(nullptr, true)) {
+    if (Label label = spent ? floatingTextPool.RequestUnit(nullptr, true) : Label{}) {
         label->text = SpendText(amount);
         floatingTexts.push_back(label);
         StartRoutine(FloatingText(label, from + engine::Vec3(textOffset, 0)));

@@ -4,7 +4,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/render/sprite.h"
 #include "platform/services/pref_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_sound_player.h"
 #include "utilities/audio/sfx_player.h"
@@ -58,13 +60,32 @@ void SoundToggles::ApplyMusic() {
     }
 }
 
+namespace {
+void ShowIcon(engine::Image* image, bool on, const std::shared_ptr<engine::Sprite>& onSprite,
+              const std::shared_ptr<engine::Sprite>& offSprite, engine::Color onColor,
+              engine::Color offColor) {
+    if (!image) return;
+    if (const auto& sprite = on ? onSprite : offSprite) image->sprite = sprite;
+    image->color = on ? onColor : offColor;
+}
+}  // namespace
+
 void SoundToggles::ShowState() {
-    if (engine::Text* t = muteTXT.get()) t->color = IsMuted() ? offColor : onColor;
+    const bool soundOn = !IsMuted();
+    ShowIcon(muteIMG.get(), soundOn, soundOnSprite, soundOffSprite, onColor, offColor);
+    ShowIcon(musicIMG.get(), musicEnabled, musicOnSprite, musicOffSprite, onColor, offColor);
+    if (engine::Text* t = muteTXT.get()) t->color = soundOn ? onColor : offColor;
     if (engine::Text* t = musicTXT.get()) t->color = musicEnabled ? onColor : offColor;
 }
 
 void SoundToggles::Reflect(engine::TypeBuilder<SoundToggles>& t) {
     t.Field("musicSource", &SoundToggles::musicSource)
+        .Field("muteIMG", &SoundToggles::muteIMG)
+        .Field("musicIMG", &SoundToggles::musicIMG)
+        .Field("soundOnSprite", &SoundToggles::soundOnSprite)
+        .Field("soundOffSprite", &SoundToggles::soundOffSprite)
+        .Field("musicOnSprite", &SoundToggles::musicOnSprite)
+        .Field("musicOffSprite", &SoundToggles::musicOffSprite)
         .Field("muteTXT", &SoundToggles::muteTXT)
         .Field("musicTXT", &SoundToggles::musicTXT)
         .Field("onColor", &SoundToggles::onColor)

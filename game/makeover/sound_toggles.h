@@ -3,14 +3,20 @@
 // so a restart plays sound again). Music turns the background loop on and off and is saved
 // under "MUSIC_ENABLED" (1 on, 0 off; missing: on), read back before the first frame. The music
 // source may have no clip yet: its mute flag still follows the setting, and it plays once a
-// clip is set. Each button shows its state by its label's colour. Holds checked handles only.
+// clip is set. Each button shows its state by its icon: the speaker or the note, crossed out and
+// dimmed while off (a scene that labels its buttons with texts instead gets their colour). Holds
+// checked handles and the shared sprites only.
 #pragma once
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 
 namespace engine {
 class AudioSource;
+class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -18,6 +24,10 @@ class SoundToggles : public engine::Component {
   public:
     // Scene-set.
     engine::Ref<engine::AudioSource> musicSource;
+    engine::Ref<engine::Image> muteIMG;
+    engine::Ref<engine::Image> musicIMG;
+    std::shared_ptr<engine::Sprite> soundOnSprite, soundOffSprite;
+    std::shared_ptr<engine::Sprite> musicOnSprite, musicOffSprite;
     engine::Ref<engine::Text> muteTXT;
     engine::Ref<engine::Text> musicTXT;
     engine::Color onColor{1, 1, 1, 1};

@@ -59,6 +59,7 @@ void Component::NotifyAwake() {
 void Component::NotifyEnabled() {
     if (enableNotified || !isEnabled || !owner || !owner->activeInHierarchy()) return;
     enableNotified = true;
+    if (!started && owner->scene()) owner->scene()->QueueStart(this);
     const HookScope hook(owner);
     OnEnable();
 }

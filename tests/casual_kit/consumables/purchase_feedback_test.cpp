@@ -159,3 +159,21 @@ TEST(PurchaseFeedback, DeactivatedMidFlightItsUnitsGoBackAndTheObjectRests) {
     EXPECT_EQ(f.feedback->floatingTextPool.TakenUnits().size(), 0u);
     EXPECT_EQ(f.bounced->localScale, Vec3(1));
 }
+
+// A free choice spends nothing: no coins leave the counter and no "-0" floats up, but the bought
+// thing still bounces, as any purchase's does.
+TEST(PurchaseFeedback, AFreePurchaseSendsNoCoinsAndFloatsNoAmount) {
+    FeedbackWorld f({.startingValue = 200});
+    f.feedback->Play(0, f.target, f.bounced);
+    EXPECT_EQ(f.feedback->PlaysStarted(), 1);
+    EXPECT_TRUE(f.feedback->FlyingCoins().empty());
+    EXPECT_TRUE(f.feedback->FloatingTexts().empty());
+    EXPECT_FALSE(f.text->gameObject().activeSelf());
+    EXPECT_TRUE(f.feedback->IsBouncing());
+    f.w.RunUntil(0.2);
+    EXPECT_GT(f.bounced->localScale.x, 1.f);
+    f.w.RunUntil(1.2);
+    EXPECT_FALSE(f.feedback->IsPlaying());
+    EXPECT_EQ(f.feedback->coinUnitsPool.TakenUnits().size(), 0u);
+    EXPECT_EQ(f.w.label->text, "200");
+}

@@ -61,11 +61,17 @@ TEST(PurchaseFeedbackFlow, APurchaseFliesCoinsToTheObjectWhileTheBarDropsAtOnce)
     ASSERT_TRUE(w.Start());
     ASSERT_NE(w.feedback(), nullptr);
     CustomizableObject* bought = w.selected();
-    const int price = bought->GetCustomizations()[0]->Price;
+    // A choice that costs something (the free plain one floats no amount).
+    int chosen = 0;
+    while (chosen + 1 < static_cast<int>(bought->GetCustomizations().size()) &&
+           bought->GetCustomizations()[chosen]->Price <= 0)
+        ++chosen;
+    const int price = bought->GetCustomizations()[chosen]->Price;
+    ASSERT_GT(price, 0);
     const auto& burst = w.coins().Animator->increaseAnimation();
     const size_t burstTaken = w.coins().AnimationUnitsPool.TakenUnits().size();
 
-    w.Choose(0);
+    w.Choose(chosen);
     EXPECT_EQ(w.feedback()->PlaysStarted(), 1);
     EXPECT_FALSE(w.feedback()->FlyingCoins().empty());
     ASSERT_EQ(w.feedback()->FloatingTexts().size(), 1u);

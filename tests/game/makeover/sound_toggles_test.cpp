@@ -6,6 +6,10 @@
 
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_sound_player.h"
 #include "tests/game/makeover/makeover_world.h"
 #include "utilities/audio/sfx_player.h"
@@ -102,4 +106,38 @@ TEST(SoundToggles, TheMusicSettingIsStoredAndReadBack) {
     next.Press("MusicButton");
     EXPECT_TRUE(nextToggles->IsMusicEnabled());
     EXPECT_EQ(next.StoredInt(std::string(PlayerPrefKeys::MusicEnabled)), 1);
+}
+
+// Each button shows the generated speaker or note icon, not a word, and turns to the crossed
+// or slashed icon (dimmed) when switched off.
+TEST(SoundToggles, TheButtonsShowTheirIconsForOnAndOff) {
+    World w(kResources);
+    ASSERT_TRUE(w.LoadMain());
+    w.Frames(2);
+    struct Case {
+        const char* button;
+        const char* on;
+        const char* off;
+    };
+    for (const Case& c : {Case{"MuteButton", "UI/SoundOn", "UI/SoundOff"},
+                          Case{"MusicButton", "UI/MusicOn", "UI/MusicOff"}}) {
+        SCOPED_TRACE(c.button);
+        engine::GameObject* button = w.Find(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->GetComponentsInChildren<engine::Text>(true).empty()) << "a word on the button";
+        engine::Image* icon = nullptr;
+        for (engine::Image* image : button->GetComponentsInChildren<engine::Image>(true))
+            if (&image->gameObject() != button) icon = image;
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->sprite, nullptr);
+        EXPECT_EQ(icon->sprite->path, c.on);
+        const float onAlpha = icon->color.a;
+        w.Press(c.button);
+        ASSERT_NE(icon->sprite, nullptr);
+        EXPECT_EQ(icon->sprite->path, c.off);
+        EXPECT_LT(icon->color.a, onAlpha);
+        w.Press(c.button);
+        EXPECT_EQ(icon->sprite->path, c.on);
+        EXPECT_EQ(icon->color.a, onAlpha);
+    }
 }
