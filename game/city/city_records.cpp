@@ -244,11 +244,11 @@ bool CityManager::ReadLot(int i, bool mayLoad) {
         if (it == templates.end() || !it->second.loaded) return false;
     }
     if (!record) {
-        engine::Log::Error(
-            engine::ErrorPrefix(*this) +
+        return engine::Fail(
+            *this,
             engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
-        return true;
+                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}),
+            true);
     }
     lot.houseId = record->houseId;
     const House* house = nullptr;
@@ -263,11 +263,11 @@ bool CityManager::ReadLot(int i, bool mayLoad) {
     }
     if (!house) house = TemplateHouse(record->houseName);
     if (!house) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           engine::Format("spot {0} ({1}): the house template {2} could not be "
-                                          "loaded; skipped",
-                                          {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
-        return true;
+        return engine::Fail(
+            *this,
+            engine::Format("spot {0} ({1}): the house template {2} could not be loaded; skipped",
+                           {engine::ToText(i), lot.key, kHousesPath + record->houseName}),
+            true);
     }
     lot.stored = true;
     lot.houseName = house->gameObject().name();
