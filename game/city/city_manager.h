@@ -15,6 +15,7 @@
 // reset; the level's own house is destroyed when its copy takes its place.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,9 +77,10 @@ class CityManager : public engine::Component {
     // long before the first vault tick); whatever needs more of either makes or reads it at once.
     static constexpr int kSpotsMadePerFrame = 96;
     static constexpr int kLotsReadPerFrame = 500;
-    // House templates loaded a frame while the records are read (a load reads and builds the
-    // template, a millisecond or two): a street of every house type would stall its first frame.
-    static constexpr int kTemplatesLoadedPerFrame = 2;
+    // What loading a house template costs of a frame's record reading, in records: a load reads
+    // and builds the template, a millisecond or two, and a street of every house type would
+    // otherwise load fifty in its first frame.
+    static constexpr int kTemplateLoadWorth = 200;
     // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
     // wide window); more are made only when more spots show at once.
     static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
@@ -196,9 +198,10 @@ class CityManager : public engine::Component {
     void BuildLot(int i);
     // Builds the next lot the rebuild has not reached.
     void RebuildNextSpot();
-    engine::FrameRoutine RebuildingStreet(int perFrame);
-    // One frame's share of the rebuild: spots, records and houses.
-    void RebuildBatch(int perFrame);
+    engine::FrameRoutine RebuildingStreet();
+    // One frame's share of the rebuild: up to `spots` spots, records worth `readWorth` (a template
+    // load counts kTemplateLoadWorth) and kHousesRebuiltPerFrame houses.
+    void RebuildBatch(int spots, int readWorth);
     void IncreaseHousesVault();
     void OnCityShow();
     void OnCityHide();
@@ -260,8 +263,9 @@ class CityManager : public engine::Component {
     // Makes the stored spots still to come up to `count` spots in all / reads the lots' records
     // up to lot `count` (both at start, a batch a frame, or at once when needed).
     void MakeSpotsUpTo(int count);
-    // `newTemplates` >= 0 stops the reading before the lot that would load that many templates more.
-    void ReadLotsUpTo(int count, int newTemplates = -1);
+    // `worth` >= 0 stops the reading once that many records are read, a template load counting
+    // kTemplateLoadWorth.
+    void ReadLotsUpTo(int count, int worth = -1);
     // The spots made at start: the scene's, and the stored ones up to six past the last house (as
     // many as play leaves free: three are added when fewer than three are).
     int SpotsMadeAtStart() const {

@@ -114,6 +114,9 @@ class Scene {
         Scene& scene;
     };
     void RemoveFromLive();
+    // Packs up to `count` more entries of live (RemoveFromLive started it).
+    void CompactLive(size_t count);
+    static constexpr size_t kLiveCompactedPerFrame = 32768;
     void RunDestroyHooks(GameObject& g);
 
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -121,6 +124,8 @@ class Scene {
     // Destroyed entries not compacted away yet: the lists are compacted once they are a good
     // share of them, so a street that loses a few pieces a frame never walks all of it each frame.
     size_t liveGaps = 0;
+    bool compactingLive = false;
+    size_t compactRead = 0, compactWrite = 0;
     int walking = 0;  // phases walking live/unstarted right now
     // Components whose OnEnable ran and whose Start has not: a component on an inactive object
     // joins when its object comes on, so a street of hidden parts costs the start phase nothing.
