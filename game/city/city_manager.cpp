@@ -201,6 +201,11 @@ House* CityManager::HouseAt(int index) const {
     return lot ? lot->house.get() : nullptr;
 }
 
+std::string_view CityManager::LotTemplateName(int index) const {
+    const Lot* lot = LotAt(index);
+    return lot && lot->stored ? std::string_view(lot->houseName) : std::string_view();
+}
+
 float CityManager::Vault(int index) const {
     const Lot* lot = LotAt(index);
     return lot ? lot->vault : 0.f;

@@ -118,6 +118,9 @@ class CityManager : public engine::Component {
     int SpotCount() const { return static_cast<int>(cityHouses.size()) + spotsPending; }
     CityHouse* Spot(int index) const;
     House* HouseAt(int index) const;
+    // The template name lot `index`'s house is built from ("House_3_Low"); empty for a lot without
+    // a stored house. Known as soon as the lot's record is read, before its house is built.
+    std::string_view LotTemplateName(int index) const;
     float Vault(int index) const;
     int UpgradeIndexOf(int index) const;
     int SecondsSinceLastQuit() const { return secondsSinceLastQuit; }

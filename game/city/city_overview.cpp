@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include "game/city/city_drag_controller.h"
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
+#include "game/city/street_framing.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/data/prefab.h"
+#include "platform/data/resource_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 
 TINTTOWN_COMPONENT(CityOverview);
@@ -22,7 +29,11 @@ void CityOverview::Reflect(engine::TypeBuilder<CityOverview>& t) {
         .Field("wheelStep", &CityOverview::wheelStep)
         .Field("pinchScale", &CityOverview::pinchScale)
         .Field("lerpSpeed", &CityOverview::lerpSpeed)
-        .Field("hideSpotUiAbove", &CityOverview::hideSpotUiAbove);
+        .Field("hideSpotUiAbove", &CityOverview::hideSpotUiAbove)
+        .Field("framingTopReach", &CityOverview::framingTopReach)
+        .Field("framingBottomReach", &CityOverview::framingBottomReach)
+        .Field("framingSideMargin", &CityOverview::framingSideMargin)
+        .Field("framingPivot", &CityOverview::framingPivot);
 }
 
 void CityOverview::Awake() {
@@ -73,17 +84,86 @@ void CityOverview::Update() {
         if (wasShown) SetZoom(0.f, /*instant=*/true);
     }
     wasShown = cityShown;
+    bool moved = false;
+    if (cityShown) {
+        const float framed = FramedPullBack();
+        moved = framed != pullBack;
+        pullBack = framed;
+    }
     if (zoom != targetZoom) {
         const float k = std::clamp(lerpSpeed * engine::Time::deltaTime(), 0.f, 1.f);
         zoom += (targetZoom - zoom) * k;
         if (std::fabs(targetZoom - zoom) < 1e-3f) zoom = targetZoom;
-        Apply();
+        moved = true;
     }
+    if (moved) Apply();
+}
+
+engine::Vec3 CityOverview::SpotOffset() const {
+    CityManager* city = CityManager::Instance.get();
+    CityHouse* first = city ? city->Spot(0) : nullptr;
+    if (!first || !cityDrag) return engine::Vec3(0);
+    return first->transform().localPosition - engine::Vec3(cityDrag->minValue, 0, 0);
+}
+
+float CityOverview::LotPullBack(int lot) {
+    CityManager* city = CityManager::Instance.get();
+    const std::string_view name = city ? city->LotTemplateName(lot) : std::string_view();
+    if (name.empty()) return 0.f;
+    for (const auto& [house, step] : pullBacks)
+        if (house == name) return step;
+    // Once per template: the house's box with every upgrade on, from its template.
+    float step = 0.f;
+    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    engine::Camera* camera = engine::Camera::main();
+    auto prefab =
+        loader ? loader->Load<engine::Prefab>(std::string(CityManager::kHousesPath) + std::string(name))
+               : nullptr;
+    if (prefab && prefab->root && camera) {
+        bool any = false;
+        engine::Bounds box;
+        for (const engine::MeshRenderer* r :
+             prefab->root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (!r->mesh()) continue;
+            const engine::Bounds b = r->bounds();
+            if (!any) box = b;
+            box.Encapsulate(b.min());
+            box.Encapsulate(b.max());
+            any = true;
+        }
+        if (any) {
+            const StreetFraming::Lens lens{basePosition - SpotOffset(), baseRotation, camera->fieldOfView,
+                                           camera->aspect()};
+            step = StreetFraming::PullBack(
+                lens, box, framingPivot,
+                StreetFraming::BandFor(lens.aspect, framingTopReach, framingBottomReach, framingSideMargin));
+        }
+    }
+    pullBacks.emplace_back(std::string(name), step);
+    return step;
+}
+
+float CityOverview::FramedPullBack() {
+    if (!cityDrag || !cityDrag->cityHolder || !(cityDrag->buildingDistance > 0)) return 0.f;
+    if (engine::Camera* camera = engine::Camera::main(); camera && camera->aspect() != framedAspect) {
+        framedAspect = camera->aspect();
+        pullBacks.clear();  // another screen shape frames every house anew
+    }
+    const float at =
+        (cityDrag->cityHolder->localPosition.x - cityDrag->minValue) / cityDrag->buildingDistance;
+    if (!std::isfinite(at)) return 0.f;
+    const float lot = std::floor(at), t = at - lot;
+    const int i = static_cast<int>(lot);
+    const float here = LotPullBack(i);
+    return t < 1e-4f ? here : here + (LotPullBack(i + 1) - here) * t;
 }
 
 void CityOverview::Apply() {
     if (!baseKept || !cityPose || !overviewPose) return;
-    cityPose->localPosition = basePosition + (overviewPose->localPosition - basePosition) * zoom;
+    // The lot's own pose, stepped back from the pivot for a house too big for the screen.
+    const engine::Vec3 pivot = SpotOffset() + framingPivot;
+    const engine::Vec3 framed = basePosition + (basePosition - pivot) * pullBack;
+    cityPose->localPosition = framed + (overviewPose->localPosition - framed) * zoom;
     cityPose->localRotation = glm::slerp(baseRotation, overviewPose->localRotation, zoom);
     const bool hide = zoom > hideSpotUiAbove;
     if (hide != uiHidden) ShowSpotUi(!hide);
