@@ -46,6 +46,7 @@ void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
         .Field("fullRechargeTimeInSeconds", &CityManager::fullRechargeTimeInSeconds)
         .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
         .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
+        .Field("townPieces", &CityManager::townPiecePrefabs)
         .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
         .Operation("CollectAll", &CityManager::CollectAll)
         .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
@@ -358,6 +359,9 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
             OnHouseRising.Invoke();
         }
     }
+    if (engine::GameObject* piece = townPieces.Place(j, spot->transform(), townPiecePrefabs, !instant);
+        piece && !instant)
+        StartRoutine(TownPieces::GrowingPiece(piece));
     if (house) engine::Scene::Destroy(&house->gameObject());
 }
 
@@ -548,4 +552,5 @@ void CityManager::ResetGameCycle() {
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;
+    townPieces.Clear();
 }

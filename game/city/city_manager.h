@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/city/spot_ui_pool.h"
+#include "game/city/town_pieces.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
@@ -135,6 +136,10 @@ class CityManager : public engine::Component {
     bool Rebuilding() const { return rebuiltSpots < occupiedSpots || spotsPending > 0; }
     // Places every stored house still waiting, now.
     void FinishRebuild();
+    // The town's pieces standing now (one for every fifth house built), and the one of
+    // milestone m (0 for the fifth house); none for one not placed.
+    int TownPieceCount() const { return townPieces.Count(); }
+    engine::GameObject* TownPiece(int milestone) const { return townPieces.At(milestone); }
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
@@ -165,6 +170,8 @@ class CityManager : public engine::Component {
     float fullRechargeTimeInSeconds = 300.f;
     std::vector<std::shared_ptr<engine::AudioClip>> houseUpgradeSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
+    // The pieces of the town every fifth house adds, taken in turn.
+    std::vector<std::shared_ptr<engine::Prefab>> townPiecePrefabs;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.
@@ -265,4 +272,5 @@ class CityManager : public engine::Component {
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;
+    TownPieces townPieces;
 };
