@@ -40,6 +40,7 @@ engine::PrefStore* Store() {
 void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
     t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
         .Field("spotUIPrefab", &CityManager::spotUIPrefab)
+        .Field("siteSignPrefab", &CityManager::siteSignPrefab)
         .Field("cityHousesParent", &CityManager::cityHousesParent)
         .Field("cityHouses", &CityManager::cityHouses)
         .Field("cityDragController", &CityManager::cityDragController)
@@ -200,11 +201,6 @@ const CityManager::Lot* CityManager::LotAt(int index) const {
 House* CityManager::HouseAt(int index) const {
     const Lot* lot = LotAt(index);
     return lot ? lot->house.get() : nullptr;
-}
-
-std::string_view CityManager::LotTemplateName(int index) const {
-    const Lot* lot = LotAt(index);
-    return lot && lot->stored ? std::string_view(lot->houseName) : std::string_view();
 }
 
 float CityManager::Vault(int index) const {
@@ -402,12 +398,22 @@ void CityManager::LateUpdate() {
 void CityManager::ShowSpotUIs(bool shown) {
     streetShown = shown;
     if (!shown) spotUIs.ReleaseAll();
+    if (!shown) siteSigns.ReleaseAll();
     for (const auto& ref : cityHouses)
         if (CityHouse* spot = ref.get(); spot && spot->HasOwnUI()) spot->SuspendOwnUI(!shown);
 }
 
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
+    SiteSigns::Street street{.prefab = siteSignPrefab.get(),
+                             .parent = SpotUISource().parent,
+                             .spots = &cityHouses,
+                             .occupied = occupiedSpots};
+    if (engine::PrefStore* store = Store()) street.level = store->GetInt(PlayerPrefKeys::CurrentLevel, 1);
+    if (const CityDragController* drag = cityDragController.get();
+        drag && drag->cityHolder && drag->buildingDistance > 0)
+        street.lotInView = (drag->cityHolder->localPosition.x - drag->minValue) / drag->buildingDistance;
+    siteSigns.Lend(street);
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/city/site_signs.h"
 #include "game/city/spot_ui_pool.h"
 #include "game/city/town_pieces.h"
 #include "game/makeover/house.h"
@@ -119,9 +120,6 @@ class CityManager : public engine::Component {
     int SpotCount() const { return static_cast<int>(cityHouses.size()) + spotsPending; }
     CityHouse* Spot(int index) const;
     House* HouseAt(int index) const;
-    // The template name lot `index`'s house is built from ("House_3_Low"); empty for a lot without
-    // a stored house. Known as soon as the lot's record is read, before its house is built.
-    std::string_view LotTemplateName(int index) const;
     float Vault(int index) const;
     int UpgradeIndexOf(int index) const;
     int SecondsSinceLastQuit() const { return secondsSinceLastQuit; }
@@ -139,6 +137,10 @@ class CityManager : public engine::Component {
     // The town's pieces standing now (one for every fifth house built), and the one of
     // milestone m (0 for the fifth house); none for one not placed.
     int TownPieceCount() const { return townPieces.Count(); }
+    // The sign lent to empty lot `index` ("Finish level N to build here"), none when it has
+    // none, and the signs made so far (a few, however long the street).
+    engine::GameObject* SiteSignOf(int index) const { return siteSigns.SignOf(index); }
+    int SiteSignCount() const { return siteSigns.Count(); }
     engine::GameObject* TownPiece(int milestone) const { return townPieces.At(milestone); }
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
@@ -170,6 +172,8 @@ class CityManager : public engine::Component {
     float fullRechargeTimeInSeconds = 300.f;
     std::vector<std::shared_ptr<engine::AudioClip>> houseUpgradeSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
+    // The sign lent to the empty lots in view.
+    std::shared_ptr<engine::Prefab> siteSignPrefab;
     // The pieces of the town every fifth house adds, taken in turn.
     std::vector<std::shared_ptr<engine::Prefab>> townPiecePrefabs;
 
@@ -273,4 +277,5 @@ class CityManager : public engine::Component {
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;
     TownPieces townPieces;
+    SiteSigns siteSigns;
 };

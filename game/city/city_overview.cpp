@@ -7,12 +7,11 @@
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
 #include "game/city/street_framing.h"
+#include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/prefab.h"
-#include "platform/data/resource_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -45,6 +44,7 @@ void CityOverview::OnDestroy() {
 }
 
 void CityOverview::Start() {
+    pieces.reserve(256);  // a house's pieces, merged: a few
     if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
@@ -108,38 +108,34 @@ engine::Vec3 CityOverview::SpotOffset() const {
 
 float CityOverview::LotPullBack(int lot) {
     CityManager* city = CityManager::Instance.get();
-    const std::string_view name = city ? city->LotTemplateName(lot) : std::string_view();
-    if (name.empty()) return 0.f;
-    for (const auto& [house, step] : pullBacks)
-        if (house == name) return step;
-    // Once per template: the house's box with every upgrade on, from its template.
-    float step = 0.f;
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+    const int lots = city ? city->OccupiedSpots() : 0;
+    if (lot < 0 || lot >= lots) return 0.f;
+    if (static_cast<int>(lotPullBacks.size()) != lots) lotPullBacks.assign(static_cast<size_t>(lots), -1.f);
+    float& step = lotPullBacks[static_cast<size_t>(lot)];
+    if (step >= 0.f) return step;
+    House* house = city->HouseAt(lot);
     engine::Camera* camera = engine::Camera::main();
-    auto prefab =
-        loader ? loader->Load<engine::Prefab>(std::string(CityManager::kHousesPath) + std::string(name))
-               : nullptr;
-    if (prefab && prefab->root && camera) {
-        bool any = false;
-        engine::Bounds box;
-        for (const engine::MeshRenderer* r :
-             prefab->root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            if (!r->mesh()) continue;
-            const engine::Bounds b = r->bounds();
-            if (!any) box = b;
-            box.Encapsulate(b.min());
-            box.Encapsulate(b.max());
-            any = true;
-        }
-        if (any) {
-            const StreetFraming::Lens lens{basePosition - SpotOffset(), baseRotation, camera->fieldOfView,
-                                           camera->aspect()};
-            step = StreetFraming::PullBack(
-                lens, box, framingPivot,
-                StreetFraming::BandFor(lens.aspect, framingTopReach, framingBottomReach, framingSideMargin));
-        }
+    if (!house || !camera) return 0.f;  // not built yet: framed once it is
+    // The house with every upgrade it can buy, in its lot's space (a rising house counts as risen).
+    pieces.clear();
+    house->gameObject().GetComponentsInChildren<engine::MeshRenderer>(pieces, /*includeInactive=*/true);
+    bool any = false;
+    engine::Bounds box;
+    const engine::Vec3 origin = house->transform().position();
+    for (const engine::MeshRenderer* r : pieces) {
+        if (!r->mesh()) continue;
+        const engine::Bounds b = r->bounds();
+        if (!any) box = engine::Bounds::MinMax(b.min() - origin, b.max() - origin);
+        box.Encapsulate(b.min() - origin);
+        box.Encapsulate(b.max() - origin);
+        any = true;
     }
-    pullBacks.emplace_back(std::string(name), step);
+    if (!any) return 0.f;
+    const StreetFraming::Lens lens{basePosition - SpotOffset(), baseRotation, camera->fieldOfView,
+                                   camera->aspect()};
+    step = StreetFraming::PullBack(
+        lens, box, framingPivot,
+        StreetFraming::BandFor(lens.aspect, framingTopReach, framingBottomReach, framingSideMargin));
     return step;
 }
 
@@ -147,7 +143,7 @@ float CityOverview::FramedPullBack() {
     if (!cityDrag || !cityDrag->cityHolder || !(cityDrag->buildingDistance > 0)) return 0.f;
     if (engine::Camera* camera = engine::Camera::main(); camera && camera->aspect() != framedAspect) {
         framedAspect = camera->aspect();
-        pullBacks.clear();  // another screen shape frames every house anew
+        std::fill(lotPullBacks.begin(), lotPullBacks.end(), -1.f);  // another screen shape: framed anew
     }
     const float at =
         (cityDrag->cityHolder->localPosition.x - cityDrag->minValue) / cityDrag->buildingDistance;

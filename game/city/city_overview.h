@@ -7,12 +7,10 @@
 // new house rising on its lot) starts on the lot. Zoom is a view setting: it is not saved.
 //
 // It also frames each lot's house whole on any phone (StreetFraming): for a house too big for the
-// screen the lot's pose steps back, by the house's template with every upgrade on, and as the
-// street scrolls the step eases from one lot's to the next one's. The steps are worked out once
-// per template and screen shape.
+// screen the lot's pose steps back, by the house with every upgrade it can buy, and as the street
+// scrolls the step eases from one lot's to the next one's. A lot's step is worked out the first
+// time it shows, once per screen shape, into a list kept from frame to frame.
 #pragma once
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -24,7 +22,8 @@
 class CityDragController;
 namespace engine {
 class Canvas;
-}
+class MeshRenderer;
+}  // namespace engine
 
 class CityOverview : public engine::Component {
   public:
@@ -81,6 +80,7 @@ class CityOverview : public engine::Component {
     std::vector<engine::Canvas*> canvases;  // ShowSpotUi's, kept
     bool wasShown = false;
     float pullBack = 0;
-    float framedAspect = 0;                                // the screen shape pullBacks are for
-    std::vector<std::pair<std::string, float>> pullBacks;  // by house template
+    float framedAspect = 0;                     // the screen shape lotPullBacks are for
+    std::vector<float> lotPullBacks;            // by lot; below 0 while not worked out
+    std::vector<engine::MeshRenderer*> pieces;  // LotPullBack's, kept
 };
