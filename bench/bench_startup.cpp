@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,5 +117,9 @@ bool CheckBudgets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `bench_startup --fill DIR N` only writes the street of N houses into DIR, for profiling
+    // the program on it (perf record -- tinttown --headless --data-dir DIR ...).
+    if (argc == 4 && std::string(argv[1]) == "--fill")
+        return FillDataDir(argv[2], std::atoi(argv[3])) ? 0 : 1;
     return bench::RunBenchmarksThenBudgets(argc, argv, CheckBudgets);
 }

@@ -5,7 +5,8 @@
 namespace desktop {
 namespace {
 
-bool Fail(std::string* why, const std::string& what) {
+// Hands SDL's reason for `what` to the caller; false, for the caller to return.
+bool SdlFailure(std::string* why, const std::string& what) {
     if (why) *why = what + ": " + SDL_GetError();
     return false;
 }
@@ -25,7 +26,7 @@ bool SdlWindow::StartVideo(std::string* why) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt > 0) SDL_Delay(50);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Fail(why, "SDL video");
+            SdlFailure(why, "SDL video");
             continue;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -71,13 +72,13 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* why) {
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               settings.width, settings.height, flags);
     if (!window) {
-        Fail(why, "cannot open a window");
+        SdlFailure(why, "cannot open a window");
         Close();
         return false;
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        Fail(why, "no OpenGL 3.3 core context");
+        SdlFailure(why, "no OpenGL 3.3 core context");
         Close();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/input/input.h"
@@ -60,10 +61,7 @@ void ShowcaseControls::ShowSpeed(float speed) {
 }
 
 void ShowcaseControls::NextColor() {
-    if (!paintTarget || palette.empty()) {
-        engine::Log::Error("ShowcaseControls.NextColor: no target or no palette");
-        return;
-    }
+    if (!paintTarget || palette.empty()) return engine::Fail(*this, "NextColor: no target or no palette");
     engine::Material* m = paintTarget->material();  // the renderer's own instance
     if (!m) return;
     shownColor = (shownColor + 1) % int(palette.size());

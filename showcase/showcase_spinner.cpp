@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -19,10 +20,7 @@ void ShowcaseSpinner::Reflect(engine::TypeBuilder<ShowcaseSpinner>& t) {
 }
 
 void ShowcaseSpinner::SetSpeed(float s) {
-    if (!std::isfinite(s)) {
-        engine::Log::Error("ShowcaseSpinner.SetSpeed: not a finite number");
-        return;
-    }
+    if (!std::isfinite(s)) return engine::Fail(*this, "SetSpeed: not a finite number");
     speed = s;
 }
 

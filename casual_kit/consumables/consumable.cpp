@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "casual_kit/consumables/consumable_animator.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/services/pref_store.h"
 
 namespace ZCasualGameKit {
+
+namespace {
+constexpr engine::LogSource kLog{"Consumable"};  // the start of this record's lines
+}  // namespace
 
 Consumable::Consumable() : Animator(std::make_unique<ConsumableAnimator>()) {}
 
@@ -57,11 +62,9 @@ float Consumable::Units() const {
 
 void Consumable::SetUnits(float units) const {
     engine::PrefStore* store = engine::PrefStore::Current();
-    if (!Data || !store) {
-        engine::Log::Error(
-            "A consumable balance could not be stored: no preference store or no consumable data");
-        return;
-    }
+    if (!Data || !store)
+        return engine::Fail(kLog,
+                            "the balance could not be stored: no preference store or no consumable data");
     // One line per change, the amount signed and the new balance: "coins +25 -> 125". Every
     // change passes here, so the log alone accounts for a balance (kill tests keep a ledger of it).
     const float before = Units();

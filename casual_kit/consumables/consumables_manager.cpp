@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "casual_kit/consumables/consumable_animator.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "utilities/audio/sfx_player.h"
@@ -15,11 +16,12 @@ ZUtilities::SFXPlayer* SoundPlayer() {
 }
 
 // A NaN or infinite amount would poison the stored balance for good.
-bool FiniteAmount(float units, std::string_view consumableID) {
+bool FiniteAmount(const ConsumablesManager& manager, float units, std::string_view consumableID) {
     if (std::isfinite(units)) return true;
-    engine::Log::Error(engine::Format("The amount for the consumable ({0}) is not a number; nothing changed",
-                                      {consumableID}));
-    return false;
+    return engine::Fail(manager,
+                        engine::Format("The amount for the consumable ({0}) is not a number; nothing changed",
+                                       {consumableID}),
+                        false);
 }
 }  // namespace
 
@@ -73,7 +75,7 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
                                   const ConsumableIncreaseAnimationData* animation, bool disableAnimation,
                                   bool hidden) {
     Consumable* c = Registered(consumableID);
-    if (!c || !FiniteAmount(units, consumableID)) return;
+    if (!c || !FiniteAmount(*this, units, consumableID)) return;
     ConsumableIncreaseAnimation& shown = c->Animator->increaseAnimation();
     const float shownBefore = shown.BarTarget(*c);
     float balance = c->Units() + units;
@@ -96,7 +98,7 @@ void ConsumablesManager::AddUnits(std::string_view consumableID, float units,
 void ConsumablesManager::PlayIncreaseAnimation(std::string_view consumableID, float units,
                                                const ConsumableIncreaseAnimationData* animation) {
     Consumable* c = Registered(consumableID);
-    if (!c || !FiniteAmount(units, consumableID)) return;
+    if (!c || !FiniteAmount(*this, units, consumableID)) return;
     c->Animator->PlayIncrease(animation ? *animation : c->DefaultIncreaseAnimationData, c, units,
                               c->ReusePreviousUnits);
 }
@@ -104,7 +106,7 @@ void ConsumablesManager::PlayIncreaseAnimation(std::string_view consumableID, fl
 bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units, bool displayOutOfUnitsUIEG,
                                      bool hidden) {
     Consumable* c = Registered(consumableID);
-    if (!c || !FiniteAmount(units, consumableID)) return false;
+    if (!c || !FiniteAmount(*this, units, consumableID)) return false;
     const float shownBefore = c->Animator->increaseAnimation().BarTarget(*c);
     float balance = c->Units() - units;
     if (balance >= 0) {
@@ -122,7 +124,7 @@ bool ConsumablesManager::DeductUnits(std::string_view consumableID, float units,
 
 void ConsumablesManager::SetConsumableUnits(std::string_view consumableID, float units, bool hidden) {
     Consumable* c = Registered(consumableID);
-    if (!c || !FiniteAmount(units, consumableID)) return;
+    if (!c || !FiniteAmount(*this, units, consumableID)) return;
     const float shownBefore = c->Animator->increaseAnimation().BarTarget(*c);
     c->SetUnits(units);
     if (!hidden) c->Animator->increaseAnimation().ShowBalanceChange(*c, shownBefore);

@@ -539,10 +539,9 @@ void CityManager::ResetGameCycle() {
         store->DeleteKey(lots[i].key);
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
         const Lot& lot = lots[i];
-        // A house the rebuild has not reached yet has its choices deleted through its template.
-        if (House* house = lot.house.get())
-            house->DeleteHousePrefs();
-        else if (const House* model = lot.stored ? TemplateHouse(lot.houseName) : nullptr)
+        // Through the template: a city copy keeps no facades once merged, and the rebuild may
+        // not have reached the house yet.
+        if (const House* model = lot.stored ? TemplateHouse(lot.houseName) : nullptr)
             model->DeleteStoredPrefs(lot.houseId);
         if (CityHouse* spot = Spot(i)) spot->ResetHouse();
     }

@@ -204,11 +204,9 @@ void CityManager::ReadLot(int i) {
     const std::string text = store ? store->GetString(lot.key) : std::string();
     std::optional<SpotRecord> record = SpotRecord::Parse(text);
     if (!record) {
-        engine::Log::Error(
-            engine::ErrorPrefix(*this) +
-            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
-        return;
+        return engine::Fail(
+            *this, engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                                  {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
     }
     lot.houseId = record->houseId;
     const House* house = nullptr;
@@ -225,11 +223,9 @@ void CityManager::ReadLot(int i) {
     }
     if (!house) house = TemplateHouse(record->houseName);
     if (!house) {
-        engine::Log::Error(engine::ErrorPrefix(*this) +
-                           engine::Format("spot {0} ({1}): the house template {2} could not be "
-                                          "loaded; skipped",
-                                          {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
-        return;
+        return engine::Fail(
+            *this, engine::Format("spot {0} ({1}): the house template {2} could not be loaded; skipped",
+                                  {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
     }
     lot.stored = true;
     lot.houseName = house->gameObject().name();

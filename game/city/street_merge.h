@@ -13,4 +13,5 @@ class House;
 void MergeSpotPieces(CityHouse& spot, engine::Vec3 drawnCenter, engine::Vec3 drawnSize);
 // The house's plain pieces, once its saved skins are on. Upgrade models merge on their own, below
 // the model, as they switch on and grow as a whole; pieces that grow in at spawn stay as they are.
+// Its facades, customizable objects and skinners go with the pieces: the copy is never made over.
 void MergeHousePieces(House& house);

@@ -32,14 +32,8 @@ void UpgradeFeedbackHook::OnUpgrade(int houseIndex, int cost) {
     engine::GameObject* model =
         index >= 0 && index < static_cast<int>(models.size()) ? models[index].get() : nullptr;
     if (model) StartRoutine(Sparkling(engine::Ref<engine::GameObject>(model)));
-    ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
-    if (!fb) return;
-    engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
-    if (!cam) return engine::Fail(*this, "no camera to find the house on screen");
     // The coins land on the house; nothing bounces (the model's own grow is the show).
-    fb->Play(static_cast<float>(cost),
-             cam->WorldToScreenPoint(PurchaseFeedbackHook::CentreOfPieces(house->gameObject())), nullptr,
-             engine::Vec3(1));
+    PlayAt(cost, PurchaseFeedbackHook::CentreOfPieces(house->gameObject()), nullptr, "house");
 }
 
 engine::FrameRoutine UpgradeFeedbackHook::Sparkling(engine::Ref<engine::GameObject> model) {
@@ -55,9 +49,7 @@ engine::FrameRoutine UpgradeFeedbackHook::Sparkling(engine::Ref<engine::GameObje
 }
 
 void UpgradeFeedbackHook::Reflect(engine::TypeBuilder<UpgradeFeedbackHook>& t) {
-    t.Field("feedback", &UpgradeFeedbackHook::feedback)
-        .Field("sparkleVFX", &UpgradeFeedbackHook::sparkleVFX)
-        .Field("camera", &UpgradeFeedbackHook::camera)
+    t.Base<FeedbackHook>()
         .Field("sparkleBursts", &UpgradeFeedbackHook::sparkleBursts)
         .Field("sparkleInterval", &UpgradeFeedbackHook::sparkleInterval);
 }

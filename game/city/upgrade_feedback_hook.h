@@ -4,28 +4,20 @@
 // already), and a sparkle bursts on the new model while it grows. The upgrade's own sound is the
 // city's. Listens to CityManager::OnHouseUpgraded from Start; holds checked handles only.
 #pragma once
-#include "platform/core/component.h"
+#include "game/makeover/feedback_hook.h"
 #include "platform/core/connection.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 
-namespace ZCasualGameKit {
-class PurchaseFeedback;
-}
 namespace engine {
-class Camera;
 class GameObject;
-class ParticleSystem;
-}  // namespace engine
+}
 
-class UpgradeFeedbackHook : public engine::Component {
+class UpgradeFeedbackHook : public FeedbackHook {
   public:
-    // Scene-set.
-    engine::Ref<ZCasualGameKit::PurchaseFeedback> feedback;
-    engine::Ref<engine::ParticleSystem> sparkleVFX;  // optional
-    engine::Ref<engine::Camera> camera;              // none: the main camera
-    // Sparkles again while the model grows (its grow lasts 1.5 s).
+    // Scene-set, beside the feedback, sparkle and camera (FeedbackHook): sparkles again while
+    // the model grows (its grow lasts 1.5 s).
     int sparkleBursts = 3;
     float sparkleInterval = 0.35f;
 

@@ -92,10 +92,8 @@ void PurchaseFeedbackHook::OnPurchase(CustomizableObject* object, int price) {
         sparkle->transform().SetPosition(centre);
         sparkle->Play();
     }
-    ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
+    const ZCasualGameKit::PurchaseFeedback* fb = feedback.get();
     if (!fb) return;
-    engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
-    if (!cam) return engine::Fail(*this, "no camera to find the object on screen");
     // The spawn animation leaves every object at scale 1, which the bounce returns it to; a
     // house stands at its template's scale 1 too.
     engine::Transform* bounced = &object->transform();
@@ -103,13 +101,11 @@ void PurchaseFeedbackHook::OnPurchase(CustomizableObject* object, int price) {
     if (House* house = flow ? flow->GetCurrentHouse() : nullptr;
         house && WouldSwallow(*object, *house, std::max(fb->bounceScale, 1.f)))
         bounced = &house->transform();
-    fb->Play(static_cast<float>(price), cam->WorldToScreenPoint(centre), bounced, engine::Vec3(1));
+    PlayAt(price, centre, bounced, "object");
 }
 
 void PurchaseFeedbackHook::Reflect(engine::TypeBuilder<PurchaseFeedbackHook>& t) {
-    t.Field("feedback", &PurchaseFeedbackHook::feedback)
-        .Field("sparkleVFX", &PurchaseFeedbackHook::sparkleVFX)
-        .Field("camera", &PurchaseFeedbackHook::camera);
+    t.Base<FeedbackHook>();
 }
 
 TINTTOWN_COMPONENT(PurchaseFeedbackHook);

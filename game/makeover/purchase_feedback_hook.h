@@ -6,29 +6,20 @@
 // manager sets (the deduction, at once). Holds checked handles only; listens to
 // LevelManager::CustomizationPurchased from Start.
 #pragma once
-#include "platform/core/component.h"
+#include "game/makeover/feedback_hook.h"
 #include "platform/core/connection.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 
-namespace ZCasualGameKit {
-class PurchaseFeedback;
-}
 namespace engine {
-class Camera;
 class GameObject;
-class ParticleSystem;
-}  // namespace engine
+}
 class CustomizableObject;
 class House;
 
-class PurchaseFeedbackHook : public engine::Component {
+// The feedback, sparkle and camera are scene-set (FeedbackHook).
+class PurchaseFeedbackHook : public FeedbackHook {
   public:
-    // Scene-set.
-    engine::Ref<ZCasualGameKit::PurchaseFeedback> feedback;
-    engine::Ref<engine::ParticleSystem> sparkleVFX;  // optional
-    engine::Ref<engine::Camera> camera;              // none: the main camera
-
     // The centre of the object's visible pieces (its position when it has none), in world space.
     static engine::Vec3 CentreOf(const CustomizableObject& object);
     // The same for any object (the street's houses and upgrade models too).

@@ -73,7 +73,7 @@ bool GroupGlobalSkinner::CanSkinWith(const engine::Asset* named, const char* kin
 std::shared_ptr<engine::ResourceRequest> GroupGlobalSkinner::Request(const std::string& folder,
                                                                      const std::string& name,
                                                                      std::type_index kind) const {
-    if (!SkinNames::IsPlain(name, engine::ErrorPrefix(*this))) return nullptr;
+    if (!SkinNames::IsPlain(name, *this)) return nullptr;
     return SkinLoading::Request(*this, SkinNames::PathOf(folder, name), kind);
 }
 

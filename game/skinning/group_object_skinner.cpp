@@ -31,7 +31,7 @@ engine::GameObject* GroupObjectSkinner::CurrentSkin() const {
 }
 
 void GroupObjectSkinner::LoadSkin(std::string skinName) {
-    if (!SkinNames::IsPlain(skinName, engine::ErrorPrefix(*this))) return;
+    if (!SkinNames::IsPlain(skinName, *this)) return;
     if (objectSkinners.empty()) return engine::Fail(*this, "no object skinners to skin");
     StartRoutine(LoadingSkin(std::move(skinName)));
 }

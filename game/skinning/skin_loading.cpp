@@ -1,5 +1,6 @@
 #include "game/skinning/skin_loading.h"
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 std::string ShownSkin::name() const {
@@ -16,7 +17,7 @@ bool SkinLoading::IsShown(const ShownSkin& shown, std::string_view skinName) {
 
 engine::ResourceLoader* SkinLoading::Loader(const engine::Component& skinner) {
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    if (!loader) engine::Log::Error(engine::ErrorPrefix(skinner) + "no resource loader");
+    if (!loader) return engine::Fail(skinner, "no resource loader", loader);
     return loader;
 }
 

@@ -53,7 +53,7 @@ class SkinLoading {
     // The start skin: the name saved under objectID + "_SKIN", else defaultSkin.
     template <class Skinner>
     static std::string StartSkin(const Skinner& skinner) {
-        return SkinNames::SavedOrDefault(skinner.objectID, skinner.defaultSkin, engine::ErrorPrefix(skinner));
+        return SkinNames::SavedOrDefault(skinner.objectID, skinner.defaultSkin, skinner);
     }
 
     // LoadSkin of a single skinner. A name that is not plain is refused. Immediate: load
@@ -61,7 +61,7 @@ class SkinLoading {
     // skinner's loading routine.
     template <class Skinner>
     static void Load(Skinner& skinner, std::string skinName, bool immediate, std::type_index kind) {
-        if (!SkinNames::IsPlain(skinName, engine::ErrorPrefix(skinner))) return;
+        if (!SkinNames::IsPlain(skinName, skinner)) return;
         if (!immediate) {
             skinner.StartRoutine(skinner.LoadingSkin(std::move(skinName)));
         } else if (engine::ResourceLoader* loader = Loader(skinner)) {

@@ -1,7 +1,7 @@
 #include "game/skinning/skin_names.h"
 
 #include "game/makeover/player_pref_keys.h"
-#include "platform/core/log.h"
+#include "platform/core/guard.h"
 #include "platform/data/resource_path.h"
 #include "platform/services/pref_store.h"
 
@@ -13,12 +13,13 @@ std::string SkinNames::Problem(std::string_view name) {
     return engine::ResourcePath::Problem(name);
 }
 
-bool SkinNames::IsPlain(std::string_view name, std::string_view who) {
+bool SkinNames::IsPlain(std::string_view name, const engine::Component& who) {
     std::string problem = Problem(name);
     if (problem.empty()) return true;
-    engine::Log::Error(std::string(who) + "refused the skin name " + engine::ResourcePath::Quote(name) +
-                       ": " + problem + "; nothing was loaded");
-    return false;
+    return engine::Fail(who,
+                        "refused the skin name " + engine::ResourcePath::Quote(name) + ": " + problem +
+                            "; nothing was loaded",
+                        false);
 }
 
 std::string SkinNames::PathOf(std::string_view folder, std::string_view name) {
@@ -29,11 +30,8 @@ std::string SkinNames::PathOf(std::string_view folder, std::string_view name) {
 }
 
 std::string SkinNames::SavedOrDefault(const std::string& objectID, const std::string& defaultSkin,
-                                      std::string_view who) {
+                                      const engine::Component& who) {
     engine::PrefStore* prefs = engine::PrefStore::Current();
-    if (!prefs) {
-        engine::Log::Error(std::string(who) + "no preference store; loading the default skin");
-        return defaultSkin;
-    }
+    if (!prefs) return engine::Fail(who, "no preference store; loading the default skin", defaultSkin);
     return prefs->GetString(PlayerPrefKeys::SkinKey(objectID), defaultSkin);
 }

@@ -9,18 +9,22 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Component;
+}
+
 class SkinNames {
   public:
     SkinNames() = delete;
 
     // Why `name` is not a plain skin name; empty when it is.
     static std::string Problem(std::string_view name);
-    // True for a plain name; otherwise writes the error line (prefixed with `who`).
-    static bool IsPlain(std::string_view name, std::string_view who);
+    // True for a plain name; otherwise writes the error line as `who`'s.
+    static bool IsPlain(std::string_view name, const engine::Component& who);
     // folder + "/" + name.
     static std::string PathOf(std::string_view folder, std::string_view name);
     // The skin saved for an object ("<objectID>_SKIN"), or defaultSkin when none is saved or
-    // there is no store (with an error line prefixed with `who`). Not yet checked as plain.
+    // there is no store (with an error line as `who`'s). Not yet checked as plain.
     static std::string SavedOrDefault(const std::string& objectID, const std::string& defaultSkin,
-                                      std::string_view who);
+                                      const engine::Component& who);
 };

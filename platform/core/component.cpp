@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 #include "platform/core/programmer_error.h"
@@ -58,6 +59,7 @@ void Component::NotifyAwake() {
 void Component::NotifyEnabled() {
     if (enableNotified || !isEnabled || !owner || !owner->activeInHierarchy()) return;
     enableNotified = true;
+    if (!started && owner->scene()) owner->scene()->QueueStart(this);
     const HookScope hook(owner);
     OnEnable();
 }
@@ -83,11 +85,11 @@ RoutineHandle Component::StartRoutine(FrameRoutine routine) {
             ErrorPrefix(*this) + "StartRoutine with no frame loop running; create an Engine first",
             RoutineHandle{});
     }
-    if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending()) {
-        Log::Error("Coroutine couldn't be started because the game object '" +
-                   (owner ? owner->name() : std::string("?")) + "' is inactive!");
-        return {};
-    }
+    if (!owner || !owner->activeInHierarchy() || destroyPending || owner->destroyPending())
+        return Fail(*this,
+                    "Coroutine couldn't be started because the game object '" +
+                        (owner ? owner->name() : std::string("?")) + "' is inactive!",
+                    RoutineHandle{});
     return s->Start(this, std::move(routine));
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/hook_scope.h"
 #include "platform/core/log.h"
 
@@ -134,16 +135,13 @@ std::string ErrorPrefix(const Component& c) {
 bool InvokeOperation(Component& target, std::string_view operation, const std::vector<Value>& args) {
     const TypeInfo* type = Registry::TypeOf(target);
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
-    if (!op) {
-        Log::Error("No operation '" + std::string(operation) + "' on " +
-                   (type ? type->name : std::string("an unregistered component")));
-        return false;
-    }
+    if (!op)
+        return Fail(target,
+                    "no operation '" + std::string(operation) + "' on this type" +
+                        (type ? std::string() : std::string(" (it is not registered)")),
+                    false);
     const HookScope hook(target.hasOwner() ? &target.gameObject() : nullptr);
-    if (!op->call(target, args)) {
-        Log::Error("Wrong arguments for " + type->name + "." + std::string(operation));
-        return false;
-    }
+    if (!op->call(target, args)) return Fail(target, "wrong arguments for " + std::string(operation), false);
     return true;
 }
 

@@ -148,13 +148,16 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
 
 void Scene::Register(Component* c) {
     live.push_back(Ref<Component>(c));
-    unstarted.push_back(Ref<Component>(c));
-    startsPending = true;
     // Every object's transform comes first and has no frame hooks.
     if (typeid(*c) == typeid(Transform)) return;
     const TypeInfo* type = c->typeInfo() ? c->typeInfo() : Registry::Find(std::type_index(typeid(*c)));
     if (!type || type->hasUpdate) ListUpdater(c);
     if (!type || type->hasLateUpdate) lateUpdaters.push_back(Ref<Component>(c));
+}
+
+void Scene::QueueStart(Component* c) {
+    unstarted.push_back(Ref<Component>(c));
+    startsPending = true;
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -197,6 +200,7 @@ void Scene::RunDestroyHooks(GameObject& g) {
         c->NotifyDisabled();
         c->NotifyDestroyed();
         CancelTimers(c);
+        ++liveGaps;
     }
     // A child's hook may destroy a sibling at once, which takes it out of this list: each child
     // is walked once, found again by its flag wherever the list has moved it.
@@ -225,7 +229,7 @@ void Scene::FlushDestroys() {
                 if (it->get() == c) {
                     owner.components.erase(it);
                     GameObject::StructureChanged();
-                    liveHasGaps = true;
+                    ++liveGaps;
                     break;
                 }
         }
@@ -235,17 +239,16 @@ void Scene::FlushDestroys() {
             GameObject* g = r.get();
             if (!g) continue;
             RunDestroyHooks(*g);
-            if (g->TakeFromHolder()) {  // the subtree goes with the temporary
-                GameObject::StructureChanged();
-                liveHasGaps = true;
-            }
+            if (g->TakeFromHolder()) GameObject::StructureChanged();  // the subtree goes with the temporary
         }
     }
-    if (liveHasGaps && walking == 0) RemoveFromLive();
+    // Compacted once the gaps are a quarter of the list: each compaction then pays for the
+    // destroys before it, however many frames they came in.
+    if (walking == 0 && liveGaps > 0 && liveGaps * 4 >= live.size()) RemoveFromLive();
 }
 
 void Scene::RemoveFromLive() {
-    liveHasGaps = false;
+    liveGaps = 0;
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r)
         if (live[r]) live[w++] = live[r];
@@ -268,9 +271,8 @@ void Scene::DestroyImmediate(GameObject* object) {
     object->MarkDestroyPending();
     RunDestroyHooks(*object);
     if (object->TakeFromHolder()) GameObject::StructureChanged();
-    // The gaps read as none until the end of the frame compacts the lists: compacting here made
+    // The gaps read as none until a later end of frame compacts the lists: compacting here made
     // removing many objects at once cost the square of the scene's size.
-    liveHasGaps = true;
 }
 
 size_t Scene::ComponentCount() const {
@@ -302,16 +304,17 @@ void Scene::RunStarts() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted[i].get();
         if (!c || c->started) continue;
-        if (c->destroyPending || !c->isActiveAndEnabled()) continue;  // waits until active
+        // Disabled or switched off since it was queued: it queues again when it comes back on.
+        if (c->destroyPending || !c->enableNotified) continue;
         c->started = true;
         HookScope hook(c->owner);
         c->Start();
     }
-    // Keep only those still waiting (inactive or added during this phase).
+    // Keep only those still waiting (added during this phase).
     size_t w = 0;
     for (size_t r = 0; r < unstarted.size(); ++r) {
         Component* c = unstarted[r].get();
-        if (c && !c->started) unstarted[w++] = unstarted[r];
+        if (c && !c->started && !c->destroyPending && c->enableNotified) unstarted[w++] = unstarted[r];
     }
     unstarted.resize(w);
 }

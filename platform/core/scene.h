@@ -80,6 +80,8 @@ class Scene {
 
     // Component bookkeeping (GameObject and Component call these).
     void Register(Component* c);
+    // The component's OnEnable ran before its Start: the next start phase starts it.
+    void QueueStart(Component* c);
     void AddTimer(Component* owner, std::function<void()> fn, double first, double period);
     void CancelTimers(const Component* owner);
     void QueueDestroy(GameObject* object);
@@ -116,8 +118,12 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Ref<Component>> live;  // every component in creation order
-    bool liveHasGaps = false;          // destroyed entries not compacted away yet
-    int walking = 0;                   // phases walking live/unstarted right now
+    // Destroyed entries not compacted away yet: the lists are compacted once they are a good
+    // share of them, so a street that loses a few pieces a frame never walks all of it each frame.
+    size_t liveGaps = 0;
+    int walking = 0;  // phases walking live/unstarted right now
+    // Components whose OnEnable ran and whose Start has not: a component on an inactive object
+    // joins when its object comes on, so a street of hidden parts costs the start phase nothing.
     std::vector<Ref<Component>> unstarted;
     bool startsPending = true;
     // The components whose type has an Update or LateUpdate, in creation order; unregistered

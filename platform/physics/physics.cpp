@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 
@@ -14,10 +15,9 @@ namespace {
 bool Usable(const Ray& in, Ray& out, float maxDistance) {
     if (std::isnan(maxDistance) || maxDistance < 0) return false;
     const float len2 = glm::dot(in.direction, in.direction);
-    if (!std::isfinite(len2) || len2 <= 0 || !std::isfinite(glm::dot(in.origin, in.origin))) {
-        Log::Error("Physics.Raycast: the ray needs a finite origin and a non-zero direction");
-        return false;
-    }
+    if (!std::isfinite(len2) || len2 <= 0 || !std::isfinite(glm::dot(in.origin, in.origin)))
+        return Fail(LogSource{"Physics.Raycast"}, "the ray needs a finite origin and a non-zero direction",
+                    false);
     out.origin = in.origin;
     out.direction = in.direction / std::sqrt(len2);
     return true;
@@ -62,10 +62,9 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
 int Physics::RaycastNonAlloc(const Ray& in, RaycastHit* buffer, int bufferSize, float maxDistance,
                              int layerMask) {
     if (bufferSize <= 0) return 0;
-    if (!buffer) {
-        Log::Error("Physics.RaycastNonAlloc: no buffer for " + std::to_string(bufferSize) + " hits");
-        return 0;
-    }
+    if (!buffer)
+        return Fail(LogSource{"Physics.RaycastNonAlloc"},
+                    "no buffer for " + std::to_string(bufferSize) + " hits", 0);
     Ray ray;
     if (!Usable(in, ray, maxDistance)) return 0;
     int count = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 
@@ -60,10 +61,7 @@ float Camera::aspect() const {
 }
 
 void Camera::SetAspect(float a) {
-    if (!(a > 0) || !std::isfinite(a)) {
-        Log::Error("Camera.SetAspect: the aspect must be a positive number");
-        return;
-    }
+    if (!(a > 0) || !std::isfinite(a)) return Fail(*this, "SetAspect: the aspect must be a positive number");
     aspectOverride = a;
 }
 

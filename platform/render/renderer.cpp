@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -23,10 +24,7 @@ Material* Renderer::material() {
 }
 
 void Renderer::SetMaterial(int slot, std::shared_ptr<Material> m) {
-    if (slot < 0) {
-        Log::Error("Renderer.SetMaterial: negative slot " + std::to_string(slot));
-        return;
-    }
+    if (slot < 0) return Fail(*this, "SetMaterial: negative slot " + std::to_string(slot));
     if (size_t(slot) >= slots.size()) slots.resize(size_t(slot) + 1);
     slots[size_t(slot)] = std::move(m);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
 
@@ -31,10 +32,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
 }
 
 void Image::SetFillAmount(float amount) {
-    if (std::isnan(amount)) {
-        Log::Error("Image.fillAmount: not a number, kept at the old value");
-        return;
-    }
+    if (std::isnan(amount)) return Fail(*this, "fillAmount: not a number, kept at the old value");
     fill = Clamp01(amount);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
@@ -50,10 +51,7 @@ void Slider::SetValueWithoutNotify(float v) {
 }
 
 void Slider::SetRange(float min, float max) {
-    if (!(max >= min)) {
-        Log::Error("Slider.SetRange: the maximum is below the minimum");
-        return;
-    }
+    if (!(max >= min)) return Fail(*this, "SetRange: the maximum is below the minimum");
     minV = min;
     maxV = max;
     Apply(current, /*notify=*/true);

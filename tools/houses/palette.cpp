@@ -57,48 +57,48 @@ const std::vector<SharedMaterial>& SharedMaterials() {
     return m;
 }
 
+// The untextured shared materials are the roofs'.
 const std::vector<std::string>& RoofBases() {
-    static const std::vector<std::string> r = {"Gen_RoofRed", "Gen_RoofGrey", "Gen_RoofBrown",
-                                               "Gen_RoofGreen"};
+    static const std::vector<std::string> r = [] {
+        std::vector<std::string> roofs;
+        for (const SharedMaterial& m : SharedMaterials())
+            if (m.texture.empty()) roofs.push_back("Gen_" + m.name);
+        return roofs;
+    }();
     return r;
 }
 
+// The resource tree's wall materials, then every textured shared material as the walls wear it.
 const std::vector<Surface>& WallSurfaces() {
-    static const std::vector<Surface> s = {
-        {"Plaster", "Plaster", {1, 1, 1}},
-        {"Brick", "Brick", {1, 1, 1}},
-        {"Stone", "Stone", {1, 1, 1}},
-        {"Wood", "Wood", {1, 1, 1}},
-        {"StuccoOchre", "Plaster", {0.98f, 0.84f, 0.58f}},
-        {"StuccoRose", "Plaster", {0.97f, 0.74f, 0.7f}},
-        {"Sandstone", "Stone", {0.96f, 0.86f, 0.68f}},
-        {"DarkBrick", "Brick", {0.62f, 0.52f, 0.52f}},
-        {"BarnRed", "Wood", {0.78f, 0.3f, 0.26f}},
-        {"Gen_ClapboardBlue", "Clapboard", {0.62f, 0.74f, 0.88f}},
-        {"Gen_ClapboardSage", "Clapboard", {0.7f, 0.82f, 0.66f}},
-        {"Gen_ClapboardCream", "Clapboard", {0.99f, 0.94f, 0.8f}},
-        {"Gen_Logs", "Logs", {0.92f, 0.8f, 0.64f}},
-        {"Gen_Planks", "Planks", {0.88f, 0.74f, 0.58f}},
-        {"Gen_Cobble", "Cobble", {0.92f, 0.9f, 0.86f}},
-        {"Gen_StuccoMint", "Plaster", {0.76f, 0.9f, 0.8f}},
-        {"Gen_StuccoSky", "Plaster", {0.76f, 0.86f, 0.97f}},
-        {"Gen_BrickGrey", "Brick", {0.74f, 0.74f, 0.78f}},
-        {"Gen_SlateWall", "Slate", {0.82f, 0.84f, 0.88f}},
-    };
+    static const std::vector<Surface> s = [] {
+        std::vector<Surface> walls = {
+            {"Plaster", "Plaster", {1, 1, 1}},
+            {"Brick", "Brick", {1, 1, 1}},
+            {"Stone", "Stone", {1, 1, 1}},
+            {"Wood", "Wood", {1, 1, 1}},
+            {"StuccoOchre", "Plaster", {0.98f, 0.84f, 0.58f}},
+            {"StuccoRose", "Plaster", {0.97f, 0.74f, 0.7f}},
+            {"Sandstone", "Stone", {0.96f, 0.86f, 0.68f}},
+            {"DarkBrick", "Brick", {0.62f, 0.52f, 0.52f}},
+            {"BarnRed", "Wood", {0.78f, 0.3f, 0.26f}},
+        };
+        for (const SharedMaterial& m : SharedMaterials())
+            if (!m.texture.empty()) walls.push_back({"Gen_" + m.name, m.texture, m.color});
+        return walls;
+    }();
     return s;
 }
 
+// A tower wears the heavier of the wall surfaces, in this order.
 const std::vector<Surface>& TowerSurfaces() {
-    static const std::vector<Surface> s = {
-        {"Stone", "Stone", {1, 1, 1}},
-        {"Brick", "Brick", {1, 1, 1}},
-        {"Sandstone", "Stone", {0.96f, 0.86f, 0.68f}},
-        {"Plaster", "Plaster", {1, 1, 1}},
-        {"DarkBrick", "Brick", {0.62f, 0.52f, 0.52f}},
-        {"Gen_Cobble", "Cobble", {0.92f, 0.9f, 0.86f}},
-        {"Gen_BrickGrey", "Brick", {0.74f, 0.74f, 0.78f}},
-        {"StuccoOchre", "Plaster", {0.98f, 0.84f, 0.58f}},
-    };
+    static const std::vector<Surface> s = [] {
+        std::vector<Surface> towers;
+        for (const char* material : {"Stone", "Brick", "Sandstone", "Plaster", "DarkBrick", "Gen_Cobble",
+                                     "Gen_BrickGrey", "StuccoOchre"})
+            for (const Surface& wall : WallSurfaces())
+                if (wall.material == material) towers.push_back(wall);
+        return towers;
+    }();
     return s;
 }
 

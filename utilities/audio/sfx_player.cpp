@@ -38,8 +38,7 @@ SFXSource* SFXPlayer::NextSource() {
     const int index = curAS;
     SFXSource* source = sources[index].get();
     curAS = (curAS + 1) % static_cast<int>(sources.size());
-    if (!source)
-        engine::Log::Error(engine::ErrorPrefix(*this) + "source " + std::to_string(index) + " is missing");
+    if (!source) return engine::Fail(*this, "source " + std::to_string(index) + " is missing", source);
     return source;
 }
 

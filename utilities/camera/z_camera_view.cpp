@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "utilities/camera/z_camera.h"
@@ -21,10 +22,7 @@ void ZCameraView::Reflect(engine::TypeBuilder<ZCameraView>& t) {
 
 void ZCameraView::AlignWithMainCamera() {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam) {
-        engine::Log::Error("Align With Main Cam: the scene has no main camera");
-        return;
-    }
+    if (!cam) return engine::Fail(*this, "Align With Main Cam: the scene has no main camera");
     const engine::Transform& ct = cam->transform();
     const engine::Vec3 f = ct.forward();
     const float d = distanceFromCam;
@@ -37,10 +35,7 @@ void ZCameraView::AlignWithMainCamera() {
 void ZCameraView::AlignCameraWithView() {
     engine::Camera* cam = engine::Camera::main();
     ZCamera* zcam = cam ? cam->gameObject().GetComponent<ZCamera>() : nullptr;
-    if (!zcam) {
-        engine::Log::Error("Align Cam With View: the main camera has no ZCamera");
-        return;
-    }
+    if (!zcam) return engine::Fail(*this, "Align Cam With View: the main camera has no ZCamera");
     zcam->CoverViewEditor(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/input/clipboard.h"
@@ -14,6 +15,7 @@ namespace ZUtilities {
 namespace {
 constexpr float kTabletDiagonalInches = 6.5f;
 constexpr long long kMaxPool = 10'000'000;  // the pool is built in full; beyond this it would not fit
+constexpr engine::LogSource kListLog{"ConverStringToIntList"};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -23,12 +25,11 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::vector<int> ZHelper::RandomizeWithoutRepeat(int minNumber, int maxNumber, int outputCount) {
-    if (static_cast<long long>(maxNumber) - minNumber > kMaxPool) {
-        engine::Log::Error(
-            engine::Format("RandomizeWithoutRepeat: the range {0} to {1} is too large to draw from",
-                           {engine::ToText(minNumber), engine::ToText(maxNumber)}));
-        return {};
-    }
+    if (static_cast<long long>(maxNumber) - minNumber > kMaxPool)
+        return engine::Fail(engine::LogSource{"RandomizeWithoutRepeat"},
+                            engine::Format("the range {0} to {1} is too large to draw from",
+                                           {engine::ToText(minNumber), engine::ToText(maxNumber)}),
+                            std::vector<int>{});
     std::vector<int> pool;
     for (long long n = minNumber; n < maxNumber; ++n) pool.push_back(static_cast<int>(n));
     int n = outputCount == 0 ? static_cast<int>(pool.size()) : outputCount;
@@ -50,19 +51,14 @@ std::vector<int> ZHelper::RandomizeWithoutRepeat(int minNumber, int maxNumber, i
 
 std::vector<int> ZHelper::ConverStringToIntList(std::string_view s, std::string_view separator) {
     std::vector<int> result;
-    if (separator.empty()) {
-        engine::Log::Error("ConverStringToIntList: the separator is empty");
-        return result;
-    }
+    if (separator.empty()) return engine::Fail(kListLog, "the separator is empty", result);
     const char sep = separator.front();
     size_t at;
     while ((at = s.find(sep)) != std::string_view::npos) {
         auto value = engine::ParseInt(Trim(s.substr(0, at)));
-        if (!value) {
-            engine::Log::Error("ConverStringToIntList: \"" + std::string(s.substr(0, at)) +
-                               "\" is not an integer");
-            return {};
-        }
+        if (!value)
+            return engine::Fail(kListLog, "\"" + std::string(s.substr(0, at)) + "\" is not an integer",
+                                std::vector<int>{});
         result.push_back(*value);
         s.remove_prefix(at + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/random.h"
@@ -16,12 +17,12 @@ float FloatRange::GetRandomValue() const {
 }
 
 float FloatRange::GetNormalizedValue(float actualValue) const {
-    if (Max == Min) {
-        engine::Log::Error(
-            engine::Format("FloatRange: cannot normalize {0} on the empty range {1} to {2}",
-                           {engine::ToText(actualValue), engine::ToText(Min), engine::ToText(Max)}));
-        return actualValue > Min ? 1.f : 0.f;
-    }
+    if (Max == Min)
+        return engine::Fail(
+            engine::LogSource{"FloatRange"},
+            engine::Format("cannot normalize {0} on the empty range {1} to {2}",
+                           {engine::ToText(actualValue), engine::ToText(Min), engine::ToText(Max)}),
+            actualValue > Min ? 1.f : 0.f);
     return std::clamp((actualValue - Min) / (Max - Min), 0.f, 1.f);
 }
 

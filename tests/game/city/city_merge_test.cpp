@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "city_world.h"
+#include "game/makeover/customizable_object.h"
+#include "game/makeover/facade.h"
+#include "game/skinning/group_global_skinner.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -38,6 +41,12 @@ bool HasPiece(House* house, const char* name) {
         for (const auto& c : g->Children()) stack.push_back(c.get());
     }
     return false;
+}
+
+int ObjectCount(const GameObject& g) {
+    int n = 1;
+    for (const auto& c : g.Children()) n += ObjectCount(*c);
+    return n;
 }
 
 // The world box of every piece of an unmerged copy standing where `house` stands.
@@ -85,6 +94,14 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     ASSERT_NE(merged, nullptr) << "merged once the load was in";
     for (const char* piece : kPieces) EXPECT_FALSE(HasPiece(house, piece)) << piece;
     EXPECT_EQ(cap.ErrorCount(), 0) << "no skin landed on a removed piece";
+    // Its looks are on and its value is known: what made them over goes, the copy keeps its root,
+    // its merged pieces and its upgrade model (and the model's own merged pieces).
+    for (const char* part : {"Front", "Wall", "Roof", "Pieces"}) EXPECT_FALSE(HasPiece(house, part)) << part;
+    EXPECT_EQ(house->gameObject().GetComponentInChildren<CustomizableObject>(true), nullptr);
+    EXPECT_EQ(house->gameObject().GetComponentInChildren<Facade>(true), nullptr);
+    EXPECT_EQ(house->gameObject().GetComponentInChildren<GroupGlobalSkinner>(true), nullptr);
+    EXPECT_EQ(ObjectCount(house->gameObject()), 4);
+    EXPECT_FLOAT_EQ(house->GetHouseValue(), w.spot(0)->GetValue());
 
     // Three looks: the red wall, the loaded Stone roof, the template's paint on step and tree.
     ASSERT_EQ(merged->materialCount(), 3);

@@ -96,7 +96,7 @@ TEST_F(CameraTest, AspectFollowsTheScreenUnlessSetAndOddValuesStayDrawable) {
     EXPECT_FLOAT_EQ(cam->aspect(), 2.f);
     LogCapture cap;
     cam->SetAspect(0.f);
-    EXPECT_TRUE(cap.Contains("Camera.SetAspect: the aspect must be a positive number"));
+    EXPECT_TRUE(cap.Contains("Camera on 'Main Camera': SetAspect: the aspect must be a positive number"));
     EXPECT_FLOAT_EQ(cam->aspect(), 2.f);
     cam->ResetAspect();
     EXPECT_FLOAT_EQ(cam->aspect(), float(Screen::width()) / float(Screen::height()));

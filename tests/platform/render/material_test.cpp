@@ -63,7 +63,7 @@ TEST_F(MaterialSlots, AssigningPutsTheAssetItselfInTheSlotUntilTheNextInstanceRe
 
     LogCapture cap;
     a->SetMaterial(-1, paint);
-    EXPECT_TRUE(cap.Contains("Renderer.SetMaterial: negative slot -1"));
+    EXPECT_TRUE(cap.Contains("MeshRenderer on 'A': SetMaterial: negative slot -1"));
     a->SetMaterial(2, paint);  // grows the slots, leaving the gap empty
     ASSERT_EQ(a->materialCount(), 3);
     EXPECT_EQ(a->materials()[1], nullptr);

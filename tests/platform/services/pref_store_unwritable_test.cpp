@@ -100,7 +100,10 @@ void PlayThreeFrames(PrefStore& store, ChildChecks& checks) {
     CHILD_EXPECT(checks, !store.Commit());
 }
 
-TEST(PrefStoreUnwritable, ProgressLoadsAndTheChangesLandOnceTheStoreCanBeWrittenAgain) {
+// In each outage: a child opens the level-three store once the outage has begun and plays
+// `play`; then the parent, the outage over, finds no damaged copy and hands `rows` the file's rows.
+template <class Play, class Rows>
+void InEachOutage(Play play, Rows rows) {
     for (const auto& outage : kOutages) {
         SCOPED_TRACE(outage.name);
         TempDir dir;
@@ -111,6 +114,20 @@ TEST(PrefStoreUnwritable, ProgressLoadsAndTheChangesLandOnceTheStoreCanBeWritten
             LogCapture log;
             CHILD_EXPECT(checks, outage.start(dir.path()));
             auto store = PrefStore::OpenFile(dir.path());
+            play(outage, dir, store, log, checks);
+        });
+        EXPECT_EQ(failures, "");
+        RestoreAccess(dir);
+
+        EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+        rows(ReadRawRows(dir.StoreFile()));
+    }
+}
+
+TEST(PrefStoreUnwritable, ProgressLoadsAndTheChangesLandOnceTheStoreCanBeWrittenAgain) {
+    InEachOutage(
+        [](const Outage& outage, const TempDir& dir, std::unique_ptr<PrefStore>& store, const LogCapture& log,
+           ChildChecks& checks) {
             CHILD_EXPECT(checks, store->IsPersistent());
             CHILD_EXPECT_EQ(checks, store->GetInt("CURRENT_LEVEL", 1), 3);
             CHILD_EXPECT_EQ(checks, store->GetString("SPOT_0HOUSE"), "1,House_0_Low,12.5,0");
@@ -128,33 +145,22 @@ TEST(PrefStoreUnwritable, ProgressLoadsAndTheChangesLandOnceTheStoreCanBeWritten
             CHILD_EXPECT_EQ(checks, log.ErrorCount(), 1);
             store.reset();
             CHILD_EXPECT_EQ(checks, log.ErrorCount(), 1);  // nothing left to report at quit
+        },
+        [](auto rows) {
+            EXPECT_EQ(rows["CURRENT_LEVEL"].value, "4");
+            EXPECT_EQ(rows["CONSUMABLE_coins_UNITS"].value, "262.5");
+            EXPECT_EQ(rows["SPOT_0HOUSE"].value, "1,House_0_Low,12.5,0");
+            EXPECT_EQ(rows["SPOT_1HOUSE"].value, "3,House_2,0,-1");
+            EXPECT_TRUE(rows["BIG_11"].value == std::string(4000, 'l'));
+            EXPECT_EQ(rows.count("2_0_2"), 1u);
+            EXPECT_EQ(rows.size(), 19u);
         });
-        EXPECT_EQ(failures, "");
-        RestoreAccess(dir);
-
-        EXPECT_TRUE(DamagedCopies(dir.path()).empty());
-        auto rows = ReadRawRows(dir.StoreFile());
-        EXPECT_EQ(rows["CURRENT_LEVEL"].value, "4");
-        EXPECT_EQ(rows["CONSUMABLE_coins_UNITS"].value, "262.5");
-        EXPECT_EQ(rows["SPOT_0HOUSE"].value, "1,House_0_Low,12.5,0");
-        EXPECT_EQ(rows["SPOT_1HOUSE"].value, "3,House_2,0,-1");
-        EXPECT_TRUE(rows["BIG_11"].value == std::string(4000, 'l'));
-        EXPECT_EQ(rows.count("2_0_2"), 1u);
-        EXPECT_EQ(rows.size(), 19u);
-    }
 }
 
 TEST(PrefStoreUnwritable, QuitSaysHowManyChangesCouldNotBeSavedAndTheFileKeepsItsProgress) {
-    for (const auto& outage : kOutages) {
-        SCOPED_TRACE(outage.name);
-        TempDir dir;
-        WriteLevelThreeStore(dir, outage.afterACrash);
-
-        const std::string failures = services_test::RunInChild([&](ChildChecks& checks) {
-            engine::Log::SetEchoToStderr(false);
-            LogCapture log;
-            CHILD_EXPECT(checks, outage.start(dir.path()));
-            auto store = PrefStore::OpenFile(dir.path());
+    InEachOutage(
+        [](const Outage&, const TempDir& dir, std::unique_ptr<PrefStore>& store, const LogCapture& log,
+           ChildChecks& checks) {
             PlayThreeFrames(*store, checks);
             store->DeleteKey("2_0_1");
             store->SetInt("CURRENT_LEVEL", 5);  // a key changed twice is one change
@@ -164,16 +170,12 @@ TEST(PrefStoreUnwritable, QuitSaysHowManyChangesCouldNotBeSavedAndTheFileKeepsIt
             CHILD_EXPECT_EQ(checks, log.ErrorCount(), 2);
             CHILD_EXPECT(checks, log.ContainsSubstring("16 changes could not be saved to " +
                                                        dir.StoreFile().string()));
+        },
+        [](auto rows) {
+            EXPECT_EQ(rows["CURRENT_LEVEL"].value, "3");
+            EXPECT_EQ(rows.count("2_0_1"), 1u);
+            EXPECT_EQ(rows.size(), 6u);
         });
-        EXPECT_EQ(failures, "");
-        RestoreAccess(dir);
-
-        EXPECT_TRUE(DamagedCopies(dir.path()).empty());
-        auto rows = ReadRawRows(dir.StoreFile());
-        EXPECT_EQ(rows["CURRENT_LEVEL"].value, "3");
-        EXPECT_EQ(rows.count("2_0_1"), 1u);
-        EXPECT_EQ(rows.size(), 6u);
-    }
 }
 
 TEST(PrefStoreUnwritable, AStoreThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {

@@ -104,7 +104,7 @@ TEST_F(Sliders, ValuesClampAndStretchTheFill) {
     EXPECT_FLOAT_EQ(slider->value(), 3.f);
     EXPECT_NEAR(slider->normalizedValue(), 0.3f, 1e-6f);
     slider->SetRange(5, 1);
-    EXPECT_TRUE(cap.Contains("Slider.SetRange: the maximum is below the minimum"));
+    EXPECT_TRUE(cap.Contains("Slider on 'Bar': SetRange: the maximum is below the minimum"));
     EXPECT_FLOAT_EQ(slider->maxValue(), 10.f);
 }
 
