@@ -90,7 +90,7 @@ void CityManager::Start() {
     if (pausedNow) StoreQuitTime();
     LoadHouseSpots();
     LoadHouses();
-    for (int i = occupiedSpots; i < SpotCount(); ++i)
+    for (int i = occupiedSpots; i < static_cast<int>(cityHouses.size()); ++i)
         if (CityHouse* spot = Spot(i)) spot->ShowEmptySite();
     spotUIs.MakeFor(SpotUISource(), cityHouses, 0);
     engine::Ref<CityManager> self(this);
@@ -128,13 +128,13 @@ void CityManager::OnApplicationQuit() {
 
 void CityManager::LoadHouseSpots() {
     const int stored = CheckedTotalSpots(StoredTotalSpots());
+    sceneSpots = SpotCount();
     for (int i = 0; i < SpotCount(); ++i)  // the scene's own spots; added ones merge as they come
         if (CityHouse* spot = Spot(i)) TakeSpot(*spot);
     for (int i = 0; i < SpotCount(); ++i)
         if (CityHouse* spot = Spot(i)) spot->SetSpotNumber(i + 1);
-    // The added ones come over the first frames, a batch within Start.
+    // The added ones come over the first frames, a batch within Start (once the houses are counted).
     if (stored > SpotCount()) spotsPending = stored - SpotCount();
-    MakeSpotsUpTo(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame);
 }
 
 void CityManager::MakeSpotsUpTo(int count) {
@@ -184,8 +184,11 @@ void CityManager::IncreaseHousesSpots(int value) {
     // The spots there are: the stored total was brought to them at start.
     if (engine::PrefStore* store = Store())
         store->SetInt(PlayerPrefKeys::CityTotalSpots, SpotCount() + value);
-    MakeSpotsUpTo(SpotCount());  // the new ones come after every stored one
-    SpawnHouseSpots(value);
+    // The new ones come after every stored one: after those not made yet, they wait with them.
+    if (spotsPending > 0)
+        spotsPending += value;
+    else
+        SpawnHouseSpots(value);
 }
 
 CityHouse* CityManager::Spot(int index) const {
@@ -214,12 +217,10 @@ int CityManager::UpgradeIndexOf(int index) const {
 // ---- houses ----
 
 House* CityManager::CreateHouse(const std::string& name, int id, engine::Transform* parent) {
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
     engine::Scene* scene = engine::Scene::Current();
-    if (!loader || !scene) return nullptr;
-    auto prefab = loader->Load<engine::Prefab>(kHousesPath + name);
-    if (!prefab || !prefab->root) return nullptr;
-    engine::GameObject* created = scene->Instantiate(*prefab->root, parent);
+    const House* model = TemplateHouse(name);
+    if (!scene || !model) return nullptr;
+    engine::GameObject* created = scene->Instantiate(model->gameObject(), parent);
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
         if (created) engine::Scene::Destroy(created);
@@ -268,9 +269,8 @@ void CityManager::IncreaseHousesVault() {
     float added = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         Lot& lot = lots[i];
-        if (!lot.stored) continue;             // a skipped record stays as it was
-        const House* house = lot.house.get();  // once built, the house holds the value
-        const float v = std::trunc(house ? house->GetHouseValue() : lot.value);
+        if (!lot.stored) continue;  // a skipped record stays as it was
+        const float v = std::trunc(LotValue(lot));
         if (!(lot.vault < v)) continue;
         const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
@@ -305,7 +305,8 @@ void CityManager::SaveHouseToCity(House* house) {
     std::string key = PlayerPrefKeys::CityHouseKey(k);
     StoreSpotRecord(key, id, name, 0.f, -1);
 
-    MakeSpotsUpTo(k + 1);  // its spot, should the stored street still be coming in
+    // Its spot and the three after it, should the stored street still be coming in.
+    MakeSpotsUpTo(k + 1 + kSpotsAddedAtOnce);
     CityHouse* spot0 = Spot(0);
     House* copy = CreateHouse(name + kLowDetailSuffix, id, spot0 ? &spot0->transform() : nullptr);
     if (!copy) {
@@ -433,8 +434,9 @@ int CityManager::CollectableCoins() const {
 
 int CityManager::TownWorth() const {
     float worth = 0;
+    // Every lot's value is known from its record, built or not.
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
-        if (const House* house = lots[i].house.get()) worth += std::trunc(house->GetHouseValue());
+        if (lots[i].stored) worth += std::trunc(LotValue(lots[i]));
     return static_cast<int>(worth);
 }
 
@@ -442,9 +444,8 @@ float CityManager::IncomePerMinute() const {
     if (!(fullRechargeTimeInSeconds > 0)) return 0.f;
     float perSecond = 0;
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
-        const House* house = lots[i].house.get();
-        if (!house) continue;
-        const float v = std::trunc(house->GetHouseValue());
+        if (!lots[i].stored) continue;
+        const float v = std::trunc(LotValue(lots[i]));
         if (lots[i].vault < v) perSecond += v / fullRechargeTimeInSeconds;
     }
     return perSecond * 60.f;
@@ -452,10 +453,8 @@ float CityManager::IncomePerMinute() const {
 
 bool CityManager::AnyVaultFull() const {
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
-        const House* house = lots[i].house.get();
-        if (house && std::trunc(house->GetHouseValue()) > 0 &&
-            lots[i].vault >= std::trunc(house->GetHouseValue()))
-            return true;
+        const float v = lots[i].stored ? std::trunc(LotValue(lots[i])) : 0.f;
+        if (v > 0 && lots[i].vault >= v) return true;
     }
     return false;
 }

@@ -14,9 +14,11 @@
 // It owns the city copies of the houses (children of their spots) and destroys them only on a
 // reset; the level's own house is destroyed when its copy takes its place.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/city/spot_ui_pool.h"
@@ -74,6 +76,9 @@ class CityManager : public engine::Component {
     // long before the first vault tick); whatever needs more of either makes or reads it at once.
     static constexpr int kSpotsMadePerFrame = 96;
     static constexpr int kLotsReadPerFrame = 500;
+    // House templates loaded a frame while the records are read (a load reads and builds the
+    // template, a millisecond or two): a street of every house type would stall its first frame.
+    static constexpr int kTemplatesLoadedPerFrame = 2;
     // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
     // wide window); more are made only when more spots show at once.
     static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
@@ -114,7 +119,9 @@ class CityManager : public engine::Component {
 
     // What the city holds now.
     int OccupiedSpots() const { return occupiedSpots; }
-    // The street's spots, those still to be made at start included (Spot is none for them).
+    // The street's spots, those not made yet included (Spot is none for them). The stored street's
+    // spots are made at start up to six past the last house, a batch a frame; those past that
+    // (a stored total that runs far ahead) are made only when a house needs them.
     int SpotCount() const { return static_cast<int>(cityHouses.size()) + spotsPending; }
     CityHouse* Spot(int index) const;
     House* HouseAt(int index) const;
@@ -129,8 +136,11 @@ class CityManager : public engine::Component {
     // Stored houses are still being placed on their spots, a few each frame. Their numbers
     // (vault, upgrades, value) are all known from the start: the vault tick, a collect and a new
     // house need no house object; an upgrade builds its own lot first.
-    bool Rebuilding() const { return rebuiltSpots < occupiedSpots || spotsPending > 0; }
-    // Places every stored house still waiting, now.
+    bool Rebuilding() const {
+        return rebuiltSpots < occupiedSpots || static_cast<int>(cityHouses.size()) < SpotsMadeAtStart();
+    }
+    // Places every stored house still waiting, now, and makes every stored spot (also those past
+    // the ones the start makes).
     void FinishRebuild();
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
@@ -175,15 +185,20 @@ class CityManager : public engine::Component {
     void LoadHouses();
     // Reads lot i's record and works out its house's value from the template, building nothing
     // (the record is skipped with an error line when damaged or its template cannot be loaded).
-    void ReadLot(int i);
+    // False, reading nothing, when `mayLoad` is not set and the lot's template is not loaded yet.
+    bool ReadLot(int i, bool mayLoad = true);
     // The house of the template "Houses/<name>", as loaded (never in the scene); none when
-    // there is no such template.
-    const House* TemplateHouse(const std::string& name) const;
+    // there is no such template. Kept by name once loaded, so the lots of a type look it up once.
+    const House* TemplateHouse(const std::string& name);
+    // Whether "Houses/<name>" is a template, kept by name like the templates.
+    bool TemplateExists(const std::string& name);
     // Builds lot i's house on its spot, or shows the empty site of a skipped record; once.
     void BuildLot(int i);
     // Builds the next lot the rebuild has not reached.
     void RebuildNextSpot();
     engine::FrameRoutine RebuildingStreet(int perFrame);
+    // One frame's share of the rebuild: spots, records and houses.
+    void RebuildBatch(int perFrame);
     void IncreaseHousesVault();
     void OnCityShow();
     void OnCityHide();
@@ -236,11 +251,30 @@ class CityManager : public engine::Component {
         float value = 0.f;       // the house's value with its upgrades, known before it is built
     };
     const Lot* LotAt(int index) const;
+    // The lot's house value: once built, the house holds it; before, its record gave it.
+    static float LotValue(const Lot& lot) {
+        const House* house = lot.house.get();
+        return house ? house->GetHouseValue() : lot.value;
+    }
 
     // Makes the stored spots still to come up to `count` spots in all / reads the lots' records
     // up to lot `count` (both at start, a batch a frame, or at once when needed).
     void MakeSpotsUpTo(int count);
-    void ReadLotsUpTo(int count);
+    // `newTemplates` >= 0 stops the reading before the lot that would load that many templates more.
+    void ReadLotsUpTo(int count, int newTemplates = -1);
+    // The spots made at start: the scene's, and the stored ones up to six past the last house (as
+    // many as play leaves free: three are added when fewer than three are).
+    int SpotsMadeAtStart() const {
+        return std::min(SpotCount(), std::max(occupiedSpots + 2 * kSpotsAddedAtOnce, sceneSpots));
+    }
+    int sceneSpots = 0;
+    int templateLoads = 0;  // templates loaded so far (TemplateHouse)
+    struct Template {
+        std::shared_ptr<engine::Prefab> prefab;  // none when there is no such template
+        bool exists = false;                     // a file of that name is there
+        bool loaded = false;                     // the load was tried
+    };
+    std::unordered_map<std::string, Template> templates;
     int spotsPending = 0;   // added spots of the stored street not made yet
     int vaultTicks = 0;     // vault ticks run so far
     int lotsRead = 0;       // lots whose records were read

@@ -1,6 +1,7 @@
 // CityManager's side of the preference store: the rebuild of the street from its spot records,
 // the record writes of the vault tick, the occupied and total counts and the quit time.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,6 +32,30 @@ std::string Quoted(std::string_view text) {
     out.append(text.substr(0, kMax));
     if (text.size() > kMax) out += "...";
     return out + "\"";
+}
+
+// The spot indices that have a record key, ascending: one pass over the store's keys, however far
+// apart the indices are (a damaged count may name a billion spots).
+std::vector<int> RecordIndices(const engine::PrefStore& store) {
+    std::vector<int> out;
+    const std::string_view prefix = PlayerPrefKeys::CityHousePrefix,
+                           postfix = PlayerPrefKeys::CityHousePostfix;
+    store.ForEachKey([&](std::string_view key) {
+        if (key.size() <= prefix.size() + postfix.size() || !key.starts_with(prefix) ||
+            !key.ends_with(postfix))
+            return;
+        const std::string_view digits =
+            key.substr(prefix.size(), key.size() - prefix.size() - postfix.size());
+        int i = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        // Only the key CityHouseKey(i) writes: no sign, no leading zero.
+        if (error != std::errc() || end != digits.data() + digits.size() || i < 0 ||
+            (digits.size() > 1 && digits[0] == '0'))
+            return;
+        out.push_back(i);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace
@@ -111,12 +136,10 @@ int CityManager::CheckedTotalSpots(int stored) {
         std::min<int64_t>(int64_t{level} + kSpotsAddedAtOnce,
                           std::max({int64_t{stored}, int64_t{scene},
                                     int64_t{store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0)}}));
+    // Past `looked`, the records count on while they follow each other without a gap.
     int64_t records = 0;
-    for (int64_t i = 0; i < std::numeric_limits<int>::max(); ++i) {
-        const bool has = store->HasKey(PlayerPrefKeys::CityHouseKey(static_cast<int>(i)));
-        if (has) records = i + 1;
-        if (!has && i >= looked) break;
-    }
+    for (const int i : RecordIndices(*store))
+        if (i < looked || i == std::max(records, looked)) records = int64_t{i} + 1;
     // House ids are level numbers: the newest house's id is a level already played.
     int64_t played = std::max<int64_t>(level, records + 1);
     if (records > 0)
@@ -145,8 +168,9 @@ int CityManager::CheckedOccupiedSpots(int stored) {
     // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
     // kind, or too small) would have the next completed house written over it.
     int last = -1;
-    for (int i = 0; store && i < total; ++i)
-        if (store->HasKey(PlayerPrefKeys::CityHouseKey(i))) last = i;
+    if (store)
+        for (const int i : RecordIndices(*store))
+            if (i < total) last = i;
     if (stored >= 0 && stored <= total && stored > last) return stored;
     const std::string problem =
         stored < 0 || stored > total
@@ -169,22 +193,31 @@ void CityManager::LoadHouses() {
     // houses come in over the next frames.
     lots.resize(static_cast<size_t>(std::max(occupiedSpots, 0)));
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
-    ReadLotsUpTo(kLotsReadPerFrame);
-    for (int k = 0; k < kHousesRebuiltPerFrame && rebuiltSpots < occupiedSpots; ++k) RebuildNextSpot();
+    // The first batch of the rebuild runs here, the rest a batch a frame.
+    RebuildBatch(kHousesRebuiltPerFrame);
     if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
 }
 
-void CityManager::ReadLotsUpTo(int count) {
+void CityManager::RebuildBatch(int perFrame) {
+    MakeSpotsUpTo(std::min(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame, SpotsMadeAtStart()));
+    ReadLotsUpTo(lotsRead + kLotsReadPerFrame, kTemplatesLoadedPerFrame);
+    // Only lots already read: building one reads it, and its template may be a frame's load.
+    for (int k = 0; k < perFrame && rebuiltSpots < occupiedSpots && rebuiltSpots < lotsRead; ++k)
+        RebuildNextSpot();
+}
+
+void CityManager::ReadLotsUpTo(int count, int newTemplates) {
     const int n = std::min(count, static_cast<int>(lots.size()));
-    for (; lotsRead < n; ++lotsRead) ReadLot(lotsRead);
+    const int loadsBefore = templateLoads;
+    for (; lotsRead < n; ++lotsRead)
+        // Past the loads allowed, a lot whose template is not loaded yet waits for the next frame.
+        if (!ReadLot(lotsRead, newTemplates < 0 || templateLoads - loadsBefore < newTemplates)) return;
 }
 
 engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
     while (Rebuilding()) {
         co_await engine::NextFrame{};
-        MakeSpotsUpTo(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame);
-        ReadLotsUpTo(lotsRead + kLotsReadPerFrame);
-        for (int k = 0; k < perFrame && rebuiltSpots < occupiedSpots; ++k) RebuildNextSpot();
+        RebuildBatch(perFrame);
     }
 }
 
@@ -198,24 +231,31 @@ void CityManager::RebuildNextSpot() {
     BuildLot(rebuiltSpots++);
 }
 
-void CityManager::ReadLot(int i) {
+bool CityManager::ReadLot(int i, bool mayLoad) {
     Lot& lot = lots[i];
     engine::PrefStore* store = Store();
     const std::string text = store ? store->GetString(lot.key) : std::string();
     std::optional<SpotRecord> record = SpotRecord::Parse(text);
+    if (record && !mayLoad) {
+        const std::string twin = record->houseName + kLowDetailSuffix;
+        const bool named = record->houseName.find(kLowDetailSuffix) != std::string::npos;
+        const std::string& wanted = !named && TemplateExists(twin) ? twin : record->houseName;
+        const auto it = templates.find(wanted);
+        if (it == templates.end() || !it->second.loaded) return false;
+    }
     if (!record) {
         return engine::Fail(
-            *this, engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
-                                  {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}));
+            *this,
+            engine::Format("spot {0} ({1}) holds no house record: {2}; skipped",
+                           {engine::ToText(i), lot.key, text.empty() ? "missing" : Quoted(text)}),
+            true);
     }
     lot.houseId = record->houseId;
     const House* house = nullptr;
     // A record keeps the level's full template only until the first tick rewrites it with the
     // city copy's: a kill in between must not change the house on the lot for good.
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
     const std::string twin = record->houseName + kLowDetailSuffix;
-    if (record->houseName.find(kLowDetailSuffix) == std::string::npos && loader &&
-        loader->Exists(kHousesPath + twin, typeid(engine::Prefab))) {
+    if (record->houseName.find(kLowDetailSuffix) == std::string::npos && TemplateExists(twin)) {
         house = TemplateHouse(twin);
         if (house)
             engine::Log::Info(engine::Format("spot {0} ({1}) names {2}; it shows its low-detail twin {3}",
@@ -224,21 +264,40 @@ void CityManager::ReadLot(int i) {
     if (!house) house = TemplateHouse(record->houseName);
     if (!house) {
         return engine::Fail(
-            *this, engine::Format("spot {0} ({1}): the house template {2} could not be loaded; skipped",
-                                  {engine::ToText(i), lot.key, kHousesPath + record->houseName}));
+            *this,
+            engine::Format("spot {0} ({1}): the house template {2} could not be loaded; skipped",
+                           {engine::ToText(i), lot.key, kHousesPath + record->houseName}),
+            true);
     }
     lot.stored = true;
     lot.houseName = house->gameObject().name();
     lot.vault = record->vault;
     lot.upgradeIndex = record->upgradeIndex;
     lot.value = CheckLot(i, *house, house->StoredValue(record->houseId));
+    return true;
 }
 
-const House* CityManager::TemplateHouse(const std::string& name) const {
-    // Loaded once and cached by the loader; its house is read, never built, here.
-    engine::ResourceLoader* loader = engine::ResourceLoader::Current();
-    auto prefab = loader ? loader->Load<engine::Prefab>(kHousesPath + name) : nullptr;
-    return prefab && prefab->root ? prefab->root->GetComponent<House>() : nullptr;
+bool CityManager::TemplateExists(const std::string& name) {
+    auto [it, added] = templates.try_emplace(name);
+    if (added) {
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        it->second.exists = loader && loader->Exists(kHousesPath + name, typeid(engine::Prefab));
+    }
+    return it->second.exists;
+}
+
+const House* CityManager::TemplateHouse(const std::string& name) {
+    // Loaded once and kept; its house is read, never built, here.
+    auto [it, added] = templates.try_emplace(name);
+    Template& t = it->second;
+    if (!t.loaded) {
+        t.loaded = true;
+        ++templateLoads;
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        t.prefab = loader ? loader->Load<engine::Prefab>(kHousesPath + name) : nullptr;
+        if (added) t.exists = t.prefab != nullptr;
+    }
+    return t.prefab && t.prefab->root ? t.prefab->root->GetComponent<House>() : nullptr;
 }
 
 void CityManager::BuildLot(int i) {

@@ -24,6 +24,9 @@ class StreetStatus : public engine::Component {
     // "Town worth 1229" and "+42 coins/min" (whole coins, rounded down).
     static std::string WorthLabel(int worth);
     static std::string IncomeLabel(float perMinute);
+    // The same into a kept text, which allocates nothing once it has room.
+    static void WriteWorth(std::string& out, int worth);
+    static void WriteIncome(std::string& out, float perMinute);
     // Reads the city and shows it.
     void Refresh();
 

@@ -133,13 +133,16 @@ std::string LevelManager::LevelHouse(int levelNumber) const {
     } else {
         const std::string prefix = engine::ToText(levelNumber) + "_";
         bool started = false;
-        // A choice key of this level: "<level>_<facade>_<object>", digits only.
-        for (const engine::PrefStore::Entry& entry : store->List())
-            if (entry.kind == engine::PrefStore::Kind::Int && entry.key.rfind(prefix, 0) == 0 &&
-                std::count(entry.key.begin(), entry.key.end(), '_') == 2 &&
-                std::all_of(entry.key.begin(), entry.key.end(),
-                            [](char c) { return c == '_' || (c >= '0' && c <= '9'); }))
-                started = true;
+        // A choice key of this level: "<level>_<facade>_<object>", digits only. Looked for among
+        // the keys in place: a long street's store holds a hundred thousand of them.
+        store->ForEachKey([&](std::string_view key) {
+            if (started || !key.starts_with(prefix) || std::count(key.begin(), key.end(), '_') != 2 ||
+                !std::all_of(key.begin(), key.end(),
+                             [](char c) { return c == '_' || (c >= '0' && c <= '9'); }))
+                return;
+            const std::optional<engine::PrefStore::Entry> entry = store->Find(key);
+            started = entry && entry->kind == engine::PrefStore::Kind::Int;
+        });
         // With five templates or fewer the old mapping is the mapping (or there is no House_4).
         if (started && housesCount > kFiveHouseGameCount) {
             const int k =

@@ -77,6 +77,11 @@ class PrefStore {
     bool HasPendingChanges() const { return clearAll || !pendingKeys.empty(); }
 
     std::vector<Entry> List() const;  // sorted by key
+    // Calls fn(key) for every key, in no order, copying nothing.
+    template <class F>
+    void ForEachKey(F&& fn) const {
+        for (const auto& entry : values) fn(std::string_view(entry.first));
+    }
     std::optional<Entry> Find(std::string_view key) const;
 
     // True when backed by a file, also one that cannot be written now (false for InMemory() and

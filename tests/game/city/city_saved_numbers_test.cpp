@@ -69,6 +69,35 @@ TEST(CitySavedTotal, ATotalThatPlayCanReachIsKeptSilently) {
     EXPECT_EQ(cap.ErrorCount(), 0);
 }
 
+// A level and a total far ahead of the houses, saved together, are a street play can reach: the
+// start keeps the total but makes the spots past the houses only as houses come to need them (it
+// once made, and looked for records on, a hundred million spots).
+TEST(CitySavedTotal, SpotsFarPastTheHousesAreMadeOnlyWhenAHouseNeedsThem) {
+    constexpr int kFar = 100000000;
+    World w;
+    w.store->SetInt("CURRENT_LEVEL", kFar);
+    w.store->SetInt("CITY_TOTAL_SPOTS", kFar);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 2);
+    for (int i = 0; i < 2; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "0", -1);
+    engine::LogCapture cap;
+    ASSERT_TRUE(w.Start());
+    w.Frames(3);
+    EXPECT_FALSE(w.city()->Rebuilding());
+    EXPECT_EQ(w.city()->SpotCount(), kFar);
+    EXPECT_EQ(cap.ErrorCount(), 0) << "a total play can reach is kept silently";
+    const int made = 2 + 2 * CityManager::kSpotsAddedAtOnce;
+    EXPECT_NE(w.spot(made - 1), nullptr) << "the spots just past the houses stand";
+    EXPECT_EQ(w.city()->Spot(made), nullptr);
+
+    w.city()->SaveHouseToCity(w.LevelHouse(3));
+    EXPECT_EQ(w.Record(2), "3,House_0,0,-1");
+    EXPECT_EQ(w.store->GetInt("CITY_TOTAL_SPOTS"), kFar) << "enough spots are free: none added";
+    w.city()->SpawnHouseInCity(nullptr, /*instant=*/true);
+    EXPECT_EQ(w.city()->HouseAt(2)->transform().parent(), &w.spot(2)->transform());
+    EXPECT_FLOAT_EQ(w.spot(3)->transform().localPosition.x - w.spot(0)->transform().localPosition.x,
+                    3 * CityManager::kSpotSpacing);
+}
+
 // A total below the records once had the next house written over the last one at a later start.
 TEST(CitySavedTotal, AfterATotalBelowTheRecordsTheNextHouseTakesANewSpotForGood) {
     World first;
