@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,11 @@
 #include "game/autoplay/auto_player.h"
 #include "game/city/city_house.h"
 #include "game/city/city_manager.h"
+#include "game/makeover/customizable_object.h"
+#include "game/makeover/customization.h"
+#include "game/makeover/facade.h"
+#include "game/makeover/house.h"
+#include "game/makeover/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/time.h"
@@ -37,7 +43,29 @@ constexpr Profile kProfiles[] = {
 struct Row {
     AutoPlayer::LevelFigures f;
     float incomePerMinute = 0;
+    int dearestPath = 0;  // what the level's house costs with the dearest choice everywhere
+    float atDearest = 0;  // the share of its objects bought at their dearest choice
 };
+
+// The completed house of the level, still in the paint view when its level-complete screen shows.
+void MeasureHouse(Row& r) {
+    House* house = LevelManager::Instance ? LevelManager::Instance->GetCurrentHouse() : nullptr;
+    if (!house) return;
+    int objects = 0, dearest = 0;
+    for (Facade* facade : house->GetFacades())
+        for (int i = 0; facade && i < facade->ObjectCount(); ++i) {
+            const CustomizableObject* o = facade->GetObject(i);
+            if (!o) continue;
+            int most = 0;
+            for (const auto& c : o->GetCustomizations())
+                if (c) most = std::max(most, c->Price);
+            const auto chosen = o->GetCurrentCustomization();
+            ++objects;
+            r.dearestPath += most;
+            if (chosen && chosen->Price == most) ++dearest;
+        }
+    r.atDearest = objects ? static_cast<float>(dearest) / static_cast<float>(objects) : 0.f;
+}
 
 // What the street fills per minute while its vaults are not full.
 float IncomePerMinute() {
@@ -104,6 +132,7 @@ bool PlayProfile(const Profile& p, const Options& o, const char* argv0, std::vec
         s.style = p.style;
         s.onLevel = [&](const AutoPlayer::LevelFigures& f) {
             Row r{f, IncomePerMinute()};
+            MeasureHouse(r);
             r.f.time += playedBefore;
             rows.push_back(r);
             ++done;
@@ -136,17 +165,21 @@ std::string Cell(double v) {
     return engine::ToText(v);
 }
 
-const char* const kColumns[] = {"level",     "game time (s)", "coins before", "spent",      "reward",
-                                "collected", "upgrades",      "coins after",  "income/min", "waiting (s)"};
-const char* const kCsvColumns[] = {"profile",     "level",          "game_time_s", "coins_before",
-                                   "spent",       "reward",         "collected",   "upgrades",
-                                   "coins_after", "income_per_min", "waiting_s"};
+const char* const kColumns[] = {"level",       "game time (s)", "coins before", "spent",      "reward",
+                                "collected",   "upgrades",      "coins after",  "income/min", "waiting (s)",
+                                "longest (s)", "dearest path",  "at dearest"};
+const char* const kCsvColumns[] = {"profile",      "level",           "game_time_s", "coins_before",
+                                   "spent",        "reward",          "collected",   "upgrades",
+                                   "coins_after",  "income_per_min",  "waiting_s",   "longest_wait_s",
+                                   "dearest_path", "share_at_dearest"};
 
 std::vector<std::string> Cells(const Row& r) {
     const auto& f = r.f;
-    return {std::to_string(f.level), Cell(f.time),           Cell(f.coinsBefore), Cell(f.spent),
-            Cell(f.rewarded),        Cell(f.collected),      Cell(f.upgrades),    Cell(f.coinsAfter),
-            Cell(r.incomePerMinute), Cell(f.waitingForCoins)};
+    return {std::to_string(f.level), Cell(f.time),        Cell(f.coinsBefore),
+            Cell(f.spent),           Cell(f.rewarded),    Cell(f.collected),
+            Cell(f.upgrades),        Cell(f.coinsAfter),  Cell(r.incomePerMinute),
+            Cell(f.waitingForCoins), Cell(f.longestWait), std::to_string(r.dearestPath),
+            Cell(r.atDearest)};
 }
 
 void PrintTable(std::ostream& out, const Profile& p, const Options& o, const std::vector<Row>& rows) {

@@ -65,6 +65,11 @@ CityHouse* SpotOf(const Button& b) {
 // An upgrade leaves this many times the dearest painted level in hand: houses alternate and
 // the player's picks vary, so the next one may cost more than any so far.
 constexpr float kReserveFactor = 1.5f;
+// A waiting style gives up on the slot it wanted after this long and takes the cheapest: long
+// enough that a wait the economy should never ask for shows in the figures.
+constexpr double kGiveUpSeconds = 600.0;
+// How long it looks for the street's button before it takes the cheapest slot instead.
+constexpr double kCityButtonSeconds = 5.0;
 
 int LeadingNumber(const engine::Text* t) {
     if (!t) return -1;
@@ -123,6 +128,25 @@ bool AutoPlayer::PlayCity(std::vector<Target>& targets) {
     }
     const Style style = settings.style;
     if (style == Style::Passer) return false;  // straight back to painting
+    if (waitingFor >= 0) {
+        // Waiting for the price of the slot it wanted: collect as the vaults fill, then go back.
+        if (Coins() >= static_cast<float>(waitingFor)) {
+            waitingFor = -1;
+            return false;
+        }
+        if (engine::Time::timeAsDouble() - refusedAt > kGiveUpSeconds) {
+            waitingFor = -1;
+            needCheaper = true;
+            return false;
+        }
+        for (auto& t : targets)
+            if (t.operation == "CollectAll") {
+                Tap(*t.button);
+                return true;
+            }
+        Wait();
+        return true;
+    }
     // COLLECT ALL empties every vault of the street, the lots out of view too.
     if (!collectedAllThisVisit)
         for (auto& t : targets)
@@ -187,7 +211,11 @@ void AutoPlayer::Account(float coins) {
     const float change = coins - lastCoins;
     if (change < 0 && !inCity) {
         figures.spent -= change;
-        if (refusedAt >= 0) figures.waitingForCoins += engine::Time::timeAsDouble() - refusedAt;
+        if (refusedAt >= 0) {
+            const double waited = engine::Time::timeAsDouble() - refusedAt;
+            figures.waitingForCoins += waited;
+            figures.longestWait = std::max(figures.longestWait, waited);
+        }
         refusedAt = -1;
     } else if (change < 0) {
         figures.upgrades -= change;
@@ -270,10 +298,14 @@ void AutoPlayer::Step() {
     if (Target* close = find("Hide")) {
         // The out-of-coins panel: close it and go for the cheapest slot next; refused even that,
         // go and collect on the street.
+        if (refusedAt < 0) refusedAt = engine::Time::timeAsDouble();
+        if (WaitsForCoins() && chosenPrice > 0) {
+            waitingFor = chosenPrice;  // the street pays for it
+            return Tap(*close->button);
+        }
         broke = triedCheapest;
         triedCheapest = false;
         needCheaper = true;
-        if (refusedAt < 0) refusedAt = engine::Time::timeAsDouble();
         return Tap(*close->button);
     }
     if (Target* back = find("LoadPaintView")) {
@@ -282,6 +314,19 @@ void AutoPlayer::Step() {
     }
     if (inCity) visitForCoins = false;
     inCity = false;
+    if (waitingFor >= 0) {
+        if (Coins() >= static_cast<float>(waitingFor)) {
+            waitingFor = -1;  // the coins are there already: buy
+        } else if (Target* city = find("LoadCityView")) {
+            visitForCoins = true;
+            return Tap(*city->button);
+        } else if (engine::Time::timeAsDouble() - refusedAt < kCityButtonSeconds) {
+            return Wait();  // the closing panel may still cover the street's button
+        } else {
+            waitingFor = -1;  // no street to wait on: the cheapest slot then
+            needCheaper = true;
+        }
+    }
     if (broke && settings.style != Style::Passer) {
         if (Target* city = find("LoadCityView")) {
             broke = false;
@@ -308,12 +353,18 @@ void AutoPlayer::Step() {
             triedCheapest = true;
             return Tap(*buy->button);
         }
+    } else if (WantsDearest()) {
+        pick = *std::max_element(slots.begin(), slots.end(), [](Target* a, Target* b) {
+            return PriceOn(*a->button) < PriceOn(*b->button);
+        });
+        if (pick->argument == chosenSlot && buy) return Tap(*buy->button);
     } else {
         std::uniform_int_distribution<size_t> d(0, slots.size() - 1);
         pick = slots[d(rng)];
         if (pick->argument == chosenSlot && buy) return Tap(*buy->button);
     }
     chosenSlot = pick->argument;
+    chosenPrice = PriceOn(*pick->button);
     needCheaper = false;
     Tap(*pick->button);
 }

@@ -11,11 +11,14 @@
 // it reads are the labels on screen, the coin balance, and the report line printed for each completed level
 // (level, coins, seconds of game time).
 //
-// A style changes what it does on the street, for measuring the economy: Passer never collects
-// or upgrades and only walks through the street on its way to the next level (nor goes there
-// when short of coins), Collector collects every vault but buys no upgrade, Upgrader collects
-// and buys every upgrade its coins pay for, however little that leaves. Standard is the
-// player described above. Each completed level also hands its figures to onLevel.
+// A style plays for measuring the economy: it wants the best look, so it picks the dearest slot
+// of every object (the most a level can cost), and differs on the street. Passer never collects
+// or upgrades and only walks through the street on its way to the next level; refused, it takes
+// the cheapest slot. Collector collects every vault but buys no upgrade; refused, it waits on the
+// street, collecting, until its coins pay for the slot it wanted, then goes back and buys it.
+// Upgrader does the same and buys every upgrade its coins pay for, however little that leaves.
+// Standard is the player described above. Each completed level also hands its figures to
+// onLevel.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -48,6 +51,7 @@ class AutoPlayer {
         float collected = 0;         // gains on the street: vaults
         float upgrades = 0;          // spent on the street
         double waitingForCoins = 0;  // game seconds from a refused purchase to the next purchase
+        double longestWait = 0;      // the longest of those waits
     };
 
     struct Settings {
@@ -118,7 +122,15 @@ class AutoPlayer {
     bool triedCheapest = false;
     bool broke = false;
     bool visitForCoins = false;  // such a visit buys no upgrade
-    bool dragLeft = true;        // the street is swiped to and fro, one way per visit
+    // What the slot last picked costs, and, refused it, the coins a waiting style waits for on
+    // the street (-1: none).
+    int chosenPrice = -1;
+    int waitingFor = -1;
+    bool WantsDearest() const { return settings.style != Style::Standard; }
+    bool WaitsForCoins() const {
+        return settings.style == Style::Collector || settings.style == Style::Upgrader;
+    }
+    bool dragLeft = true;  // the street is swiped to and fro, one way per visit
     // The figures of the level under way (see LevelFigures).
     void Account(float coins);
     // The coin balance, 0 when the tree has no coins consumable (asked without a line each time).

@@ -58,7 +58,7 @@ TEST(Simulate, TheCsvFileHoldsEveryRowWithItsProfile) {
     EXPECT_EQ(
         header,
         "profile,level,game_time_s,coins_before,spent,reward,collected,upgrades,coins_after,income_per_min,"
-        "waiting_s");
+        "waiting_s,longest_wait_s,dearest_path,share_at_dearest");
     EXPECT_EQ(first.rfind("collector,1,", 0), 0u) << first;
     EXPECT_EQ(second.rfind("collector,2,", 0), 0u) << second;
     // The table's last row, cell for cell.

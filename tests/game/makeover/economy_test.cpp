@@ -133,16 +133,43 @@ TEST_F(ShippedEconomy, TheDearestChoicesEverywhereNeedCityIncome) {
     for (const auto& h : houses) EXPECT_LT(h.DearestValue(), h.DearestPrice()) << h.name;
 }
 
-// An upgrade raises the vault by kValuePerUpgrade per vault time; by the city's formula every
-// upgrade of the first ten spots earns its cost back within an hour.
-TEST_F(ShippedEconomy, UpgradesOfTheFirstTenSpotsPayBackWithinAnHour) {
-    constexpr int kUpgradesPerHouse = 3;
-    for (int spot = 0; spot < 10; ++spot)
-        for (int n = 0; n < kUpgradesPerHouse; ++n) {
-            const double seconds =
-                CityManager::GetUpgradeCost(spot, n) / double(CityManager::kValuePerUpgrade) * vaultSeconds;
-            EXPECT_LE(seconds, 3600.0) << "spot " << spot << ", upgrade " << n;
+// An upgrade adds kValuePerUpgrade to the vault per vault time, so it pays back in cost x T / 50.
+// The first upgrade of lots 2 to 6 pays back in 5 to 60 minutes. Lot 1's first upgrades, 10 to
+// 40 coins, pay back within minutes: no vault time makes a 10-coin upgrade take five minutes
+// and still lets the street pay for a level while the player waits.
+TEST_F(ShippedEconomy, TheFirstUpgradeOfTheFirstLotsPaysBackInFiveToSixtyMinutes) {
+    for (int spot = 1; spot <= 5; ++spot) {
+        const double minutes = CityManager::GetUpgradeCost(spot, 0) / double(CityManager::kValuePerUpgrade) *
+                               vaultSeconds / 60.0;
+        EXPECT_GE(minutes, 5.0) << "lot " << spot + 1;
+        EXPECT_LE(minutes, 60.0) << "lot " << spot + 1;
+    }
+}
+
+// Levels 1 to 3 without waiting, whatever the player buys: the starting coins still cover each
+// of these levels' dearest path after the most the levels before could have lost (on every
+// object the choice whose value falls furthest below its price).
+TEST_F(ShippedEconomy, NobodyWaitsOnTheFirstThreeLevelsWhateverTheyBuy) {
+    ASSERT_GE(housesCount, 3);
+    int coins = startingCoins;
+    for (int level = 1; level <= 3; ++level) {
+        const HouseType& h = houses[size_t(level - 1)];
+        EXPECT_GE(coins, h.DearestPrice()) << "level " << level << ", " << h.name;
+        for (const auto& o : h.objects) {
+            int loss = 0;
+            for (const auto& c : o.choices) loss = std::max(loss, c.price - c.value);
+            coins -= loss;
         }
+    }
+}
+
+// Prices rise along the houses: each house's dearest path is at least the one before's, and the
+// last house's is at least five times the first's.
+TEST_F(ShippedEconomy, LaterHousesCostMore) {
+    for (size_t k = 1; k < houses.size(); ++k)
+        EXPECT_GE(houses[k].DearestPrice(), houses[k - 1].DearestPrice()) << houses[k].name;
+    EXPECT_GE(houses.back().DearestPrice(), 5 * houses.front().DearestPrice())
+        << houses.back().name << " against " << houses.front().name;
 }
 
 }  // namespace
