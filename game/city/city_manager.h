@@ -38,6 +38,7 @@ class CityHouse;
 class CityDragController;
 namespace engine {
 class AudioClip;
+class GameObject;
 class Prefab;
 }  // namespace engine
 
@@ -154,6 +155,8 @@ class CityManager : public engine::Component {
     engine::GameObject* SiteSignOf(int index) const { return siteSigns.SignOf(index); }
     int SiteSignCount() const { return siteSigns.Count(); }
     engine::GameObject* TownPiece(int milestone) const { return townPieces.At(milestone); }
+    // The merged houses kept to copy houses of the same looks from (one a look).
+    int LooksKept() const { return static_cast<int>(looks.size()); }
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
@@ -241,7 +244,14 @@ class CityManager : public engine::Component {
     // into one renderer (a few objects instead of some seventy), at once when no load is under way,
     // else once every load is in. Upgrade models merge on their own; pieces that grow in when the
     // house spawns are left as they are.
-    void MergeWhenSkinned(House& house);
+    // True when merged at once.
+    bool MergeWhenSkinned(House& house);
+    // The template's name and the choices lot `id` has stored: houses with the same key look alike.
+    static std::string LookKey(const std::string& name, const House& model, int id);
+    // Merged city copies, outside the scene (held as templates are), by look: a new house that looks like one
+    // of them is copied from it. Kept for at most this many looks (a street's houses repeat a few hundred).
+    static constexpr size_t kLooksKept = 512;
+    std::unordered_map<std::string, std::shared_ptr<engine::Prefab>> looks;
     engine::FrameRoutine MergingWhenLoaded();
     // A record under `key`; WriteSpotRecord writes lot i's, with `vault`, and clears its due mark.
     void StoreSpotRecord(const std::string& key, int houseId, std::string_view houseName, float vault,

@@ -48,11 +48,14 @@ int64_t LastRecordBelow(const engine::PrefStore& store, int64_t bound) {
         if (HasRecord(store, i)) return i;
     if (bound - probes < 0) return -1;
     int64_t last = -1;
-    const std::string_view prefix = PlayerPrefKeys::CityHousePrefix, postfix = PlayerPrefKeys::CityHousePostfix;
+    const std::string_view prefix = PlayerPrefKeys::CityHousePrefix,
+                           postfix = PlayerPrefKeys::CityHousePostfix;
     store.ForEachKey([&](std::string_view key) {
-        if (key.size() <= prefix.size() + postfix.size() || !key.starts_with(prefix) || !key.ends_with(postfix))
+        if (key.size() <= prefix.size() + postfix.size() || !key.starts_with(prefix) ||
+            !key.ends_with(postfix))
             return;
-        const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - postfix.size());
+        const std::string_view digits =
+            key.substr(prefix.size(), key.size() - prefix.size() - postfix.size());
         int i = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
         // Only the key CityHouseKey(i) writes: no sign, no leading zero.
@@ -206,7 +209,8 @@ void CityManager::RebuildBatch(int spots, int readWorth) {
     MakeSpotsUpTo(std::min(static_cast<int>(cityHouses.size()) + spots, SpotsMadeAtStart()));
     ReadLotsUpTo(lotsRead + readWorth, readWorth);
     // Only lots already read: building one reads it, and its template may be a frame's load.
-    for (int k = 0; k < kHousesRebuiltPerFrame && rebuiltSpots < occupiedSpots && rebuiltSpots < lotsRead; ++k)
+    for (int k = 0; k < kHousesRebuiltPerFrame && rebuiltSpots < occupiedSpots && rebuiltSpots < lotsRead;
+         ++k)
         RebuildNextSpot();
 }
 

@@ -126,6 +126,15 @@ void Scene::RunCreationHooks(GameObject& root) {
     if (root.activeInHierarchy()) root.HierarchyActivationChanged(/*nowActive=*/true);
 }
 
+std::unique_ptr<GameObject> Scene::CloneDetached(const GameObject& original) {
+    IdRemap remap;
+    remap.pairs.reserve(64);
+    auto copy = CloneTree(original, remap);
+    remap.Seal();
+    RemapTree(*copy, remap);
+    return copy;
+}
+
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     IdRemap remap;
     remap.pairs.reserve(256);

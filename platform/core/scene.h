@@ -36,6 +36,10 @@ class Scene {
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
 
+    // A copy of `original` and its subtree outside any scene, held as a template holds its objects
+    // (no hooks run; references inside the tree point into the copy; the original's name).
+    static std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
+
     // Adopts a tree built outside the scene (the scene loader) without running hooks yet;
     // RunCreationHooks then awakes it.
     GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr);
