@@ -103,8 +103,10 @@ TEST_P(EconomyOnSeed, MeetsEveryTarget) {
 
     // The collector who plays on waits a little, never long: over levels 2 to 25 one to ten
     // minutes in all, and no single wait over 90 s.
+    // (It waits for the look it wants rather than settle: every object at its dearest.)
     double total = 0;
     for (const Row& r : collector) {
+        EXPECT_EQ(r.atDearest, 1) << "collector settled for less at level " << r.level;
         if (r.level < 2 || r.level > 25) continue;
         total += r.waiting;
         EXPECT_LE(r.longestWait, 90.0) << "collector's longest wait at level " << r.level;
