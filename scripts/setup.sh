@@ -52,8 +52,9 @@ play_packages=(
 # then emscripten with the node packages its optimizer needs; python3 serves the page. npm is
 # checked as a command (it fetches SQLite's sources).
 # fonttools (pyftsubset) cuts the fonts to the game's glyphs, pngquant puts the PNGs on a palette
-# and vorbis-tools (oggenc) compresses the music, zopfli the served twins, for the page's download.
-web_packages=(emscripten node-acorn node-ws python3 fonttools pngquant vorbis-tools zopfli)
+# and vorbis-tools (oggenc) compresses the music, zopfli and brotli the served twins, for the
+# page's download.
+web_packages=(emscripten node-acorn node-ws python3 fonttools pngquant vorbis-tools zopfli brotli)
 # What the test command adds: the test and benchmark libraries, a virtual display, strace (the
 # confinement tests), chromium (the browser tests), the format and lint checks, ccache, clang (the
 # fuzz targets, with libFuzzer).

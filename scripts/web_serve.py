@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Serves the browser build on 127.0.0.1 as a web host would: a file with a gzipped twin beside it
-(NAME.gz, made by the build) goes out compressed to a browser that accepts gzip, every file is checked
+"""Serves the browser build on 127.0.0.1 as a web host would: a file with a compressed twin beside it
+(NAME.br or NAME.gz, made by the build) goes out compressed to a browser that accepts brotli or
+gzip (brotli first), every file is checked
 with the server before a cached copy is used (an unchanged one is answered 304), and the build's files carry their types (.wasm as
 application/wasm, so the browser compiles it while it downloads).
 
@@ -50,10 +51,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header('Last-Modified', stamp)
             self.end_headers()
             return
-        sent = path
-        gzipped = os.path.isfile(path + '.gz') and 'gzip' in self.headers.get('Accept-Encoding', '')
-        if gzipped:
-            sent = path + '.gz'
+        sent, encoding = path, None
+        accepted = [e.split(';')[0].strip() for e in self.headers.get('Accept-Encoding', '').split(',')]
+        for twin, name in (('.br', 'br'), ('.gz', 'gzip')):
+            if name in accepted and os.path.isfile(path + twin):
+                sent, encoding = path + twin, name
+                break
         try:
             with open(sent, 'rb') as f:
                 body = f.read()
@@ -62,8 +65,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Type', TYPES.get(ext, self.guess_type(path)))
         self.send_header('Content-Length', str(len(body)))
-        if gzipped:
-            self.send_header('Content-Encoding', 'gzip')
+        if encoding:
+            self.send_header('Content-Encoding', encoding)
         self.send_header('Vary', 'Accept-Encoding')
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('Last-Modified', stamp)

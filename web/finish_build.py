@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""After the browser build links: the installable game's files beside the page, and a gzipped
-twin of every file worth compressing (scripts/web_serve.py serves them as such).
+"""After the browser build links: the installable game's files beside the page, and a brotli and
+a gzipped twin of every file worth compressing (scripts/web_serve.py serves them as such).
 
 - manifest.webmanifest: name, portrait, standalone, the icons the content generator made;
 - icons/: those icons (favicon included);
@@ -54,13 +54,21 @@ sw = sw.replace('@BUILD@', digest.hexdigest()[:16]).replace('@FILES@', json.dump
 with open(os.path.join(out, 'sw.js'), 'w') as f:
     f.write(sw)
 
-# Compressed twins, byte for byte the same on every build (no time in the header).
+# Compressed twins, byte for byte the same on every build (no time in the header). Brotli with
+# its largest window finds the repeats between the fifty houses that gzip's 32 KB cannot (a fifth
+# less to download); gzip stays for a browser that does not take brotli.
+brotli = shutil.which('brotli')
 for name in files + ['sw.js']:
     if name.endswith('.png'):
         continue
     path = os.path.join(out, name)
     with open(path, 'rb') as f:
         data = f.read()
+    if brotli and len(data) > 1024:
+        with open(path + '.br', 'wb') as f:
+            subprocess.run([brotli, '-q', '11', '--lgwin=24', '-c', path], stdout=f, check=True)
+    elif os.path.exists(path + '.br'):
+        os.remove(path + '.br')
     # zopfli writes plain gzip a few per cent smaller than zlib's best; zlib where it is missing.
     if shutil.which('zopfli') and len(data) > 1024:
         with open(path + '.gz', 'wb') as f:

@@ -183,8 +183,16 @@ Module.tinttownPlayHere = function () {
   setTimeout(function () { if (!tinttown.holdsLock) tinttownRequest({ steal: true }); }, 5000);
 };
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// Before the code has arrived, not after: the packed resources are unpacked as soon as they are
+// downloaded, and the saves read back and the lock asked for, while the code still downloads
+// and compiles (the packer's own step would wait for the code). preInit runs once the file
+// system stands, before the first run.
+var tinttownEarly = (Module.preRun || []).splice(0);
+Module.preInit = [function () {
+  tinttownEarly.forEach(function (f) { f(); });
+  tinttownStart();
+}];
+function tinttownStart() {
   FS.mkdir('/data');
   addRunDependency('tinttown-saves');
   if (!navigator.locks || typeof BroadcastChannel === 'undefined') {
@@ -205,7 +213,7 @@ Module.preRun.push(function () {
   } catch (e) {}
   if (asked) Module.tinttownPlayHere();
   else tinttownRequest({ ifAvailable: true });
-});
+}
 
 // ---- Sound ----
 function tinttownAudioContexts() {

@@ -40,12 +40,14 @@ engine::PrefStore* Store() {
 void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
     t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
         .Field("spotUIPrefab", &CityManager::spotUIPrefab)
+        .Field("siteSignPrefab", &CityManager::siteSignPrefab)
         .Field("cityHousesParent", &CityManager::cityHousesParent)
         .Field("cityHouses", &CityManager::cityHouses)
         .Field("cityDragController", &CityManager::cityDragController)
         .Field("fullRechargeTimeInSeconds", &CityManager::fullRechargeTimeInSeconds)
         .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
         .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
+        .Field("townPieces", &CityManager::townPiecePrefabs)
         .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
         .Operation("CollectAll", &CityManager::CollectAll)
         .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
@@ -354,6 +356,9 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
             OnHouseRising.Invoke();
         }
     }
+    if (engine::GameObject* piece = townPieces.Place(j, spot->transform(), townPiecePrefabs, !instant);
+        piece && !instant)
+        StartRoutine(TownPieces::GrowingPiece(piece));
     if (house) engine::Scene::Destroy(&house->gameObject());
 }
 
@@ -394,12 +399,22 @@ void CityManager::LateUpdate() {
 void CityManager::ShowSpotUIs(bool shown) {
     streetShown = shown;
     if (!shown) spotUIs.ReleaseAll();
+    if (!shown) siteSigns.ReleaseAll();
     for (const auto& ref : cityHouses)
         if (CityHouse* spot = ref.get(); spot && spot->HasOwnUI()) spot->SuspendOwnUI(!shown);
 }
 
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
+    SiteSigns::Street street{.prefab = siteSignPrefab.get(),
+                             .parent = SpotUISource().parent,
+                             .spots = &cityHouses,
+                             .occupied = occupiedSpots};
+    if (engine::PrefStore* store = Store()) street.level = store->GetInt(PlayerPrefKeys::CurrentLevel, 1);
+    if (const CityDragController* drag = cityDragController.get();
+        drag && drag->cityHolder && drag->buildingDistance > 0)
+        street.lotInView = (drag->cityHolder->localPosition.x - drag->minValue) / drag->buildingDistance;
+    siteSigns.Lend(street);
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
@@ -541,4 +556,5 @@ void CityManager::ResetGameCycle() {
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;
+    townPieces.Clear();
 }

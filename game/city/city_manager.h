@@ -21,7 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/city/site_signs.h"
 #include "game/city/spot_ui_pool.h"
+#include "game/city/town_pieces.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
@@ -142,6 +144,14 @@ class CityManager : public engine::Component {
     // Places every stored house still waiting, now, and makes every stored spot (also those past
     // the ones the start makes).
     void FinishRebuild();
+    // The town's pieces standing now (one for every fifth house built), and the one of
+    // milestone m (0 for the fifth house); none for one not placed.
+    int TownPieceCount() const { return townPieces.Count(); }
+    // The sign lent to empty lot `index` ("Finish level N to build here"), none when it has
+    // none, and the signs made so far (a few, however long the street).
+    engine::GameObject* SiteSignOf(int index) const { return siteSigns.SignOf(index); }
+    int SiteSignCount() const { return siteSigns.Count(); }
+    engine::GameObject* TownPiece(int milestone) const { return townPieces.At(milestone); }
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
@@ -172,6 +182,10 @@ class CityManager : public engine::Component {
     float fullRechargeTimeInSeconds = 300.f;
     std::vector<std::shared_ptr<engine::AudioClip>> houseUpgradeSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
+    // The sign lent to the empty lots in view.
+    std::shared_ptr<engine::Prefab> siteSignPrefab;
+    // The pieces of the town every fifth house adds, taken in turn.
+    std::vector<std::shared_ptr<engine::Prefab>> townPiecePrefabs;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.
@@ -296,4 +310,6 @@ class CityManager : public engine::Component {
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;
+    TownPieces townPieces;
+    SiteSigns siteSigns;
 };

@@ -323,6 +323,7 @@ void CityManager::BuildLot(int i) {
                               /*loading=*/true);
         // The vault as the ticks until now have filled it.
         spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+        townPieces.Place(i, spot->transform(), townPiecePrefabs, /*growing=*/false);
     }
 }
 

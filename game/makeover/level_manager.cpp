@@ -58,18 +58,6 @@ void LevelManager::Awake() {
     LevelFlow::Instance = this;
 }
 
-void LevelManager::ReportHouseActivated() {
-    HouseActivated.Invoke();
-}
-
-void LevelManager::ReportFacadeActivated(int facadeIndex) {
-    FacadeActivated.Invoke(facadeIndex);
-}
-
-void LevelManager::ReportFacadeCompleted(int facadeIndex) {
-    FacadeCompleted.Invoke(facadeIndex);
-}
-
 ZUtilities::ZCameraView* LevelManager::SelectedObjectView() const {
     CustomizableObject* selected = GetCurrentSelectedObject();
     return selected ? selected->GetZCamView() : nullptr;
@@ -84,9 +72,16 @@ void LevelManager::Start() {
     eventListeners.Add(FacadeCompleted.AddListener([this](int i) { OnFacadeComplete(i); }));
     eventListeners.Add(HouseCompleted.AddListener([this] { OnHouseComplete(); }));
     eventListeners.Add(HouseActivated.AddListener([this] { OnHouseActivate(); }));
+    eventListeners.Add(ObjectSelected.AddListener(
+        [this](CustomizableObject* obj, int i) { SetCurrentActiveObject(obj, i); }));
+    eventListeners.Add(ActivationDeferred.AddListener([this](Facade* facade) { pendingFacade = facade; }));
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
         eventListeners.Add(cam->OnPaintViewShow.AddListener([this] { OnPaintViewShow(); }));
         eventListeners.Add(cam->OnCityShow.AddListener([this] { OnCityShow(); }));
+        cam->objectView = [self = engine::Ref<LevelManager>(this)] {
+            const LevelManager* level = self.get();
+            return level ? level->SelectedObjectView() : nullptr;
+        };
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }
@@ -408,12 +403,6 @@ void LevelManager::OnPaintViewShow() {
     if (!currentHouse) LoadHouse();
 }
 
-bool LevelManager::DefersActivation(Facade* facade) {
-    if (!cityShown || !facade) return false;
-    pendingFacade = facade;
-    return true;
-}
-
 void LevelManager::ShowSelectionUIEG() {
     // Only for an object waiting to be bought; a deferred activation shows the panel itself.
     if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
@@ -477,9 +466,9 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .Operation("PurchaseCustomization", &LevelManager::PurchaseCustomization)
         .Operation("ContinueToCity", &LevelManager::ContinueToCity)
         .Operation("ShowSelectionUIEG", &LevelManager::ShowSelectionUIEG)
-        .Event("FacadeActivated", &LevelManager::FacadeActivated)
-        .Event("FacadeCompleted", &LevelManager::FacadeCompleted)
-        .Event("HouseActivated", &LevelManager::HouseActivated)
+        .Event<engine::OwnedEvent<LevelFlow, int>>("FacadeActivated", &LevelManager::FacadeActivated)
+        .Event<engine::OwnedEvent<LevelFlow, int>>("FacadeCompleted", &LevelManager::FacadeCompleted)
+        .Event<engine::OwnedEvent<LevelFlow>>("HouseActivated", &LevelManager::HouseActivated)
         .Event("HouseCompleted", &LevelManager::HouseCompleted)
         .Event("CustomizationPurchased", &LevelManager::CustomizationPurchased);
 }

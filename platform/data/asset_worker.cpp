@@ -23,6 +23,11 @@ void AssetWorker::Stop() {
     if (thread.joinable()) thread.join();
 }
 
+void AssetWorker::RunOnMainThread() {
+    std::lock_guard lock(mutex);
+    noThread = true;
+}
+
 uint64_t AssetWorker::Submit(Work work) {
     std::unique_lock lock(mutex);
     if (stopping) return 0;
@@ -37,27 +42,29 @@ uint64_t AssetWorker::Submit(Work work) {
                       e.what() + ")");
         }
     }
-    if (!noThread) {
-        queue.emplace_back(ticket, std::move(work));
-        lock.unlock();
-        wake.notify_one();
-        return ticket;
-    }
 #endif
-    // Without a thread (the browser's build, or none to be had) the work is done at once; its
-    // step still waits for the main thread's next take, as it would with the worker.
+    queue.emplace_back(ticket, std::move(work));
+    const bool threaded = !noThread;
     lock.unlock();
-    MainStep step = work();
-    lock.lock();
-    if (step) finished.emplace_back(ticket, std::move(step));
-    finishedThrough = ticket;
-    lock.unlock();
-    finishes.notify_all();
+    if (threaded) wake.notify_one();
     return ticket;
 }
 
+void AssetWorker::RunQueued(std::unique_lock<std::mutex>& lock, uint64_t ticket) {
+    while (!stopping && !queue.empty() && (ticket == 0 || queue.front().first <= ticket)) {
+        std::pair<uint64_t, Work> work = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        MainStep step = work.second();
+        lock.lock();
+        if (step) finished.emplace_back(work.first, std::move(step));
+        finishedThrough = work.first;
+    }
+}
+
 std::vector<AssetWorker::MainStep> AssetWorker::TakeFinished(uint64_t* through) {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
+    if (noThread) RunQueued(lock, 0);
     std::vector<MainStep> out;
     out.reserve(finished.size());
     if (through) *through = finished.empty() ? 0 : finished.back().first;
@@ -75,6 +82,7 @@ std::vector<AssetWorker::MainStep> AssetWorker::TakeThrough(uint64_t ticket) {
     std::vector<MainStep> out;
     if (ticket == 0) return out;
     std::unique_lock lock(mutex);
+    if (noThread) RunQueued(lock, ticket);
     finishes.wait(lock, [&] { return stopping || finishedThrough >= ticket; });
     size_t taken = 0;
     while (taken < finished.size() && finished[taken].first <= ticket) {

@@ -3,7 +3,9 @@
 // steps (ResourceLoader::Poll). Each submission gets a ticket, rising in submission order, so
 // the main thread can also wait for the work up to one ticket and take just its steps. The
 // thread starts with the first submission and is joined on destruction; work not yet begun is
-// then dropped.
+// then dropped. Without a thread (the browser's build, none to be had, or asked for) the work
+// waits in the queue and runs on the main thread when its steps are next taken: a load asked
+// for while a frame is built never holds up the drawing of that frame.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -23,6 +25,9 @@ class AssetWorker {
     using Work = std::function<MainStep()>;
 
     AssetWorker() = default;
+    // Work runs on the main thread from now on, when its steps are taken (before any
+    // submission; the browser's build always works so).
+    void RunOnMainThread();
     ~AssetWorker();
     AssetWorker(const AssetWorker&) = delete;
     AssetWorker& operator=(const AssetWorker&) = delete;
@@ -44,6 +49,9 @@ class AssetWorker {
 
   private:
     void Run();
+    // Without a thread: runs the queued work up to `ticket` (all when 0); the lock is held on
+    // entry and on return, and let go while the work runs.
+    void RunQueued(std::unique_lock<std::mutex>& lock, uint64_t ticket);
 
     std::mutex mutex;
     std::condition_variable wake;      // work to do, or stop
@@ -54,8 +62,11 @@ class AssetWorker {
     uint64_t finishedThrough = 0;  // work runs in ticket order: every ticket up to this is done
     bool stopping = false;
     std::atomic<bool> stopRequested{false};  // `stopping`, readable without the lock
-#ifndef TINTTOWN_NO_THREADS
-    bool noThread = false;  // the thread could not start: work is done in Submit
+    // No thread (none could start, or none is wanted): work is done when its steps are taken.
+#ifdef TINTTOWN_NO_THREADS
+    bool noThread = true;
+#else
+    bool noThread = false;
 #endif
     std::thread thread;
 };

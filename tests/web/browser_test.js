@@ -86,7 +86,7 @@ for (const name of fs.readdirSync(siteDir)) {
 fs.cpSync(path.join(siteDir, 'icons'), path.join(served, 'icons'), { recursive: true });
 
 async function startServer() {
-  // The build's own server: gzipped twins go out compressed, as a web host serves them.
+  // The build's own server: the compressed twins go out as such, as a web host serves them.
   const server = spawn('python3', ['-u', path.join(__dirname, '..', '..', 'scripts', 'web_serve.py'), served, '0'],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   children.push(server);
@@ -603,7 +603,7 @@ async function main() {
   const build = sw.match(/const BUILD = '([0-9a-f]+)'/);
   if (!build) fail('sw.js names no build');
   fs.writeFileSync(path.join(served, 'sw.js'), sw.replace(build[1], 'f'.repeat(build[1].length)));
-  fs.rmSync(path.join(served, 'sw.js.gz'), { force: true });
+  for (const twin of ['.gz', '.br']) fs.rmSync(path.join(served, 'sw.js' + twin), { force: true });
   await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
   await page.until(`caches.keys().then((k) => k.length === 1 && k[0] === 'tinttown-${'f'.repeat(build[1].length)}')`, 30000,
                    'cache of the new build in place of ' + oldCaches.join(' '));

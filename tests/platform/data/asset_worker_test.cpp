@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
 
 using namespace engine;
 
@@ -36,4 +37,35 @@ TEST(AssetWorker, WorkUnderWaySeesTheStopAndQueuedWorkIsDropped) {
     // The queued work never began, and nothing more is accepted.
     EXPECT_FALSE(stepRan);
     EXPECT_EQ(worker.Submit([]() -> AssetWorker::MainStep { return {}; }), 0u);
+}
+
+// Without a thread the work waits for the main thread's next take: a load asked for while a
+// frame is built does not hold up that frame. A take up to one ticket runs just that far.
+TEST(AssetWorker, WithoutAThreadWorkRunsWhenItsStepsAreTaken) {
+    AssetWorker worker;
+    worker.RunOnMainThread();
+    std::vector<int> ran, stepped;
+    auto piece = [&](int n) {
+        return [&, n]() -> AssetWorker::MainStep {
+            ran.push_back(n);
+            return [&, n] { stepped.push_back(n); };
+        };
+    };
+    const uint64_t first = worker.Submit(piece(1));
+    worker.Submit(piece(2));
+    worker.Submit(piece(3));
+    EXPECT_TRUE(ran.empty());
+    for (auto& step : worker.TakeThrough(first)) step();
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    EXPECT_EQ(stepped, (std::vector<int>{1}));
+    uint64_t through = 0;
+    for (auto& step : worker.TakeFinished(&through)) step();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stepped, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(through, 3u);
+    // A stop drops what has not run.
+    worker.Submit(piece(4));
+    worker.Stop();
+    EXPECT_TRUE(worker.TakeFinished().empty());
+    EXPECT_EQ(ran.size(), 3u);
 }
