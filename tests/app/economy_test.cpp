@@ -23,8 +23,8 @@ constexpr int kLevels = 50;
 
 struct Row {
     int level = 0;
-    double coinsBefore = 0, spent = 0, reward = 0, collected = 0, waiting = 0, longestWait = 0, dearestPath = 0,
-           atDearest = 0;
+    double coinsBefore = 0, spent = 0, reward = 0, collected = 0, waiting = 0, longestWait = 0,
+           dearestPath = 0, atDearest = 0;
 };
 using Rows = std::map<std::string, std::vector<Row>>;  // by profile, in level order
 
