@@ -1,6 +1,5 @@
 #include "game/camera/main_camera_controller.h"
 
-#include "game/makeover/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
@@ -62,8 +61,7 @@ void MainCameraController::ShowLoading(bool visible) {
 
 ZUtilities::ZCameraView* MainCameraController::ChooseView(bool defaultView) const {
     if (!defaultView) {
-        const LevelFlow* level = LevelFlow::Instance.get();
-        if (ZUtilities::ZCameraView* view = level ? level->SelectedObjectView() : nullptr) return view;
+        if (ZUtilities::ZCameraView* view = objectView ? objectView() : nullptr) return view;
     }
     return paintCameraView.get();
 }

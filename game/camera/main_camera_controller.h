@@ -43,6 +43,10 @@ class MainCameraController : public engine::Component {
     engine::ListenerEvent<> OnCityShow;
     // Raised at the end of a paint-view switch that showed the loading panel (back from the city).
     engine::ListenerEvent<> OnPaintViewShow;
+    // Asked by a paint-view switch that does not frame the default view, once the camera is
+    // back: the view of the object waiting to be bought, set by the level flow; unset or none
+    // frames the default view. The camera knows no level flow.
+    std::function<ZUtilities::ZCameraView*()> objectView;
 
     void Awake() override;
     void OnDestroy() override;

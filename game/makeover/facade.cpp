@@ -96,7 +96,7 @@ void Facade::LoadCustomizations() {
 
 void Facade::Activate() {
     LevelFlow* level = LevelFlow::Instance.get();
-    if (level && level->DefersActivation(this)) return;
+    if (level && level->StreetShows()) return level->ReportActivationDeferred(this);
     SelectObject(selectedObjectIndex);
     if (level) level->ReportFacadeActivated(myIndex);
 }
@@ -107,7 +107,7 @@ void Facade::SelectObject(int index) {
     selectedObject = obj;
     selectedObjectIndex = index;
     obj->EnableOutliner();
-    if (LevelFlow* level = LevelFlow::Instance.get()) level->SetCurrentActiveObject(obj, index);
+    if (LevelFlow* level = LevelFlow::Instance.get()) level->ReportObjectSelected(obj, index);
     ZUtilities::GlobalCamMan::ChangeView(obj->GetZCamView(), 0.f, kObjectFramingSeconds, nullptr);
 }
 

@@ -58,18 +58,6 @@ void LevelManager::Awake() {
     LevelFlow::Instance = this;
 }
 
-void LevelManager::ReportHouseActivated() {
-    HouseActivated.Invoke();
-}
-
-void LevelManager::ReportFacadeActivated(int facadeIndex) {
-    FacadeActivated.Invoke(facadeIndex);
-}
-
-void LevelManager::ReportFacadeCompleted(int facadeIndex) {
-    FacadeCompleted.Invoke(facadeIndex);
-}
-
 ZUtilities::ZCameraView* LevelManager::SelectedObjectView() const {
     CustomizableObject* selected = GetCurrentSelectedObject();
     return selected ? selected->GetZCamView() : nullptr;
@@ -84,9 +72,16 @@ void LevelManager::Start() {
     eventListeners.Add(FacadeCompleted.AddListener([this](int i) { OnFacadeComplete(i); }));
     eventListeners.Add(HouseCompleted.AddListener([this] { OnHouseComplete(); }));
     eventListeners.Add(HouseActivated.AddListener([this] { OnHouseActivate(); }));
+    eventListeners.Add(ObjectSelected.AddListener(
+        [this](CustomizableObject* obj, int i) { SetCurrentActiveObject(obj, i); }));
+    eventListeners.Add(ActivationDeferred.AddListener([this](Facade* facade) { pendingFacade = facade; }));
     if (MainCameraController* cam = MainCameraController::Instance.get()) {
         eventListeners.Add(cam->OnPaintViewShow.AddListener([this] { OnPaintViewShow(); }));
         eventListeners.Add(cam->OnCityShow.AddListener([this] { OnCityShow(); }));
+        cam->objectView = [self = engine::Ref<LevelManager>(this)] {
+            const LevelManager* level = self.get();
+            return level ? level->SelectedObjectView() : nullptr;
+        };
     } else {
         engine::Log::Error(engine::ErrorPrefix(*this) + "no MainCameraController in the scene");
     }
@@ -136,18 +131,16 @@ std::string LevelManager::LevelHouse(int levelNumber) const {
                                           "level {2} plays the house of its number",
                                           {key, stored, engine::ToText(levelNumber)}));
     } else {
-        const std::string prefix = engine::ToText(levelNumber) + "_";
         bool started = false;
-        // A choice key of this level: "<level>_<facade>_<object>", digits only. Looked for among
-        // the keys in place: a long street's store holds a hundred thousand of them.
-        store->ForEachKey([&](std::string_view key) {
-            if (started || !key.starts_with(prefix) || std::count(key.begin(), key.end(), '_') != 2 ||
-                !std::all_of(key.begin(), key.end(),
-                             [](char c) { return c == '_' || (c >= '0' && c <= '9'); }))
-                return;
-            const std::optional<engine::PrefStore::Entry> entry = store->Find(key);
-            started = entry && entry->kind == engine::PrefStore::Kind::Int;
-        });
+        // A choice key of this level, "<level>_<facade>_<object>", is probed for, not searched for
+        // among the keys: the store of a long street holds a hundred thousand, and this runs at
+        // every level. Houses have a few facades of a few objects; the probe covers far more.
+        for (int f = 0; f < kProbedFacades && !started; ++f)
+            for (int o = 0; o < kProbedObjects && !started; ++o) {
+                const std::optional<engine::PrefStore::Entry> entry =
+                    store->Find(PlayerPrefKeys::CustomizationKey(levelNumber, f, o));
+                started = entry && entry->kind == engine::PrefStore::Kind::Int;
+            }
         // With five templates or fewer the old mapping is the mapping (or there is no House_4).
         if (started && housesCount > kFiveHouseGameCount) {
             const int k =
@@ -408,12 +401,6 @@ void LevelManager::OnPaintViewShow() {
     if (!currentHouse) LoadHouse();
 }
 
-bool LevelManager::DefersActivation(Facade* facade) {
-    if (!cityShown || !facade) return false;
-    pendingFacade = facade;
-    return true;
-}
-
 void LevelManager::ShowSelectionUIEG() {
     // Only for an object waiting to be bought; a deferred activation shows the panel itself.
     if (!currentHouse || currentHouse->IsCustomized() || houseActivationPending || pendingFacade ||
@@ -477,9 +464,9 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .Operation("PurchaseCustomization", &LevelManager::PurchaseCustomization)
         .Operation("ContinueToCity", &LevelManager::ContinueToCity)
         .Operation("ShowSelectionUIEG", &LevelManager::ShowSelectionUIEG)
-        .Event("FacadeActivated", &LevelManager::FacadeActivated)
-        .Event("FacadeCompleted", &LevelManager::FacadeCompleted)
-        .Event("HouseActivated", &LevelManager::HouseActivated)
+        .Event<engine::OwnedEvent<LevelFlow, int>>("FacadeActivated", &LevelManager::FacadeActivated)
+        .Event<engine::OwnedEvent<LevelFlow, int>>("FacadeCompleted", &LevelManager::FacadeCompleted)
+        .Event<engine::OwnedEvent<LevelFlow>>("HouseActivated", &LevelManager::HouseActivated)
         .Event("HouseCompleted", &LevelManager::HouseCompleted)
         .Event("CustomizationPurchased", &LevelManager::CustomizationPurchased);
 }

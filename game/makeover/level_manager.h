@@ -8,8 +8,10 @@
 //
 // It owns nothing: the level's house is created under `houseHolder` and destroyed by the city;
 // every UI piece is a scene object referenced by a checked handle. Other parts reach it through
-// `Instance` (set at creation); the house, its facades and the camera reach it as the LevelFlow.
-// The events are public so scene data may listen too; only the level flow raises them.
+// `Instance` (set at creation); the house and its facades report to it as the LevelFlow, whose
+// events it listens to, and the camera asks it for the selected object's view through the hook
+// it sets on the camera. The events are public so scene data may listen too; only the level
+// flow raises them.
 // The checks of its scene values and of the stored level are in level_checks.cpp.
 #pragma once
 #include <memory>
@@ -29,6 +31,9 @@ class House;
 class Facade;
 class CustomizableObject;
 class Rotator;
+namespace ZUtilities {
+class ZCameraView;
+}
 namespace engine {
 class AudioClip;
 class PrefStore;
@@ -56,12 +61,11 @@ class LevelManager : public LevelFlow {
     static constexpr int kShortcutSlot = 2;
     static constexpr int kShortcutCoins = 1000;
 
-    void ReportHouseActivated() override;
-    void ReportFacadeActivated(int facadeIndex) override;
-    void ReportFacadeCompleted(int facadeIndex) override;
-    void SetCurrentActiveObject(CustomizableObject* obj, int objIndex) override;
-    bool DefersActivation(Facade* facade) override;
-    ZUtilities::ZCameraView* SelectedObjectView() const override;
+    // Selects `obj` and fills the panel with its customizations (the flow's ObjectSelected).
+    void SetCurrentActiveObject(CustomizableObject* obj, int objIndex);
+    // The view framing the object waiting to be bought; none when no object waits. The camera
+    // frames it on the way back from the street.
+    ZUtilities::ZCameraView* SelectedObjectView() const;
     // Slot button i: previews customization i of the selected object.
     void SelectCustomization(int customizationIndex);
     // Buy button: pays for the previewed customization, keeps and saves it, moves on.
@@ -86,6 +90,9 @@ class LevelManager : public LevelFlow {
     std::string LevelHouse(int levelNumber) const;
     // The templates the game had before it kept each level's house.
     static constexpr int kFiveHouseGameCount = 5;
+    // The facades and objects per facade probed for a level's choice keys (houses have a few).
+    static constexpr int kProbedFacades = 16;
+    static constexpr int kProbedObjects = 32;
     // The scene-set house values against the resource tree: a housesResourcesPath that is
     // refused (outside the root), a housesCount below 1 or above the templates there. One line
     // per problem, appended; `validate` runs it on every LevelManager it reads.
@@ -133,10 +140,7 @@ class LevelManager : public LevelFlow {
     std::shared_ptr<engine::AudioClip> levelCompleteSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> customizationBuySFX;
 
-    // A facade became active, a facade's last object was bought (both with the facade index).
-    engine::OwnedEvent<LevelManager, int> FacadeActivated;
-    engine::OwnedEvent<LevelManager, int> FacadeCompleted;
-    engine::OwnedEvent<LevelManager> HouseActivated;
+    // FacadeActivated, FacadeCompleted and HouseActivated are the flow's (LevelFlow).
     engine::OwnedEvent<LevelManager> HouseCompleted;
     // Raised by a purchase with the price paid, once the coins are taken and the choice is saved
     // and before the facade moves on: GetCurrentSelectedObject() is still the bought object.
@@ -177,7 +181,6 @@ class LevelManager : public LevelFlow {
     engine::Ref<engine::Image> selectedFrame;
     int currentLevelNumber = kDefaultLevel;
     engine::RoutineField loadingHouse;
-    bool cityShown = false;
     bool houseActivationPending = false;
     engine::Ref<Facade> pendingFacade;
     bool hintPending = false;  // the paint hint is up and not yet dismissed by a slot tap
