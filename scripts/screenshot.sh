@@ -12,8 +12,10 @@
 #                                              (docs/devtools.png); on a 9:19.5 phone an upgrade
 #                                              with its feedback (docs/upgrade.png), the barn's
 #                                              choices (docs/choices.png), the street
-#                                              (docs/street_tall.png) and the welcome back
-#                                              (docs/welcome.png)
+#                                              (docs/street_tall.png), the fifth house's
+#                                              fountain (docs/street_piece.png), the empty lot
+#                                              after it (docs/street_site.png) and the welcome
+#                                              back (docs/welcome.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,6 +64,10 @@ else
   shoot Scenes/Main docs/choices.png 7 "$choices" --size 540x1170
   rm -rf "$choices"
   shoot Scenes/Main docs/street_tall.png 2.5 "$street" --spot 2 --size 540x1170
+  # The fifth house brought the town its fountain, between its lot and the next (the street
+  # scrolled halfway), and that next lot, empty, says which level builds there.
+  shoot Scenes/Main docs/street_piece.png 2.5 "$street" --spot 4.5 --size 540x1170
+  shoot Scenes/Main docs/street_site.png 2.5 "$street" --spot 5 --size 540x1170
   away="$(mktemp -d)"
   cp -r "$street/." "$away"
   build/app/tinttown --data-dir "$away" prefs set APPLICATION_QUIT_PAUSE_TIME text \
