@@ -28,8 +28,7 @@ using engine::MeshRenderer;
 const char* const kPieces[] = {"Body", "Ledge", "Step", "Top", "Trunk", "Crown", "Tree"};
 
 MeshRenderer* Merged(House* house) {
-    GameObject* g = house ? house->gameObject().FindChild("MergedPieces") : nullptr;
-    return g ? g->GetComponent<MeshRenderer>() : nullptr;
+    return house ? house->gameObject().GetComponent<MeshRenderer>() : nullptr;
 }
 
 bool HasPiece(House* house, const char* name) {
@@ -94,13 +93,13 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     ASSERT_NE(merged, nullptr) << "merged once the load was in";
     for (const char* piece : kPieces) EXPECT_FALSE(HasPiece(house, piece)) << piece;
     EXPECT_EQ(cap.ErrorCount(), 0) << "no skin landed on a removed piece";
-    // Its looks are on and its value is known: what made them over goes, the copy keeps its root,
-    // its merged pieces and its upgrade model (and the model's own merged pieces).
+    // Its looks are on and its value is known: what made them over goes. The copy keeps its root,
+    // which draws the merged pieces, and its upgrade model, which draws its own.
     for (const char* part : {"Front", "Wall", "Roof", "Pieces"}) EXPECT_FALSE(HasPiece(house, part)) << part;
     EXPECT_EQ(house->gameObject().GetComponentInChildren<CustomizableObject>(true), nullptr);
     EXPECT_EQ(house->gameObject().GetComponentInChildren<Facade>(true), nullptr);
     EXPECT_EQ(house->gameObject().GetComponentInChildren<GroupGlobalSkinner>(true), nullptr);
-    EXPECT_EQ(ObjectCount(house->gameObject()), 4);
+    EXPECT_EQ(ObjectCount(house->gameObject()), 2);
     EXPECT_FLOAT_EQ(house->GetHouseValue(), w.spot(0)->GetValue());
 
     // Three looks: the red wall, the loaded Stone roof, the template's paint on step and tree.
@@ -129,7 +128,8 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     ASSERT_NE(flag, nullptr);
     EXPECT_FALSE(flag->activeSelf());
     EXPECT_FALSE(HasPiece(house, "Pole"));
-    ASSERT_NE(flag->FindChild("MergedPieces"), nullptr);
+    EXPECT_TRUE(flag->Children().empty());
+    ASSERT_NE(flag->GetComponent<MeshRenderer>(), nullptr) << "the model draws its merged pieces itself";
     w.SetCoins(1000);
     w.city()->UpgradeHouse(0);
     w.For(CityHouse::kUpgradeGrowSeconds + 0.1);
@@ -176,12 +176,14 @@ TEST(CityMerge, AnAddedSpotMergesItsRoadAndTreeButNotItsGroundsOrItsHouse) {
     GameObject& root = spot->gameObject();
     for (const char* piece : {"Road", "Tree", "Tree/Trunk", "Tree/Crown"})
         EXPECT_EQ(root.FindChild(piece), nullptr) << piece;
-    GameObject* merged = root.FindChild("MergedPieces");
-    ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(merged->GetComponent<MeshRenderer>()->materialCount(), 1);
+    ASSERT_NE(root.GetComponent<MeshRenderer>(), nullptr) << "the spot draws its fixed pieces itself";
+    EXPECT_EQ(root.GetComponent<MeshRenderer>()->materialCount(), 1);
     // The grounds move when a house comes and goes, the house is a child of its own.
     ASSERT_TRUE(spot->buildingGround && spot->constructionGround);
     EXPECT_EQ(spot->buildingGround->parent(), &spot->transform());
+    EXPECT_TRUE(spot->buildingGround->gameObject().Children().empty())
+        << "the ground draws its pieces itself";
+    EXPECT_NE(spot->buildingGround->gameObject().GetComponent<MeshRenderer>(), nullptr);
     EXPECT_EQ(spot->constructionGround->parent(), &spot->transform());
     ASSERT_NE(w.city()->HouseAt(1), nullptr);
     EXPECT_EQ(w.city()->HouseAt(1)->transform().parent(), &spot->transform());
