@@ -97,6 +97,9 @@ void CityOverview::Update() {
         moved = true;
     }
     if (moved) Apply();
+    // A spot's UI that came on while zoomed out (one resumed as the city showed, one lent to a
+    // lot) hides as well: only the few that show are looked at.
+    if (uiHidden && cityShown) HideShownSpotUis();
 }
 
 engine::Vec3 CityOverview::SpotOffset() const {
@@ -178,6 +181,11 @@ void CityOverview::ShowSpotUi(bool show) {
         hidden.clear();
         return;
     }
+    HideShownSpotUis();
+}
+
+void CityOverview::HideShownSpotUis() {
+    if (!street) return;
     engine::Canvas::CollectActiveCanvases(canvases);
     const engine::GameObject* root = &street->gameObject();
     for (engine::Canvas* c : canvases) {
