@@ -45,6 +45,10 @@ void CityOverview::OnDestroy() {
 
 void CityOverview::Start() {
     pieces.reserve(256);  // a house's pieces, merged: a few
+    // The spot UIs that show at once are a handful: hiding them while zoomed out, also those that
+    // come on later, allocates nothing.
+    canvases.reserve(32);
+    hidden.reserve(32);
     if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
