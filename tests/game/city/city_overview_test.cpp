@@ -107,7 +107,7 @@ TEST(CityOverview, DoesNothingOutsideTheCityAndLeavingItZoomsBackIn) {
 TEST(CityOverview, AUiThatComesOnWhileZoomedOutHidesToo) {
     Street s;
     auto* late = s.spotCanvas[1]->GetComponent<engine::Canvas>();
-    late->SetEnabled(false);  // off while the city is out of sight, as a suspended one is
+    late->SetEnabled(false);   // off while the city is out of sight, as a suspended one is
     s.drag->SetEnabled(true);  // the city shows
     s.zoom->SetZoom(1.f, /*instant=*/true);
     s.For(0.1);
@@ -115,7 +115,8 @@ TEST(CityOverview, AUiThatComesOnWhileZoomedOutHidesToo) {
     EXPECT_FALSE(s.spotCanvas[0]->activeSelf());
     late->SetEnabled(true);
     s.For(0.1);
-    EXPECT_FALSE(s.spotCanvas[1]->activeInHierarchy() && late->isActiveAndEnabled()) << "a lot's bar over the overview";
+    EXPECT_FALSE(s.spotCanvas[1]->activeInHierarchy() && late->isActiveAndEnabled())
+        << "a lot's bar over the overview";
     s.zoom->SetZoom(0.f, /*instant=*/true);
     s.For(0.1);
     for (auto* c : s.spotCanvas) EXPECT_TRUE(c->activeSelf());
