@@ -41,6 +41,8 @@ class CityOverview : public engine::Component {
     float Zoom() const { return zoom; }
     float TargetZoom() const { return targetZoom; }
     bool SpotUiHidden() const { return uiHidden; }
+    // Hides the spot UIs under the street that show now.
+    void HideShownSpotUis();
 
     engine::Ref<engine::Transform> cityPose;
     engine::Ref<engine::Transform> overviewPose;
@@ -71,6 +73,8 @@ class CityOverview : public engine::Component {
     // A spot's origin in the city holder's space, when the holder shows that spot.
     engine::Vec3 SpotOffset() const;
     void ShowSpotUi(bool show);
+    // Shows or hides the canvases of `canvases` that are under the street.
+    void ShowUnderStreet(bool show);
 
     bool baseKept = false;
     engine::Vec3 basePosition{0, 0, 0};
