@@ -45,6 +45,10 @@ void CityOverview::OnDestroy() {
 
 void CityOverview::Start() {
     pieces.reserve(256);  // a house's pieces, merged: a few
+    // The spot UIs that show at once are a handful: hiding them while zoomed out, also those that
+    // come on later, allocates nothing.
+    canvases.reserve(32);
+    hidden.reserve(32);
     if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
@@ -97,6 +101,9 @@ void CityOverview::Update() {
         moved = true;
     }
     if (moved) Apply();
+    // A spot's UI that came on while zoomed out (one resumed as the city showed, one lent to a
+    // lot) hides as well: only the few that show are looked at.
+    if (uiHidden && cityShown) HideShownSpotUis();
 }
 
 engine::Vec3 CityOverview::SpotOffset() const {
@@ -178,6 +185,11 @@ void CityOverview::ShowSpotUi(bool show) {
         hidden.clear();
         return;
     }
+    HideShownSpotUis();
+}
+
+void CityOverview::HideShownSpotUis() {
+    if (!street) return;
     engine::Canvas::CollectActiveCanvases(canvases);
     const engine::GameObject* root = &street->gameObject();
     for (engine::Canvas* c : canvases) {

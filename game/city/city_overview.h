@@ -43,6 +43,8 @@ class CityOverview : public engine::Component {
     bool SpotUiHidden() const { return uiHidden; }
     // Hides a spot UI made while the spot UIs are hidden, to show again with them.
     void HideWithSpotUi(engine::GameObject& ui);
+    // Hides the spot UIs under the street that show now.
+    void HideShownSpotUis();
 
     engine::Ref<engine::Transform> cityPose;
     engine::Ref<engine::Transform> overviewPose;

@@ -163,6 +163,50 @@ TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
     EXPECT_TRUE(HasMaterial(*b, "Paint", engine::Color(0.8f, 0.2f, 0.2f, 1)));
 }
 
+// A house that looks like one already built (same template, same stored choices) is copied from
+// that one as it stood merged: it must be that house again in every way, under its own id.
+TEST(CityMerge, AHouseThatLooksLikeOneBuiltBeforeIsTheSameHouseUnderItsOwnId) {
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", 3);
+    w.StoreHouse(0, 1, "House_1_Low", "0", 0, /*wall=*/0, /*door=*/1);  // Red wall, Blue roof
+    w.StoreHouse(1, 2, "House_1_Low", "0", -1, /*wall=*/0, /*door=*/1);
+    w.StoreHouse(2, 3, "House_1_Low", "0", -1, /*wall=*/1, /*door=*/1);  // a blue wall
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 3);
+    ASSERT_TRUE(w.Start());
+    w.Frames(3);
+    House* first = w.city()->HouseAt(0);
+    House* twin = w.city()->HouseAt(1);
+    House* other = w.city()->HouseAt(2);
+    ASSERT_TRUE(first && twin && other);
+    ASSERT_NE(Merged(twin), nullptr);
+    EXPECT_EQ(w.city()->LooksKept(), 2) << "two looks among the three houses";
+    EXPECT_EQ(twin->GetID(), 2);
+    EXPECT_EQ(twin->GetName(), "House_1_Low");
+    EXPECT_EQ(twin->transform().parent(), &w.spot(1)->transform());
+    EXPECT_FLOAT_EQ(twin->GetHouseValue() + CityManager::kValuePerUpgrade, first->GetHouseValue())
+        << "the same choices, one upgrade fewer";
+    EXPECT_EQ(ObjectCount(twin->gameObject()), ObjectCount(first->gameObject()));
+    EXPECT_EQ(Merged(twin)->sharedMesh(), Merged(first)->sharedMesh());
+    EXPECT_EQ(Merged(twin)->sharedMaterials(), Merged(first)->sharedMaterials());
+    EXPECT_TRUE(HasMaterial(*Merged(other), "Paint", engine::Color(0.2f, 0.4f, 0.8f, 1))) << "its own looks";
+    EXPECT_EQ(other->GetID(), 3);
+
+    // Its upgrade model is its own: bought on the twin, it grows there and nowhere else.
+    ASSERT_EQ(twin->GetUpgrades().size(), 1u);
+    GameObject* flag = twin->GetUpgrades()[0].get();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->Parent(), &twin->gameObject());
+    EXPECT_FALSE(flag->activeSelf()) << "the first house's bought upgrade is not the twin's";
+    w.SetCoins(1000);
+    w.city()->UpgradeHouse(1);
+    w.For(CityHouse::kUpgradeGrowSeconds + 0.1);
+    EXPECT_TRUE(flag->activeSelf());
+    EXPECT_FALSE(other->GetUpgrades()[0]->activeSelf());
+    const std::string record = w.Record(1);
+    EXPECT_EQ(record.substr(0, 14), "2,House_1_Low,") << "recorded under its own id: " << record;
+    EXPECT_EQ(record.substr(record.size() - 2), ",0") << record;
+}
+
 TEST(CityMerge, AnAddedSpotMergesItsRoadAndTreeButNotItsGroundsOrItsHouse) {
     World w;
     w.store->SetInt("CITY_TOTAL_SPOTS", 2);  // the fixture's template adds spot 1
