@@ -11,6 +11,7 @@
 #include "game/city/city_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/render/cull_group.h"
+#include "platform/render/mesh_renderer.h"
 #include "tests/game/houses/houses_world.h"
 
 namespace {
@@ -91,6 +92,30 @@ TEST(TownPieces, EveryFifthHouseAddsAPieceThatIsThereAgainAfterARestart) {
         ExpectPlaced(*city, m);
         EXPECT_EQ(city->TownPiece(m)->name(), names[m]);
     }
+}
+
+// The templates come round again after the last one, and two copies of one template draw one
+// merged mesh between them: a long street keeps one piece's geometry per template.
+TEST(TownPieces, TheTemplatesComeRoundAgainSharingTheirGeometry) {
+    World w;
+    StoreStreet(w, 25);
+    CityManager* city = StartCity(w);
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->TownPieceCount(), 5);
+    const int kinds = static_cast<int>(city->townPiecePrefabs.size());
+    ASSERT_GE(kinds, 3);
+    ASSERT_LT(kinds, 5);
+    engine::GameObject* first = city->TownPiece(0);
+    engine::GameObject* again = city->TownPiece(kinds);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->name(), again->name());
+    auto meshes = [](const engine::GameObject& g) {
+        std::vector<const engine::Mesh*> out;
+        for (const auto* r : g.GetComponentsInChildren<engine::MeshRenderer>(true)) out.push_back(r->mesh());
+        return out;
+    };
+    ASSERT_FALSE(meshes(*first).empty());
+    EXPECT_EQ(meshes(*first), meshes(*again));
 }
 
 TEST(TownPieces, AResetTakesThemAwayWithTheHouses) {
