@@ -54,7 +54,8 @@ const char* Usage() {
            "  --resources DIR      another resource root (default: the one installed with the program)\n"
            "  --scene PATH         start another scene (default Scenes/Main; e.g. Scenes/Showcase)\n"
            "  --city               open on the city street instead of the paint view\n"
-           "  --spot N             open on the street at its lot N, from 0 (implies --city)\n"
+           "  --spot N             open on the street at its lot N, from 0 (implies --city); a fraction\n"
+           "                       (4.5) stands between two lots\n"
            "  --stats              the window: frames per second, CPU ms per frame and draw calls, each\n"
            "                       second; headless: frames, game and wall time and CPU ms per frame\n"
            "  --record FILE        write the run's steps, input and clock readings to FILE\n"
@@ -69,9 +70,11 @@ const char* Usage() {
            "  --screenshot FILE --at S   save the frame at game time S as PNG, then quit\n"
            "\n"
            "simulate:\n"
-           "  --profile NAME       passer (never collects or upgrades), collector (collects after every\n"
-           "                       level), upgrader (also buys every upgrade it can) or night (a\n"
-           "                       collector away 8 hours after every level) (default: all four)\n"
+           "  --profile NAME       each wants the dearest choice of every object: passer (never collects\n"
+           "                       or upgrades, settles for the free choice), collector (collects on\n"
+           "                       every visit, waits on the street for the coins), upgrader (also buys\n"
+           "                       every upgrade it can) or night (a collector away 8 hours after every\n"
+           "                       level) (default: all four)\n"
            "  --csv FILE           also write the tables to FILE as CSV\n"
            "\n"
            "Environment:\n"
@@ -144,10 +147,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.overview = true;
             o.city = true;
         } else if (a == "--spot") {
-            long long n = 0;
-            if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000)
+            double n = 0;
+            if (!value(v) || !ToDouble(v, n) || !(n >= 0) || n > 1000000)
                 return fail("--spot needs a spot number from 0");
             o.spot = static_cast<int>(n);
+            o.spotAt = n;
             o.city = true;
         } else if (a == "--size") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;

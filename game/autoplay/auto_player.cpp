@@ -209,28 +209,45 @@ void AutoPlayer::Account(float coins) {
         return;
     }
     const float change = coins - lastCoins;
-    if (change < 0 && !inCity) {
-        figures.spent -= change;
-        if (refusedAt >= 0) {
-            const double waited = engine::Time::timeAsDouble() - refusedAt;
-            figures.waitingForCoins += waited;
-            figures.longestWait = std::max(figures.longestWait, waited);
-        }
-        refusedAt = -1;
+    if (!inCity) {
+        // Away from the street the balance moves by purchases and by the house reward, which
+        // the game pays in the frame of the level's last purchase: the price of the purchase
+        // tapped is spent, the rest of the change rewarded.
+        if (change != 0 && pendingPrice > 0) Confirm();
+        figures.rewarded += change;
     } else if (change < 0) {
         figures.upgrades -= change;
     } else if (change > 0) {
-        (inCity ? figures.collected : figures.rewarded) += change;
+        figures.collected += change;
     }
+}
+
+void AutoPlayer::Confirm() {
+    const auto price = static_cast<float>(pendingPrice);
+    figures.spent += price;
+    figures.rewarded += price;  // the balance's change took it off
+    spentThisLevel += price;
+    if (refusedAt >= 0) {
+        const double waited = engine::Time::timeAsDouble() - refusedAt;
+        figures.waitingForCoins += waited;
+        figures.longestWait = std::max(figures.longestWait, waited);
+    }
+    refusedAt = -1;
+    pendingPrice = -1;
+}
+
+void AutoPlayer::Buy(Button& b) {
+    Tap(b);
+    pendingPrice = std::max(chosenPrice, 0);
+    if (pendingPrice == 0) Confirm();  // a free choice is never refused and moves no coins
 }
 
 void AutoPlayer::Step() {
     if (finished()) return;
-    // Every drop of the balance away from the street is a purchase of the level under way.
+    // Every change of the balance is accounted to the level under way.
     if (ZCasualGameKit::ConsumablesManager::Instance) {
         const float coins = Coins();
         Account(coins);
-        if (!inCity && lastCoins > coins) spentThisLevel += lastCoins - coins;
         lastCoins = coins;
     }
     if (!pending.empty()) {
@@ -272,6 +289,7 @@ void AutoPlayer::Step() {
     if (cont && !levelCompleteShown) {
         levelCompleteShown = true;
         ++completed;
+        if (pendingPrice >= 0) Confirm();  // its price and the reward cancelled out in the balance
         dearestLevel = std::max(dearestLevel, spentThisLevel);
         spentThisLevel = 0;
         const float coins = Coins();
@@ -298,6 +316,7 @@ void AutoPlayer::Step() {
     if (Target* close = find("Hide")) {
         // The out-of-coins panel: close it and go for the cheapest slot next; refused even that,
         // go and collect on the street.
+        pendingPrice = -1;  // the purchase tapped was refused
         if (refusedAt < 0) refusedAt = engine::Time::timeAsDouble();
         if (WaitsForCoins() && chosenPrice > 0) {
             waitingFor = chosenPrice;  // the street pays for it
@@ -338,9 +357,9 @@ void AutoPlayer::Step() {
     for (auto& t : targets)
         if (t.operation == "SelectCustomization" && t.argument >= 0) slots.push_back(&t);
     Target* buy = find("PurchaseCustomization");
-    if (buy && chosenSlot >= 0 && !needCheaper) return Tap(*buy->button);
+    if (buy && chosenSlot >= 0 && !needCheaper) return Buy(*buy->button);
     if (slots.empty()) {
-        if (buy) return Tap(*buy->button);
+        if (buy) return Buy(*buy->button);
         return;
     }
     Target* pick;
@@ -351,17 +370,17 @@ void AutoPlayer::Step() {
         if (pick->argument == chosenSlot && buy) {
             needCheaper = false;  // already on the cheapest: try buying it once more
             triedCheapest = true;
-            return Tap(*buy->button);
+            return Buy(*buy->button);
         }
     } else if (WantsDearest()) {
         pick = *std::max_element(slots.begin(), slots.end(), [](Target* a, Target* b) {
             return PriceOn(*a->button) < PriceOn(*b->button);
         });
-        if (pick->argument == chosenSlot && buy) return Tap(*buy->button);
+        if (pick->argument == chosenSlot && buy) return Buy(*buy->button);
     } else {
         std::uniform_int_distribution<size_t> d(0, slots.size() - 1);
         pick = slots[d(rng)];
-        if (pick->argument == chosenSlot && buy) return Tap(*buy->button);
+        if (pick->argument == chosenSlot && buy) return Buy(*buy->button);
     }
     chosenSlot = pick->argument;
     chosenPrice = PriceOn(*pick->button);

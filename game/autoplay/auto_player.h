@@ -126,6 +126,11 @@ class AutoPlayer {
     // the street (-1: none).
     int chosenPrice = -1;
     int waitingFor = -1;
+    // The price of the purchase tapped, until the balance shows it (-1: none); a free one is
+    // accounted at once.
+    int pendingPrice = -1;
+    void Buy(engine::Button& button);
+    void Confirm();
     bool WantsDearest() const { return settings.style != Style::Standard; }
     bool WaitsForCoins() const {
         return settings.style == Style::Collector || settings.style == Style::Upgrader;

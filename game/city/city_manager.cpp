@@ -1,6 +1,7 @@
 #include "game/city/city_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "casual_kit/consumables/consumables_manager.h"
@@ -8,6 +9,8 @@
 #include "game/city/city_drag_controller.h"
 #include "game/city/city_house.h"
 #include "game/city/street_merge.h"
+#include "game/makeover/customizable_object.h"
+#include "game/makeover/facade.h"
 #include "game/makeover/house.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/audio/audio_clip.h"
@@ -40,12 +43,14 @@ engine::PrefStore* Store() {
 void CityManager::Reflect(engine::TypeBuilder<CityManager>& t) {
     t.Field("cityHousePrefab", &CityManager::cityHousePrefab)
         .Field("spotUIPrefab", &CityManager::spotUIPrefab)
+        .Field("siteSignPrefab", &CityManager::siteSignPrefab)
         .Field("cityHousesParent", &CityManager::cityHousesParent)
         .Field("cityHouses", &CityManager::cityHouses)
         .Field("cityDragController", &CityManager::cityDragController)
         .Field("fullRechargeTimeInSeconds", &CityManager::fullRechargeTimeInSeconds)
         .Field("houseUpgradeSFX", &CityManager::houseUpgradeSFX)
         .Field("claimHouseVaultSFX", &CityManager::claimHouseVaultSFX)
+        .Field("townPieces", &CityManager::townPiecePrefabs)
         .Operation("ClaimHouseVault", &CityManager::ClaimHouseVault)
         .Operation("CollectAll", &CityManager::CollectAll)
         .Operation("UpgradeHouse", &CityManager::UpgradeHouse)
@@ -216,10 +221,43 @@ int CityManager::UpgradeIndexOf(int index) const {
 
 // ---- houses ----
 
+std::string CityManager::LookKey(const std::string& name, const House& model, int id) {
+    // The choices as Facade::LoadCustomizations reads them: each facade's up to its first open one.
+    std::string key = name;
+    engine::PrefStore* store = Store();
+    char digits[16];
+    for (int f = 0; f < model.FacadeCount(); ++f) {
+        key += '|';
+        const Facade* facade = model.GetFacade(f);
+        for (int o = 0; facade && o < facade->ObjectCount(); ++o) {
+            const CustomizableObject* obj = facade->GetObject(o);
+            int v = store ? store->GetInt(PlayerPrefKeys::CustomizationKey(id, f, o), -1) : -1;
+            if (!obj || v < 0 || v >= obj->CustomizationCount()) v = -1;
+            key.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+            key += ',';
+            if (v == -1) break;
+        }
+    }
+    return key;
+}
+
 House* CityManager::CreateHouse(const std::string& name, int id, engine::Transform* parent) {
     engine::Scene* scene = engine::Scene::Current();
     const House* model = TemplateHouse(name);
     if (!scene || !model) return nullptr;
+    std::string look = LookKey(name, *model, id);
+    // A house that looks like one built before is copied from that one as it was merged: a
+    // handful of objects instead of the template's seventy, with nothing to skin or merge again.
+    if (auto it = looks.find(look); it != looks.end()) {
+        engine::GameObject* created = scene->Instantiate(*it->second->root, parent);
+        House* house = created ? created->GetComponent<House>() : nullptr;
+        if (house) {
+            house->SetID(id);
+            return house;
+        }
+        if (created) engine::Scene::Destroy(created);
+        return nullptr;
+    }
     engine::GameObject* created = scene->Instantiate(model->gameObject(), parent);
     House* house = created ? created->GetComponent<House>() : nullptr;
     if (!house) {
@@ -227,19 +265,25 @@ House* CityManager::CreateHouse(const std::string& name, int id, engine::Transfo
         return nullptr;
     }
     house->Initialize(id);
-    MergeWhenSkinned(*house);
+    if (MergeWhenSkinned(*house) && looks.size() < kLooksKept) {
+        auto kept = std::make_shared<engine::Prefab>();
+        kept->root = engine::Scene::CloneDetached(*created);
+        kept->root->SetName(model->gameObject().name());  // its copies are named after the template
+        looks.emplace(std::move(look), std::move(kept));
+    }
     return house;
 }
 
-void CityManager::MergeWhenSkinned(House& house) {
+bool CityManager::MergeWhenSkinned(House& house) {
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
     if (loader && loader->PendingCount() == 0) {
         MergeHousePieces(house);
-        return;
+        return true;
     }
     // A skin still loading lands on the house's pieces: they stay until every load is in.
     housesToMerge.emplace_back(&house);
     if (!merging) merging = StartRoutine(MergingWhenLoaded());
+    return false;
 }
 
 engine::FrameRoutine CityManager::MergingWhenLoaded() {
@@ -354,6 +398,9 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
             OnHouseRising.Invoke();
         }
     }
+    if (engine::GameObject* piece = townPieces.Place(j, spot->transform(), townPiecePrefabs, !instant);
+        piece && !instant)
+        StartRoutine(TownPieces::GrowingPiece(piece));
     if (house) engine::Scene::Destroy(&house->gameObject());
 }
 
@@ -394,12 +441,22 @@ void CityManager::LateUpdate() {
 void CityManager::ShowSpotUIs(bool shown) {
     streetShown = shown;
     if (!shown) spotUIs.ReleaseAll();
+    if (!shown) siteSigns.ReleaseAll();
     for (const auto& ref : cityHouses)
         if (CityHouse* spot = ref.get(); spot && spot->HasOwnUI()) spot->SuspendOwnUI(!shown);
 }
 
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
+    SiteSigns::Street street{.prefab = siteSignPrefab.get(),
+                             .parent = SpotUISource().parent,
+                             .spots = &cityHouses,
+                             .occupied = occupiedSpots};
+    if (engine::PrefStore* store = Store()) street.level = store->GetInt(PlayerPrefKeys::CurrentLevel, 1);
+    if (const CityDragController* drag = cityDragController.get();
+        drag && drag->cityHolder && drag->buildingDistance > 0)
+        street.lotInView = (drag->cityHolder->localPosition.x - drag->minValue) / drag->buildingDistance;
+    siteSigns.Lend(street);
 }
 
 void CityManager::ClaimHouseVault(int houseIndex) {
@@ -541,4 +598,5 @@ void CityManager::ResetGameCycle() {
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;
+    townPieces.Clear();
 }

@@ -15,13 +15,16 @@
 // reset; the level's own house is destroyed when its copy takes its place.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "game/city/site_signs.h"
 #include "game/city/spot_ui_pool.h"
+#include "game/city/town_pieces.h"
 #include "game/makeover/house.h"
 #include "platform/core/component.h"
 #include "platform/core/connection.h"
@@ -35,6 +38,7 @@ class CityHouse;
 class CityDragController;
 namespace engine {
 class AudioClip;
+class GameObject;
 class Prefab;
 }  // namespace engine
 
@@ -76,9 +80,10 @@ class CityManager : public engine::Component {
     // long before the first vault tick); whatever needs more of either makes or reads it at once.
     static constexpr int kSpotsMadePerFrame = 96;
     static constexpr int kLotsReadPerFrame = 500;
-    // House templates loaded a frame while the records are read (a load reads and builds the
-    // template, a millisecond or two): a street of every house type would stall its first frame.
-    static constexpr int kTemplatesLoadedPerFrame = 2;
+    // What loading a house template costs of a frame's record reading, in records: a load reads
+    // and builds the template, a millisecond or two, and a street of every house type would
+    // otherwise load fifty in its first frame.
+    static constexpr int kTemplateLoadWorth = 200;
     // Spot UIs made at start for the spots the camera shows (one lot in portrait, a few in a
     // wide window); more are made only when more spots show at once.
     static constexpr int kSpotUIsAtStart = SpotUIPool::kMadeAtStart;
@@ -142,6 +147,16 @@ class CityManager : public engine::Component {
     // Places every stored house still waiting, now, and makes every stored spot (also those past
     // the ones the start makes).
     void FinishRebuild();
+    // The town's pieces standing now (one for every fifth house built), and the one of
+    // milestone m (0 for the fifth house); none for one not placed.
+    int TownPieceCount() const { return townPieces.Count(); }
+    // The sign lent to empty lot `index` ("Finish level N to build here"), none when it has
+    // none, and the signs made so far (a few, however long the street).
+    engine::GameObject* SiteSignOf(int index) const { return siteSigns.SignOf(index); }
+    int SiteSignCount() const { return siteSigns.Count(); }
+    engine::GameObject* TownPiece(int milestone) const { return townPieces.At(milestone); }
+    // The merged houses kept to copy houses of the same looks from (one a look).
+    int LooksKept() const { return static_cast<int>(looks.size()); }
     // The spot UIs made so far (lent or free).
     int SpotUICount() const { return spotUIs.Count(); }
     // Takes the spot UIs back from spots out of view and lends them to spots that came into it.
@@ -172,6 +187,10 @@ class CityManager : public engine::Component {
     float fullRechargeTimeInSeconds = 300.f;
     std::vector<std::shared_ptr<engine::AudioClip>> houseUpgradeSFX;
     std::vector<std::shared_ptr<engine::AudioClip>> claimHouseVaultSFX;
+    // The sign lent to the empty lots in view.
+    std::shared_ptr<engine::Prefab> siteSignPrefab;
+    // The pieces of the town every fifth house adds, taken in turn.
+    std::vector<std::shared_ptr<engine::Prefab>> townPiecePrefabs;
 
   private:
     // Listeners on the camera controller's events, which can outlive this component.
@@ -196,9 +215,10 @@ class CityManager : public engine::Component {
     void BuildLot(int i);
     // Builds the next lot the rebuild has not reached.
     void RebuildNextSpot();
-    engine::FrameRoutine RebuildingStreet(int perFrame);
-    // One frame's share of the rebuild: spots, records and houses.
-    void RebuildBatch(int perFrame);
+    engine::FrameRoutine RebuildingStreet();
+    // One frame's share of the rebuild: up to `spots` spots, records worth `readWorth` (a template
+    // load counts kTemplateLoadWorth) and kHousesRebuiltPerFrame houses.
+    void RebuildBatch(int spots, int readWorth);
     void IncreaseHousesVault();
     void OnCityShow();
     void OnCityHide();
@@ -224,7 +244,14 @@ class CityManager : public engine::Component {
     // into one renderer (a few objects instead of some seventy), at once when no load is under way,
     // else once every load is in. Upgrade models merge on their own; pieces that grow in when the
     // house spawns are left as they are.
-    void MergeWhenSkinned(House& house);
+    // True when merged at once.
+    bool MergeWhenSkinned(House& house);
+    // The template's name and the choices lot `id` has stored: houses with the same key look alike.
+    static std::string LookKey(const std::string& name, const House& model, int id);
+    // Merged city copies, outside the scene (held as templates are), by look: a new house that looks like one
+    // of them is copied from it. Kept for at most this many looks (a street's houses repeat a few hundred).
+    static constexpr size_t kLooksKept = 512;
+    std::unordered_map<std::string, std::shared_ptr<engine::Prefab>> looks;
     engine::FrameRoutine MergingWhenLoaded();
     // A record under `key`; WriteSpotRecord writes lot i's, with `vault`, and clears its due mark.
     void StoreSpotRecord(const std::string& key, int houseId, std::string_view houseName, float vault,
@@ -260,8 +287,9 @@ class CityManager : public engine::Component {
     // Makes the stored spots still to come up to `count` spots in all / reads the lots' records
     // up to lot `count` (both at start, a batch a frame, or at once when needed).
     void MakeSpotsUpTo(int count);
-    // `newTemplates` >= 0 stops the reading before the lot that would load that many templates more.
-    void ReadLotsUpTo(int count, int newTemplates = -1);
+    // `worth` >= 0 stops the reading once that many records are read, a template load counting
+    // kTemplateLoadWorth.
+    void ReadLotsUpTo(int count, int worth = -1);
     // The spots made at start: the scene's, and the stored ones up to six past the last house (as
     // many as play leaves free: three are added when fewer than three are).
     int SpotsMadeAtStart() const {
@@ -296,4 +324,6 @@ class CityManager : public engine::Component {
     std::vector<engine::Ref<House>> housesToMerge;
     engine::RoutineField merging;  // MergingWhenLoaded
     SpotUIPool spotUIs;
+    TownPieces townPieces;
+    SiteSigns siteSigns;
 };

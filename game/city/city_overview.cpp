@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "game/city/city_drag_controller.h"
+#include "game/city/city_house.h"
+#include "game/city/city_manager.h"
+#include "game/city/street_framing.h"
+#include "game/makeover/house.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 
 TINTTOWN_COMPONENT(CityOverview);
@@ -22,7 +28,11 @@ void CityOverview::Reflect(engine::TypeBuilder<CityOverview>& t) {
         .Field("wheelStep", &CityOverview::wheelStep)
         .Field("pinchScale", &CityOverview::pinchScale)
         .Field("lerpSpeed", &CityOverview::lerpSpeed)
-        .Field("hideSpotUiAbove", &CityOverview::hideSpotUiAbove);
+        .Field("hideSpotUiAbove", &CityOverview::hideSpotUiAbove)
+        .Field("framingTopReach", &CityOverview::framingTopReach)
+        .Field("framingBottomReach", &CityOverview::framingBottomReach)
+        .Field("framingSideMargin", &CityOverview::framingSideMargin)
+        .Field("framingPivot", &CityOverview::framingPivot);
 }
 
 void CityOverview::Awake() {
@@ -34,6 +44,11 @@ void CityOverview::OnDestroy() {
 }
 
 void CityOverview::Start() {
+    pieces.reserve(256);  // a house's pieces, merged: a few
+    // The spot UIs that show at once are a handful: hiding them while zoomed out, also those that
+    // come on later, allocates nothing.
+    canvases.reserve(32);
+    hidden.reserve(32);
     if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
@@ -73,17 +88,85 @@ void CityOverview::Update() {
         if (wasShown) SetZoom(0.f, /*instant=*/true);
     }
     wasShown = cityShown;
+    bool moved = false;
+    if (cityShown) {
+        const float framed = FramedPullBack();
+        moved = framed != pullBack;
+        pullBack = framed;
+    }
     if (zoom != targetZoom) {
         const float k = std::clamp(lerpSpeed * engine::Time::deltaTime(), 0.f, 1.f);
         zoom += (targetZoom - zoom) * k;
         if (std::fabs(targetZoom - zoom) < 1e-3f) zoom = targetZoom;
-        Apply();
+        moved = true;
     }
+    if (moved) Apply();
+    // A spot's UI that came on while zoomed out (one resumed as the city showed, one lent to a
+    // lot) hides as well: only the few that show are looked at.
+    if (uiHidden && cityShown) HideShownSpotUis();
+}
+
+engine::Vec3 CityOverview::SpotOffset() const {
+    CityManager* city = CityManager::Instance.get();
+    CityHouse* first = city ? city->Spot(0) : nullptr;
+    if (!first || !cityDrag) return engine::Vec3(0);
+    return first->transform().localPosition - engine::Vec3(cityDrag->minValue, 0, 0);
+}
+
+float CityOverview::LotPullBack(int lot) {
+    CityManager* city = CityManager::Instance.get();
+    const int lots = city ? city->OccupiedSpots() : 0;
+    if (lot < 0 || lot >= lots) return 0.f;
+    if (static_cast<int>(lotPullBacks.size()) != lots) lotPullBacks.assign(static_cast<size_t>(lots), -1.f);
+    float& step = lotPullBacks[static_cast<size_t>(lot)];
+    if (step >= 0.f) return step;
+    House* house = city->HouseAt(lot);
+    engine::Camera* camera = engine::Camera::main();
+    if (!house || !camera) return 0.f;  // not built yet: framed once it is
+    // The house with every upgrade it can buy, in its lot's space (a rising house counts as risen).
+    pieces.clear();
+    house->gameObject().GetComponentsInChildren<engine::MeshRenderer>(pieces, /*includeInactive=*/true);
+    bool any = false;
+    engine::Bounds box;
+    const engine::Vec3 origin = house->transform().position();
+    for (const engine::MeshRenderer* r : pieces) {
+        if (!r->mesh()) continue;
+        const engine::Bounds b = r->bounds();
+        if (!any) box = engine::Bounds::MinMax(b.min() - origin, b.max() - origin);
+        box.Encapsulate(b.min() - origin);
+        box.Encapsulate(b.max() - origin);
+        any = true;
+    }
+    if (!any) return 0.f;
+    const StreetFraming::Lens lens{basePosition - SpotOffset(), baseRotation, camera->fieldOfView,
+                                   camera->aspect()};
+    step = StreetFraming::PullBack(
+        lens, box, framingPivot,
+        StreetFraming::BandFor(lens.aspect, framingTopReach, framingBottomReach, framingSideMargin));
+    return step;
+}
+
+float CityOverview::FramedPullBack() {
+    if (!cityDrag || !cityDrag->cityHolder || !(cityDrag->buildingDistance > 0)) return 0.f;
+    if (engine::Camera* camera = engine::Camera::main(); camera && camera->aspect() != framedAspect) {
+        framedAspect = camera->aspect();
+        std::fill(lotPullBacks.begin(), lotPullBacks.end(), -1.f);  // another screen shape: framed anew
+    }
+    const float at =
+        (cityDrag->cityHolder->localPosition.x - cityDrag->minValue) / cityDrag->buildingDistance;
+    if (!std::isfinite(at)) return 0.f;
+    const float lot = std::floor(at), t = at - lot;
+    const int i = static_cast<int>(lot);
+    const float here = LotPullBack(i);
+    return t < 1e-4f ? here : here + (LotPullBack(i + 1) - here) * t;
 }
 
 void CityOverview::Apply() {
     if (!baseKept || !cityPose || !overviewPose) return;
-    cityPose->localPosition = basePosition + (overviewPose->localPosition - basePosition) * zoom;
+    // The lot's own pose, stepped back from the pivot for a house too big for the screen.
+    const engine::Vec3 pivot = SpotOffset() + framingPivot;
+    const engine::Vec3 framed = basePosition + (basePosition - pivot) * pullBack;
+    cityPose->localPosition = framed + (overviewPose->localPosition - framed) * zoom;
     cityPose->localRotation = glm::slerp(baseRotation, overviewPose->localRotation, zoom);
     const bool hide = zoom > hideSpotUiAbove;
     if (hide != uiHidden) ShowSpotUi(!hide);
@@ -102,6 +185,11 @@ void CityOverview::ShowSpotUi(bool show) {
         hidden.clear();
         return;
     }
+    HideShownSpotUis();
+}
+
+void CityOverview::HideShownSpotUis() {
+    if (!street) return;
     engine::Canvas::CollectActiveCanvases(canvases);
     const engine::GameObject* root = &street->gameObject();
     for (engine::Canvas* c : canvases) {

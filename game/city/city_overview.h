@@ -5,6 +5,11 @@
 // and would cover the houses around it. Both poses are siblings under the city holder, so the
 // overview scrolls with the street. Leaving the city zooms back in, so every visit (and the
 // new house rising on its lot) starts on the lot. Zoom is a view setting: it is not saved.
+//
+// It also frames each lot's house whole on any phone (StreetFraming): for a house too big for the
+// screen the lot's pose steps back, by the house with every upgrade it can buy, and as the street
+// scrolls the step eases from one lot's to the next one's. A lot's step is worked out the first
+// time it shows, once per screen shape, into a list kept from frame to frame.
 #pragma once
 #include <vector>
 
@@ -18,6 +23,7 @@ class CityDragController;
 namespace engine {
 class Canvas;
 class GameObject;
+class MeshRenderer;
 }  // namespace engine
 
 class CityOverview : public engine::Component {
@@ -37,6 +43,8 @@ class CityOverview : public engine::Component {
     bool SpotUiHidden() const { return uiHidden; }
     // Hides a spot UI made while the spot UIs are hidden, to show again with them.
     void HideWithSpotUi(engine::GameObject& ui);
+    // Hides the spot UIs under the street that show now.
+    void HideShownSpotUis();
 
     engine::Ref<engine::Transform> cityPose;
     engine::Ref<engine::Transform> overviewPose;
@@ -46,11 +54,26 @@ class CityOverview : public engine::Component {
     float pinchScale = 2.5f;  // zoom per screen height that two fingers close
     float lerpSpeed = 8.f;
     float hideSpotUiAbove = 0.3f;
+    // The framing: canvas units the top bar's buttons reach down from the top and the lower band
+    // up from the bottom, the share of the width kept free at each side, and the point (in a
+    // spot's space: the house's front on the ground) that keeps its place on screen.
+    float framingTopReach = 320.f;
+    float framingBottomReach = 380.f;
+    float framingSideMargin = 0.02f;
+    engine::Vec3 framingPivot{0, 0, -3};
+
+    // The framing's step back now, in multiples of the pose's distance from the pivot.
+    float PullBack() const { return pullBack; }
 
     static void Reflect(engine::TypeBuilder<CityOverview>& t);
 
   private:
     void Apply();
+    // The step back for the lot in view, eased between the two lots the holder stands between.
+    float FramedPullBack();
+    float LotPullBack(int lot);
+    // A spot's origin in the city holder's space, when the holder shows that spot.
+    engine::Vec3 SpotOffset() const;
     void ShowSpotUi(bool show);
 
     bool baseKept = false;
@@ -62,4 +85,8 @@ class CityOverview : public engine::Component {
     std::vector<engine::Canvas*> canvases;                // ShowSpotUi's, kept
     std::vector<engine::Ref<engine::GameObject>> hidden;  // the spot UIs it hid, to show again
     bool wasShown = false;
+    float pullBack = 0;
+    float framedAspect = 0;                     // the screen shape lotPullBacks are for
+    std::vector<float> lotPullBacks;            // by lot; below 0 while not worked out
+    std::vector<engine::MeshRenderer*> pieces;  // LotPullBack's, kept
 };

@@ -34,10 +34,20 @@ std::string Quoted(std::string_view text) {
     return out + "\"";
 }
 
-// The spot indices that have a record key, ascending: one pass over the store's keys, however far
-// apart the indices are (a damaged count may name a billion spots).
-std::vector<int> RecordIndices(const engine::PrefStore& store) {
-    std::vector<int> out;
+bool HasRecord(const engine::PrefStore& store, int64_t i) {
+    return i >= 0 && i < std::numeric_limits<int>::max() &&
+           store.HasKey(PlayerPrefKeys::CityHouseKey(static_cast<int>(i)));
+}
+
+// The highest spot index below `bound` that has a record key, -1 for none. Probed downwards from
+// the bound (a sound save has its last record just below it) for as many keys as the store
+// holds, then found in one pass over the keys (a damaged count may name a billion spots).
+int64_t LastRecordBelow(const engine::PrefStore& store, int64_t bound) {
+    const int64_t probes = static_cast<int64_t>(store.KeyCount()) + 1;
+    for (int64_t i = bound - 1; i >= 0 && i >= bound - probes; --i)
+        if (HasRecord(store, i)) return i;
+    if (bound - probes < 0) return -1;
+    int64_t last = -1;
     const std::string_view prefix = PlayerPrefKeys::CityHousePrefix,
                            postfix = PlayerPrefKeys::CityHousePostfix;
     store.ForEachKey([&](std::string_view key) {
@@ -52,10 +62,9 @@ std::vector<int> RecordIndices(const engine::PrefStore& store) {
         if (error != std::errc() || end != digits.data() + digits.size() || i < 0 ||
             (digits.size() > 1 && digits[0] == '0'))
             return;
-        out.push_back(i);
+        if (i < bound) last = std::max<int64_t>(last, i);
     });
-    std::sort(out.begin(), out.end());
-    return out;
+    return last;
 }
 
 }  // namespace
@@ -137,9 +146,9 @@ int CityManager::CheckedTotalSpots(int stored) {
                           std::max({int64_t{stored}, int64_t{scene},
                                     int64_t{store->GetInt(PlayerPrefKeys::CityOccupiedSpots, 0)}}));
     // Past `looked`, the records count on while they follow each other without a gap.
-    int64_t records = 0;
-    for (const int i : RecordIndices(*store))
-        if (i < looked || i == std::max(records, looked)) records = int64_t{i} + 1;
+    int64_t records = LastRecordBelow(*store, looked) + 1;
+    if (HasRecord(*store, looked))
+        for (records = looked + 1; HasRecord(*store, records);) ++records;
     // House ids are level numbers: the newest house's id is a level already played.
     int64_t played = std::max<int64_t>(level, records + 1);
     if (records > 0)
@@ -167,10 +176,7 @@ int CityManager::CheckedOccupiedSpots(int stored) {
     engine::PrefStore* store = Store();
     // Anything stored under a spot's key keeps that spot: a count below it (missing, of another
     // kind, or too small) would have the next completed house written over it.
-    int last = -1;
-    if (store)
-        for (const int i : RecordIndices(*store))
-            if (i < total) last = i;
+    const int last = store ? static_cast<int>(LastRecordBelow(*store, total)) : -1;
     if (stored >= 0 && stored <= total && stored > last) return stored;
     const std::string problem =
         stored < 0 || stored > total
@@ -193,31 +199,39 @@ void CityManager::LoadHouses() {
     // houses come in over the next frames.
     lots.resize(static_cast<size_t>(std::max(occupiedSpots, 0)));
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
-    // The first batch of the rebuild runs here, the rest a batch a frame.
-    RebuildBatch(kHousesRebuiltPerFrame);
-    if (Rebuilding()) StartRoutine(RebuildingStreet(kHousesRebuiltPerFrame));
+    // The first batch of the rebuild runs here, with fewer spots (the rest of the scene starts in
+    // this frame too), the rest a batch a frame.
+    RebuildBatch(kSpotsMadePerFrame / 4, kLotsReadPerFrame);
+    if (Rebuilding()) StartRoutine(RebuildingStreet());
 }
 
-void CityManager::RebuildBatch(int perFrame) {
-    MakeSpotsUpTo(std::min(static_cast<int>(cityHouses.size()) + kSpotsMadePerFrame, SpotsMadeAtStart()));
-    ReadLotsUpTo(lotsRead + kLotsReadPerFrame, kTemplatesLoadedPerFrame);
+void CityManager::RebuildBatch(int spots, int readWorth) {
+    MakeSpotsUpTo(std::min(static_cast<int>(cityHouses.size()) + spots, SpotsMadeAtStart()));
+    ReadLotsUpTo(lotsRead + readWorth, readWorth);
     // Only lots already read: building one reads it, and its template may be a frame's load.
-    for (int k = 0; k < perFrame && rebuiltSpots < occupiedSpots && rebuiltSpots < lotsRead; ++k)
+    for (int k = 0; k < kHousesRebuiltPerFrame && rebuiltSpots < occupiedSpots && rebuiltSpots < lotsRead;
+         ++k)
         RebuildNextSpot();
 }
 
-void CityManager::ReadLotsUpTo(int count, int newTemplates) {
+void CityManager::ReadLotsUpTo(int count, int worth) {
     const int n = std::min(count, static_cast<int>(lots.size()));
-    const int loadsBefore = templateLoads;
-    for (; lotsRead < n; ++lotsRead)
-        // Past the loads allowed, a lot whose template is not loaded yet waits for the next frame.
-        if (!ReadLot(lotsRead, newTemplates < 0 || templateLoads - loadsBefore < newTemplates)) return;
+    while (lotsRead < n) {
+        const int loads = templateLoads;
+        // A lot whose template is not loaded yet waits for the next frame once the frame's worth
+        // has no room for a load.
+        if (!ReadLot(lotsRead, worth < 0 || worth >= kTemplateLoadWorth)) return;
+        ++lotsRead;
+        if (worth < 0) continue;
+        worth -= 1 + (templateLoads - loads) * kTemplateLoadWorth;
+        if (worth <= 0) return;
+    }
 }
 
-engine::FrameRoutine CityManager::RebuildingStreet(int perFrame) {
+engine::FrameRoutine CityManager::RebuildingStreet() {
     while (Rebuilding()) {
         co_await engine::NextFrame{};
-        RebuildBatch(perFrame);
+        RebuildBatch(kSpotsMadePerFrame, kLotsReadPerFrame);
     }
 }
 
@@ -292,9 +306,9 @@ const House* CityManager::TemplateHouse(const std::string& name) {
     Template& t = it->second;
     if (!t.loaded) {
         t.loaded = true;
-        ++templateLoads;
         engine::ResourceLoader* loader = engine::ResourceLoader::Current();
         t.prefab = loader ? loader->Load<engine::Prefab>(kHousesPath + name) : nullptr;
+        if (t.prefab) ++templateLoads;  // a missing one costs a look, not a load
         if (added) t.exists = t.prefab != nullptr;
     }
     return t.prefab && t.prefab->root ? t.prefab->root->GetComponent<House>() : nullptr;
@@ -323,6 +337,7 @@ void CityManager::BuildLot(int i) {
                               /*loading=*/true);
         // The vault as the ticks until now have filled it.
         spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
+        townPieces.Place(i, spot->transform(), townPiecePrefabs, /*growing=*/false);
     }
 }
 

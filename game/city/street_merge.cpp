@@ -21,7 +21,11 @@ void MergeSpotPieces(CityHouse& spot, engine::Vec3 drawnCenter, engine::Vec3 dra
         if (t) keep.push_back(&t->gameObject());
     for (const auto& child : spot.gameObject().Children())
         if (child->GetComponent<House>()) keep.push_back(child.get());
-    engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot");
+    engine::MergeStaticPieces(spot.gameObject(), keep, "CitySpot", engine::MergeInto::Root);
+    // The ground rises as a whole when a house comes: it draws its own pieces.
+    if (spot.buildingGround)
+        engine::MergeStaticPieces(spot.buildingGround->gameObject(), {}, "CitySpot/BuildingGround",
+                                  engine::MergeInto::Root);
     if (!spot.gameObject().GetComponent<engine::CullGroup>()) {
         auto* group = spot.gameObject().AddComponent<engine::CullGroup>();
         group->center = drawnCenter;
@@ -63,9 +67,9 @@ void MergeHousePieces(House& house) {
     for (const auto& t : house.spawnedStaticObjectsByScale)
         if (t) keep.push_back(&t->gameObject());
     const std::string name = house.GetName();
-    engine::MergeStaticPieces(house.gameObject(), keep, name);
+    engine::MergeStaticPieces(house.gameObject(), keep, name, engine::MergeInto::Root);
     for (const auto& model : house.GetUpgrades())
-        if (model) engine::MergeStaticPieces(*model, {}, name + "/" + model->name());
+        if (model) engine::MergeStaticPieces(*model, {}, name + "/" + model->name(), engine::MergeInto::Root);
     // A city copy is never made over again: its value and looks are set, so its facades, objects
     // and skinners would only cost memory on every lot of a long street (its stored choices are
     // deleted through its template on a reset).

@@ -43,6 +43,8 @@ class House : public engine::Component {
 
     bool IsCustomized() const { return isCustomized; }
     int GetID() const { return houseID; }
+    // The id of a copy of an initialized house (its choices are those of the house it copies).
+    void SetID(int id) { houseID = id; }
     float GetHouseValue() const { return houseValue; }
     void SetHouseValue(float value) { houseValue = value; }
     Facade* GetCurrFacade() const { return currActiveFacade.get(); }

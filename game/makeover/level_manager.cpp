@@ -131,18 +131,16 @@ std::string LevelManager::LevelHouse(int levelNumber) const {
                                           "level {2} plays the house of its number",
                                           {key, stored, engine::ToText(levelNumber)}));
     } else {
-        const std::string prefix = engine::ToText(levelNumber) + "_";
         bool started = false;
-        // A choice key of this level: "<level>_<facade>_<object>", digits only. Looked for among
-        // the keys in place: a long street's store holds a hundred thousand of them.
-        store->ForEachKey([&](std::string_view key) {
-            if (started || !key.starts_with(prefix) || std::count(key.begin(), key.end(), '_') != 2 ||
-                !std::all_of(key.begin(), key.end(),
-                             [](char c) { return c == '_' || (c >= '0' && c <= '9'); }))
-                return;
-            const std::optional<engine::PrefStore::Entry> entry = store->Find(key);
-            started = entry && entry->kind == engine::PrefStore::Kind::Int;
-        });
+        // A choice key of this level, "<level>_<facade>_<object>", is probed for, not searched for
+        // among the keys: the store of a long street holds a hundred thousand, and this runs at
+        // every level. Houses have a few facades of a few objects; the probe covers far more.
+        for (int f = 0; f < kProbedFacades && !started; ++f)
+            for (int o = 0; o < kProbedObjects && !started; ++o) {
+                const std::optional<engine::PrefStore::Entry> entry =
+                    store->Find(PlayerPrefKeys::CustomizationKey(levelNumber, f, o));
+                started = entry && entry->kind == engine::PrefStore::Kind::Int;
+            }
         // With five templates or fewer the old mapping is the mapping (or there is no House_4).
         if (started && housesCount > kFiveHouseGameCount) {
             const int k =

@@ -90,6 +90,9 @@ class LevelManager : public LevelFlow {
     std::string LevelHouse(int levelNumber) const;
     // The templates the game had before it kept each level's house.
     static constexpr int kFiveHouseGameCount = 5;
+    // The facades and objects per facade probed for a level's choice keys (houses have a few).
+    static constexpr int kProbedFacades = 16;
+    static constexpr int kProbedObjects = 32;
     // The scene-set house values against the resource tree: a housesResourcesPath that is
     // refused (outside the root), a housesCount below 1 or above the templates there. One line
     // per problem, appended; `validate` runs it on every LevelManager it reads.

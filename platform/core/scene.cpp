@@ -126,6 +126,15 @@ void Scene::RunCreationHooks(GameObject& root) {
     if (root.activeInHierarchy()) root.HierarchyActivationChanged(/*nowActive=*/true);
 }
 
+std::unique_ptr<GameObject> Scene::CloneDetached(const GameObject& original) {
+    IdRemap remap;
+    remap.pairs.reserve(64);
+    auto copy = CloneTree(original, remap);
+    remap.Seal();
+    RemapTree(*copy, remap);
+    return copy;
+}
+
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     IdRemap remap;
     remap.pairs.reserve(256);
@@ -244,15 +253,35 @@ void Scene::FlushDestroys() {
     }
     // Compacted once the gaps are a quarter of the list: each compaction then pays for the
     // destroys before it, however many frames they came in.
-    if (walking == 0 && liveGaps > 0 && liveGaps * 4 >= live.size()) RemoveFromLive();
+    if (walking > 0) return;
+    if (!compactingLive && liveGaps > 0 && liveGaps * 4 >= live.size()) RemoveFromLive();
+    if (compactingLive) CompactLive(kLiveCompactedPerFrame);
+}
+
+void Scene::CompactLive(size_t count) {
+    // The entries before `compactRead` are packed into [0, compactWrite); those moved leave
+    // none behind, so every walk in between still sees each component once, in order.
+    const size_t end = std::min(live.size(), compactRead + count);
+    for (; compactRead < end; ++compactRead) {
+        if (!live[compactRead]) continue;
+        if (compactWrite != compactRead) {
+            live[compactWrite] = live[compactRead];
+            live[compactRead].Reset();
+        }
+        ++compactWrite;
+    }
+    if (compactRead < live.size()) return;
+    live.resize(compactWrite);
+    compactingLive = false;
 }
 
 void Scene::RemoveFromLive() {
     liveGaps = 0;
+    // The list of every component is long (a street holds hundreds of thousands): packed a share
+    // a frame. The frame lists are short and packed at once.
+    compactingLive = true;
+    compactRead = compactWrite = 0;
     size_t w = 0;
-    for (size_t r = 0; r < live.size(); ++r)
-        if (live[r]) live[w++] = live[r];
-    live.resize(w);
     for (auto* list : {&unstarted, &updaters, &lateUpdaters}) {
         w = 0;
         for (size_t r = 0; r < list->size(); ++r)

@@ -36,6 +36,10 @@ class Scene {
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
 
+    // A copy of `original` and its subtree outside any scene, held as a template holds its objects
+    // (no hooks run; references inside the tree point into the copy; the original's name).
+    static std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
+
     // Adopts a tree built outside the scene (the scene loader) without running hooks yet;
     // RunCreationHooks then awakes it.
     GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr);
@@ -114,6 +118,9 @@ class Scene {
         Scene& scene;
     };
     void RemoveFromLive();
+    // Packs up to `count` more entries of live (RemoveFromLive started it).
+    void CompactLive(size_t count);
+    static constexpr size_t kLiveCompactedPerFrame = 32768;
     void RunDestroyHooks(GameObject& g);
 
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -121,6 +128,8 @@ class Scene {
     // Destroyed entries not compacted away yet: the lists are compacted once they are a good
     // share of them, so a street that loses a few pieces a frame never walks all of it each frame.
     size_t liveGaps = 0;
+    bool compactingLive = false;
+    size_t compactRead = 0, compactWrite = 0;
     int walking = 0;  // phases walking live/unstarted right now
     // Components whose OnEnable ran and whose Start has not: a component on an inactive object
     // joins when its object comes on, so a street of hidden parts costs the start phase nothing.

@@ -202,13 +202,15 @@ std::shared_ptr<const Mesh> BuildMesh(const std::vector<Piece>& pieces, int grou
 }  // namespace
 
 StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const GameObject*>& keep,
-                                    std::string_view geometryKey) {
+                                    std::string_view geometryKey, MergeInto into) {
     StaticMergeResult result;
     Scene* scene = root.scene();
     if (!scene) return result;
     std::vector<Piece> pieces;
     Collect(root, root, keep, pieces);
-    if (pieces.size() < 2) return result;  // one piece merged is no saving
+    const bool onRoot = into == MergeInto::Root && !root.GetComponent<Renderer>();
+    // One piece merged below the root is no saving; onto the root it saves the piece's object.
+    if (pieces.size() < (onRoot ? 1u : 2u)) return result;
 
     // Group by what the pieces look like, in the order the groups first appear.
     std::vector<std::string> groupKeys;
@@ -237,7 +239,7 @@ StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const Ga
         Meshes().Put(meshKey, mesh);
     }
 
-    GameObject* merged = scene->CreateObject("MergedPieces", &root.transform());
+    GameObject* merged = onRoot ? &root : scene->CreateObject("MergedPieces", &root.transform());
     merged->SetLayer(root.layer());
     auto* renderer = merged->AddComponent<MeshRenderer>();
     renderer->SetMesh(mesh);

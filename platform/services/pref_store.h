@@ -77,6 +77,7 @@ class PrefStore {
     bool HasPendingChanges() const { return clearAll || !pendingKeys.empty(); }
 
     std::vector<Entry> List() const;  // sorted by key
+    size_t KeyCount() const { return values.size(); }
     // Calls fn(key) for every key, in no order, copying nothing.
     template <class F>
     void ForEachKey(F&& fn) const {

@@ -23,8 +23,8 @@ constexpr int kLevels = 50;
 
 struct Row {
     int level = 0;
-    double coinsBefore = 0, reward = 0, collected = 0, waiting = 0, longestWait = 0, dearestPath = 0,
-           atDearest = 0;
+    double coinsBefore = 0, spent = 0, reward = 0, collected = 0, waiting = 0, longestWait = 0,
+           dearestPath = 0, atDearest = 0;
 };
 using Rows = std::map<std::string, std::vector<Row>>;  // by profile, in level order
 
@@ -62,6 +62,7 @@ Rows Simulate(int seed) {
         Row row;
         row.level = static_cast<int>(at("level"));
         row.coinsBefore = at("coins_before");
+        row.spent = at("spent");
         row.reward = at("reward");
         row.collected = at("collected");
         row.waiting = at("waiting_s");
@@ -103,8 +104,11 @@ TEST_P(EconomyOnSeed, MeetsEveryTarget) {
 
     // The collector who plays on waits a little, never long: over levels 2 to 25 one to ten
     // minutes in all, and no single wait over 90 s.
+    // (It waits for the look it wants rather than settle: every object at its dearest.)
     double total = 0;
     for (const Row& r : collector) {
+        EXPECT_EQ(r.atDearest, 1) << "collector settled for less at level " << r.level;
+        EXPECT_EQ(r.spent, r.dearestPath) << "collector's spending at level " << r.level;
         if (r.level < 2 || r.level > 25) continue;
         total += r.waiting;
         EXPECT_LE(r.longestWait, 90.0) << "collector's longest wait at level " << r.level;

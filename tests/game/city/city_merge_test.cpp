@@ -28,8 +28,7 @@ using engine::MeshRenderer;
 const char* const kPieces[] = {"Body", "Ledge", "Step", "Top", "Trunk", "Crown", "Tree"};
 
 MeshRenderer* Merged(House* house) {
-    GameObject* g = house ? house->gameObject().FindChild("MergedPieces") : nullptr;
-    return g ? g->GetComponent<MeshRenderer>() : nullptr;
+    return house ? house->gameObject().GetComponent<MeshRenderer>() : nullptr;
 }
 
 bool HasPiece(House* house, const char* name) {
@@ -94,13 +93,13 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     ASSERT_NE(merged, nullptr) << "merged once the load was in";
     for (const char* piece : kPieces) EXPECT_FALSE(HasPiece(house, piece)) << piece;
     EXPECT_EQ(cap.ErrorCount(), 0) << "no skin landed on a removed piece";
-    // Its looks are on and its value is known: what made them over goes, the copy keeps its root,
-    // its merged pieces and its upgrade model (and the model's own merged pieces).
+    // Its looks are on and its value is known: what made them over goes. The copy keeps its root,
+    // which draws the merged pieces, and its upgrade model, which draws its own.
     for (const char* part : {"Front", "Wall", "Roof", "Pieces"}) EXPECT_FALSE(HasPiece(house, part)) << part;
     EXPECT_EQ(house->gameObject().GetComponentInChildren<CustomizableObject>(true), nullptr);
     EXPECT_EQ(house->gameObject().GetComponentInChildren<Facade>(true), nullptr);
     EXPECT_EQ(house->gameObject().GetComponentInChildren<GroupGlobalSkinner>(true), nullptr);
-    EXPECT_EQ(ObjectCount(house->gameObject()), 4);
+    EXPECT_EQ(ObjectCount(house->gameObject()), 2);
     EXPECT_FLOAT_EQ(house->GetHouseValue(), w.spot(0)->GetValue());
 
     // Three looks: the red wall, the loaded Stone roof, the template's paint on step and tree.
@@ -129,7 +128,8 @@ TEST(CityMerge, AStoredHouseIsMergedOnceItsSkinsAreInAndKeepsItsLooksAndUpgrades
     ASSERT_NE(flag, nullptr);
     EXPECT_FALSE(flag->activeSelf());
     EXPECT_FALSE(HasPiece(house, "Pole"));
-    ASSERT_NE(flag->FindChild("MergedPieces"), nullptr);
+    EXPECT_TRUE(flag->Children().empty());
+    ASSERT_NE(flag->GetComponent<MeshRenderer>(), nullptr) << "the model draws its merged pieces itself";
     w.SetCoins(1000);
     w.city()->UpgradeHouse(0);
     w.For(CityHouse::kUpgradeGrowSeconds + 0.1);
@@ -163,6 +163,50 @@ TEST(CityMerge, HousesOfOneTemplateShareTheirMeshAndEqualLooksShareMaterials) {
     EXPECT_TRUE(HasMaterial(*b, "Paint", engine::Color(0.8f, 0.2f, 0.2f, 1)));
 }
 
+// A house that looks like one already built (same template, same stored choices) is copied from
+// that one as it stood merged: it must be that house again in every way, under its own id.
+TEST(CityMerge, AHouseThatLooksLikeOneBuiltBeforeIsTheSameHouseUnderItsOwnId) {
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", 3);
+    w.StoreHouse(0, 1, "House_1_Low", "0", 0, /*wall=*/0, /*door=*/1);  // Red wall, Blue roof
+    w.StoreHouse(1, 2, "House_1_Low", "0", -1, /*wall=*/0, /*door=*/1);
+    w.StoreHouse(2, 3, "House_1_Low", "0", -1, /*wall=*/1, /*door=*/1);  // a blue wall
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", 3);
+    ASSERT_TRUE(w.Start());
+    w.Frames(3);
+    House* first = w.city()->HouseAt(0);
+    House* twin = w.city()->HouseAt(1);
+    House* other = w.city()->HouseAt(2);
+    ASSERT_TRUE(first && twin && other);
+    ASSERT_NE(Merged(twin), nullptr);
+    EXPECT_EQ(w.city()->LooksKept(), 2) << "two looks among the three houses";
+    EXPECT_EQ(twin->GetID(), 2);
+    EXPECT_EQ(twin->GetName(), "House_1_Low");
+    EXPECT_EQ(twin->transform().parent(), &w.spot(1)->transform());
+    EXPECT_FLOAT_EQ(twin->GetHouseValue() + CityManager::kValuePerUpgrade, first->GetHouseValue())
+        << "the same choices, one upgrade fewer";
+    EXPECT_EQ(ObjectCount(twin->gameObject()), ObjectCount(first->gameObject()));
+    EXPECT_EQ(Merged(twin)->sharedMesh(), Merged(first)->sharedMesh());
+    EXPECT_EQ(Merged(twin)->sharedMaterials(), Merged(first)->sharedMaterials());
+    EXPECT_TRUE(HasMaterial(*Merged(other), "Paint", engine::Color(0.2f, 0.4f, 0.8f, 1))) << "its own looks";
+    EXPECT_EQ(other->GetID(), 3);
+
+    // Its upgrade model is its own: bought on the twin, it grows there and nowhere else.
+    ASSERT_EQ(twin->GetUpgrades().size(), 1u);
+    GameObject* flag = twin->GetUpgrades()[0].get();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->Parent(), &twin->gameObject());
+    EXPECT_FALSE(flag->activeSelf()) << "the first house's bought upgrade is not the twin's";
+    w.SetCoins(1000);
+    w.city()->UpgradeHouse(1);
+    w.For(CityHouse::kUpgradeGrowSeconds + 0.1);
+    EXPECT_TRUE(flag->activeSelf());
+    EXPECT_FALSE(other->GetUpgrades()[0]->activeSelf());
+    const std::string record = w.Record(1);
+    EXPECT_EQ(record.substr(0, 14), "2,House_1_Low,") << "recorded under its own id: " << record;
+    EXPECT_EQ(record.substr(record.size() - 2), ",0") << record;
+}
+
 TEST(CityMerge, AnAddedSpotMergesItsRoadAndTreeButNotItsGroundsOrItsHouse) {
     World w;
     w.store->SetInt("CITY_TOTAL_SPOTS", 2);  // the fixture's template adds spot 1
@@ -176,12 +220,14 @@ TEST(CityMerge, AnAddedSpotMergesItsRoadAndTreeButNotItsGroundsOrItsHouse) {
     GameObject& root = spot->gameObject();
     for (const char* piece : {"Road", "Tree", "Tree/Trunk", "Tree/Crown"})
         EXPECT_EQ(root.FindChild(piece), nullptr) << piece;
-    GameObject* merged = root.FindChild("MergedPieces");
-    ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(merged->GetComponent<MeshRenderer>()->materialCount(), 1);
+    ASSERT_NE(root.GetComponent<MeshRenderer>(), nullptr) << "the spot draws its fixed pieces itself";
+    EXPECT_EQ(root.GetComponent<MeshRenderer>()->materialCount(), 1);
     // The grounds move when a house comes and goes, the house is a child of its own.
     ASSERT_TRUE(spot->buildingGround && spot->constructionGround);
     EXPECT_EQ(spot->buildingGround->parent(), &spot->transform());
+    EXPECT_TRUE(spot->buildingGround->gameObject().Children().empty())
+        << "the ground draws its pieces itself";
+    EXPECT_NE(spot->buildingGround->gameObject().GetComponent<MeshRenderer>(), nullptr);
     EXPECT_EQ(spot->constructionGround->parent(), &spot->transform());
     ASSERT_NE(w.city()->HouseAt(1), nullptr);
     EXPECT_EQ(w.city()->HouseAt(1)->transform().parent(), &spot->transform());

@@ -201,3 +201,28 @@ TEST_F(StaticMergeTest, NothingChangesWithoutTwoPlainPiecesOrOutsideAScene) {
 }
 
 }  // namespace
+
+// A root that draws nothing of its own draws its pieces itself when asked: one object fewer, and
+// a single piece is then worth merging too. A root with a renderer keeps the merged one below it.
+TEST_F(StaticMergeTest, ARootWithoutARendererTakesTheMergedRendererItselfWhenAsked) {
+    GameObject* bare = engine.scene().CreateObject("Model");
+    bare->transform().localScale = Vec3(2, 2, 2);
+    bare->AddComponent<Light>();
+    Piece("Only", bare, {0, 1, 0}, {1, 1, 1}, "cube", red);
+    const StaticMergeResult one = MergeStaticPieces(*bare, {}, "Model", MergeInto::Root);
+    EXPECT_EQ(one.merged, bare);
+    EXPECT_EQ(one.piecesMerged, 1);
+    EXPECT_TRUE(bare->Children().empty());
+    auto* r = bare->GetComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VertexBox({r}).center, Vec3(0, 2, 0)) << "drawn where the piece stood, root scale included";
+
+    GameObject* drawing =
+        Piece("Drawing", engine.scene().CreateObject("Holder"), {0, 0, 0}, {1, 1, 1}, "sphere", blue);
+    Piece("A", drawing, {0, 0, 0}, {1, 1, 1}, "cube", red);
+    Piece("B", drawing, {0, 2, 0}, {1, 1, 1}, "cube", red);
+    const StaticMergeResult two = MergeStaticPieces(*drawing, {}, "Drawing", MergeInto::Root);
+    ASSERT_NE(two.merged, nullptr);
+    EXPECT_EQ(two.merged->Parent(), drawing);
+    EXPECT_EQ(drawing->GetComponents<MeshRenderer>().size(), 1u) << "its own sphere only";
+}
