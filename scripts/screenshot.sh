@@ -45,7 +45,7 @@ else
   shoot Scenes/Showcase docs/showcase.png 2
   shoot Scenes/Main docs/paint.png 6
   # The built-in player on the fixed step: its first purchase lands at about 2.3 s (coins fly to
-  # the door, "-80" floats up), the level-complete screen is up from about 11.5 s to 12 s.
+  # the walls, "-45" floats up), the level-complete screen is up from about 11.5 s to 12 s.
   shoot Scenes/Main docs/purchase.png 2.5 "" --autoplay
   shoot Scenes/Main docs/level_complete.png 11.8 "" --autoplay
   # Its first upgrade, at about 14.5 s on a 9:19.5 phone: coins fly from the counter to the house,

@@ -28,7 +28,7 @@ CitySpotUI* SpotUIPool::Make(const Source& source) {
     }
     // One made while the overview hides the spot UIs stays hidden with them.
     if (CityOverview* overview = CityOverview::Instance.get(); overview && overview->SpotUiHidden())
-        overview->HideWithSpotUi(*created);
+        created->SetActive(false);
     engine::Ref<CitySpotUI> self(ui);
     ui->anchoredUI->whenShown = [self] {
         if (CitySpotUI* lent = self.get())

@@ -19,6 +19,7 @@ struct Registered {
     uint64_t order;
 };
 std::vector<Registered> registered;
+std::vector<Ref<Canvas>> awake;  // every canvas awoken in a scene, enabled or not
 uint64_t nextRegistration = 1;
 
 bool IsRootCanvas(const Canvas& c) {
@@ -56,6 +57,7 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::Awake() {
+    awake.emplace_back(this);
     if (!rectTransform()) gameObject().AddComponent<RectTransform>();
     Refresh();
     EventSystem::EnsureInstalled();
@@ -68,6 +70,12 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     std::erase_if(registered, [this](const Registered& r) { return r.order == registration || !r.canvas; });
+}
+
+void Canvas::CollectCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    std::erase_if(awake, [](const Ref<Canvas>& c) { return !c; });
+    for (const Ref<Canvas>& c : awake) out.push_back(c.get());
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

@@ -53,6 +53,9 @@ class Canvas : public Component {
     static std::vector<Canvas*> ActiveCanvases();
     // The same into a caller's list (cleared first), allocating nothing once it has grown.
     static void CollectActiveCanvases(std::vector<Canvas*>& out);
+    // Every canvas of a scene that has woken, enabled or not, on an active object or not (a
+    // handful: lookups by hierarchy need not walk a whole scene to find them).
+    static void CollectCanvases(std::vector<Canvas*>& out);
     static void RefreshAll();
     // The scale factor ScaleWithScreenSize gives for a screen size (guards zero sizes).
     static float ScaleForScreen(Vec2 screen, Vec2 reference, float match);

@@ -157,6 +157,9 @@ TEST(CitySpotUI, TheOverviewHidesTheLentUIsAndNoneIsLentUntilItZoomsBackIn) {
 
     overview->SetZoom(1.f, /*instant=*/true);
     EXPECT_FALSE(ui->gameObject().activeSelf());
+    // The free ones too, whose canvases are parked (switched off) rather than shown.
+    for (CitySpotUI* any : s.w.e.scene().FindObjectsOfType<CitySpotUI>(/*includeInactive=*/true))
+        EXPECT_FALSE(any->gameObject().activeSelf());
     s.Show(41);
     EXPECT_EQ(s.w.spot(41)->BoundUI(), nullptr) << "nothing is lent while the UIs are hidden";
     EXPECT_EQ(s.w.city()->SpotUICount(), made);
