@@ -207,6 +207,12 @@ TEST(CitySpotSite, TheSiteStandsOnlyOnEmptyAndRisingSpotsAndComesBackOnReset) {
     EXPECT_FALSE(rising->HasConstructionSite());
 
     s.w.city()->ResetGameCycle();
+    // The lot in view (the new house's) is empty again within the call, the rest a batch a frame.
+    EXPECT_TRUE(s.w.spot(kHouses)->HasConstructionSite());
+    EXPECT_EQ(s.w.city()->HouseAt(kHouses), nullptr);
+    EXPECT_TRUE(s.w.city()->Resetting()) << kHouses << " lots are more than a frame's batch";
+    s.w.Frames(kHouses / CityManager::kLotsResetPerFrame + 1);
+    EXPECT_FALSE(s.w.city()->Resetting());
     for (int i : {0, 200, kHouses, kSpots - 1}) {
         SCOPED_TRACE("spot " + std::to_string(i));
         CityHouse* spot = s.w.spot(i);
