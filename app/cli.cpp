@@ -54,7 +54,8 @@ const char* Usage() {
            "  --resources DIR      another resource root (default: the one installed with the program)\n"
            "  --scene PATH         start another scene (default Scenes/Main; e.g. Scenes/Showcase)\n"
            "  --city               open on the city street instead of the paint view\n"
-           "  --spot N             open on the street at its lot N, from 0 (implies --city)\n"
+           "  --spot N             open on the street at its lot N, from 0 (implies --city); a fraction\n"
+           "                       (4.5) stands between two lots\n"
            "  --stats              the window: frames per second, CPU ms per frame and draw calls, each\n"
            "                       second; headless: frames, game and wall time and CPU ms per frame\n"
            "  --record FILE        write the run's steps, input and clock readings to FILE\n"
@@ -146,10 +147,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
             o.overview = true;
             o.city = true;
         } else if (a == "--spot") {
-            long long n = 0;
-            if (!value(v) || !ToInt(v, n) || n < 0 || n > 1000000)
+            double n = 0;
+            if (!value(v) || !ToDouble(v, n) || !(n >= 0) || n > 1000000)
                 return fail("--spot needs a spot number from 0");
             o.spot = static_cast<int>(n);
+            o.spotAt = n;
             o.city = true;
         } else if (a == "--size") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;

@@ -27,6 +27,7 @@ struct Options {
     std::string inspect;       // --inspect NAME: the F1 overlay open, NAME selected
     bool city = false;         // --city: open on the street instead of the paint view
     int spot = -1;             // --spot N: the street at spot N (implies --city)
+    double spotAt = -1;        // --spot N as given: a fraction stands between two spots
     bool overview = false;     // --overview: the street zoomed out (implies --city)
     int windowWidth = 0;       // --size WxH: the window in points (0: the portrait default)
     int windowHeight = 0;

@@ -89,7 +89,7 @@ bool GameSession::LoadStartScene() {
         if (options.city) {
             if (CityManager* city = CityManager::Instance.get(); city && options.spot >= 0)
                 if (CityDragController* drag = city->cityDragController.get())
-                    drag->SelectHouse(options.spot);
+                    drag->SelectPosition(static_cast<float>(options.spotAt));
             if (options.overview)
                 for (CityOverview* o : eng->scene().FindObjectsOfType<CityOverview>()) o->SetZoom(1.f, true);
             if (MainCameraController* cam = MainCameraController::Instance.get())

@@ -3,7 +3,8 @@
 // icons, a purchase's feedback, the house turning to its next facade, and the stored street of
 // 0, 100, 1,000 and 10,000 houses (every house type in the game's order, see
 // support/street_store.h) in every view: the paint view, the city view between and at vault
-// ticks, a drag along it, and the overview zooming out and back in. For each state: CPU per frame
+// ticks, a drag along it, the overview zooming out and back in, COLLECT ALL and a reset of every
+// lot. For each state: CPU per frame
 // (the main thread's own CPU clock, so neighbours on a shared machine count less) and heap
 // allocations per frame (new and the C allocator, SQLite's included).
 //
@@ -18,7 +19,12 @@
 //    and the purchase call itself are reported, not budgeted);
 //  - a painting frame and a 25-icon burst frame cost at most 20 times their bare arithmetic;
 //  - a street frame with 10,000 houses (every view, vault ticks and between; median) costs at
-//    most 2 ms, and its paint view between ticks at most 1.2 times that of an empty street.
+//    most 2 ms, brought down to about twice to three times what each measures (a vault tick frame
+//    1 ms; between ticks 3 us in the paint view, 6 us in the city view and dragging, 4 us in the
+//    overview), and its paint view between ticks at most 1.2 times that of an empty street;
+//  - with 10,000 houses, no frame after COLLECT ALL's and no frame of a reset's spread work costs
+//    over 8 ms (the call's own frame, which commits every lot's record or key in one transaction,
+//    is reported).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -427,11 +433,13 @@ void Street(Figures& figures, int houses) {
     if (!city || city->OccupiedSpots() != houses) return;
     engine::Engine& eng = game.engine();
     const bool large = houses >= 10000;
-    auto cost = [&](const std::string& what, const Frames& f) {
+    // `budgetMs` with 10,000 houses: the ceiling of 2 ms, brought down to a few times
+    // what the frame measures, so that a regression shows long before the ceiling.
+    auto cost = [&](const std::string& what, const Frames& f, double budgetMs) {
         const std::string label =
             name + ", " + what + ", CPU (median of " + std::to_string(f.cpuMs.size()) + ")";
         if (large)
-            figures.AtMost(label, f.medianMs(), "ms", 2.0);
+            figures.AtMost(label, f.medianMs(), "ms", budgetMs);
         else
             figures.Reported(label, f.medianMs(), "ms");
         figures.Reported("  the slowest of them", f.largestMs(), "ms");
@@ -445,8 +453,8 @@ void Street(Figures& figures, int houses) {
     const ViewFrames paint = RunView(eng, 600);
     if (houses > 0)
         figures.Require(name + ": vault ticks seen in the paint view", paint.ticks.cpuMs.size() >= 5);
-    cost("paint view, frame between ticks", paint.between);
-    if (houses > 0) cost("paint view, vault tick frame (store commit included)", paint.ticks);
+    cost("paint view, frame between ticks", paint.between, 0.003);
+    if (houses > 0) cost("paint view, vault tick frame (store commit included)", paint.ticks, 1.0);
     if (houses == 0) emptyStreetPaintMs = paint.between.medianMs();
     if (large && emptyStreetPaintMs > 0)
         figures.AtMost(name + ", paint view frame between ticks over an empty street's",
@@ -456,8 +464,8 @@ void Street(Figures& figures, int houses) {
     figures.Require(name + ": the city view shows", game.ShowCity());
     const ViewFrames still = RunView(eng, 600);
     figures.Require(name + ": vault ticks seen in the city view", still.ticks.cpuMs.size() >= 5);
-    cost("city view, vault tick frame (store commit included)", still.ticks);
-    cost("city view, frame between ticks", still.between);
+    cost("city view, vault tick frame (store commit included)", still.ticks, 1.0);
+    cost("city view, frame between ticks", still.between, 0.006);
 
     // A drag across the street: press, 240 frames of moving, release.
     const Vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
@@ -476,7 +484,7 @@ void Street(Figures& figures, int houses) {
     Frames dragging = drag.between;
     dragging.cpuMs.insert(dragging.cpuMs.end(), drag.ticks.cpuMs.begin(), drag.ticks.cpuMs.end());
     dragging.allocations += drag.ticks.allocations;
-    cost("dragging frame (ticks included)", dragging);
+    cost("dragging frame (ticks included)", dragging, 0.006);
 
     // Zooming out to the overview and resting there, then back in.
     CityOverview* overview = CityOverview::Instance.get();
@@ -499,7 +507,42 @@ void Street(Figures& figures, int houses) {
         }
     out.between.cpuMs.insert(out.between.cpuMs.end(), out.ticks.cpuMs.begin(), out.ticks.cpuMs.end());
     out.between.allocations += out.ticks.allocations;
-    cost("overview frame, out and back in (ticks included)", out.between);
+    cost("overview frame, out and back in (ticks included)", out.between, 0.004);
+
+    // COLLECT ALL: every vault paid and its record written in the call, the frame after commits
+    // them in the store's one transaction; then a reset of every lot: its keys deleted in the call
+    // (the frame after commits that), its objects a batch a frame after that. The call's frame is
+    // reported; the frames after it are the spread work, budgeted with 10,000 houses.
+    auto callAndFrame = [&](const std::function<void()>& call) {
+        const double t0 = bench::ThreadCpuMs();
+        call();
+        eng.RunFrame();
+        return bench::ThreadCpuMs() - t0;
+    };
+    const int collectable = city->CollectableCoins();
+    const double collect = callAndFrame([&] { city->CollectAll(); });
+    figures.Require(name + ": COLLECT ALL paid every vault",
+                    collectable > 0 && city->CollectableCoins() == 0);
+    figures.Reported(name + ", COLLECT ALL: the call and its frame (the records' commit), CPU", collect,
+                     "ms");
+    const Frames afterCollect = RunTimed(eng, 120);
+    const std::string collectLabel = name + ", COLLECT ALL: the slowest of the 120 frames after, CPU";
+    if (large)
+        figures.AtMost(collectLabel, afterCollect.largestMs(), "ms", 8.0);
+    else
+        figures.Reported(collectLabel, afterCollect.largestMs(), "ms");
+    const double resetCall = callAndFrame([&] { city->ResetGameCycle(); });
+    const Frames afterReset = RunTimed(eng, 60 * 60, [&] { return city->Resetting(); });
+    figures.Require(name + ": the reset emptied every lot", !city->Resetting() && city->OccupiedSpots() == 0);
+    figures.Reported(name + ", reset of every lot: the call and its frame (the keys' commit), CPU", resetCall,
+                     "ms");
+    const std::string resetLabel = name + ", reset of every lot: the slowest of the " +
+                                   std::to_string(afterReset.cpuMs.size()) +
+                                   " frames that empty the lots, CPU";
+    if (large)
+        figures.AtMost(resetLabel, afterReset.largestMs(), "ms", 8.0);
+    else
+        figures.Reported(resetLabel, afterReset.largestMs(), "ms");
 }
 
 void BM_PaintingFrame(benchmark::State& state) {

@@ -10,7 +10,8 @@
 // the 5 longest frames is quoted: a stall the code causes shows in every run, one the machine's
 // neighbours cause does not. The main thread's CPU in that frame is reported beside it.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
-//  - no frame over 4 ms while the house template or the textures load asynchronously;
+//  - no frame over 1.5 ms while the house template loads asynchronously, none over 0.25 ms while
+//    the textures do (within a few times what they measure, so a regression shows);
 //  - no frame over 8 ms of main-thread CPU from the start until a street of 10,000 houses is
 //    built and its first vault tick has run (the smallest of 3 runs' most).
 #include <benchmark/benchmark.h>
@@ -146,13 +147,13 @@ bool CheckBudgets() {
     const Longest house = Smallest(HouseLoad);
     figures.Require("the level's house loads and is ready to paint", house.reached);
     figures.AtMost("longest frame while the house template loads asynchronously (smallest of 5 runs)",
-                   house.wallMs, "ms", 4.0);
+                   house.wallMs, "ms", 1.5);
     figures.Reported("  its main-thread CPU", house.cpuMs, "ms");
     const Longest choices = Smallest(ChoiceLoads);
     figures.Require("the selected object has choices to preview", choices.reached);
     figures.AtMost(
         "longest frame while the choices' materials and textures load asynchronously (smallest of 5 runs)",
-        choices.wallMs, "ms", 4.0);
+        choices.wallMs, "ms", 0.25);
     figures.Reported("  its main-thread CPU", choices.cpuMs, "ms");
     for (int houses : {0, 100, 1000, 10000}) {
         const Longest street = Smallest([houses] { return StreetRebuild(houses); }, 3);

@@ -8,7 +8,7 @@
 // houses come in a batch a frame) and past the first vault tick, so it is the peak of the whole
 // street, not of its first frame; those runs' CPU time is the start-up to the street built.
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
-//  - with 100 stored houses, the median start-up to the first frame is under 50 ms; with 10,000
+//  - with 100 stored houses, the median start-up to the first frame is under 35 ms; with 10,000
 //    under 60 ms, and to the street built under 500 ms of CPU;
 //  - with 1,000 stored houses, the peak resident memory is under 40 MB; with 10,000 under 100 MB.
 #include <benchmark/benchmark.h>
@@ -94,7 +94,7 @@ bool CheckBudgets() {
         const std::string median = " (median of " + std::to_string(kRuns) + ")";
         if (houses == 100 || houses == 10000)
             figures.AtMost("headless start-up to the first frame, " + name + median, bench::Median(wall),
-                           "ms", houses == 100 ? 50 : 60);
+                           "ms", houses == 100 ? 35 : 60);
         else
             figures.Reported("headless start-up to the first frame, " + name + median, bench::Median(wall),
                              "ms");

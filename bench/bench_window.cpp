@@ -8,10 +8,17 @@
 //  - draw calls, the meshes the render list keeps, and GPU time per frame (GL_TIME_ELAPSED
 //    around the whole frame) in the paint view and in the city view with 100 and 1,000 houses,
 //    the game running in-process with the desktop runtime over it.
-// Budget (checked after the benchmarks; exit 1 when missed): with the camera on the same stretch
+//  - the same start-up beside a bare SDL window with a GL context (bare/bare_gl_window: video,
+//    window, context, one cleared frame swapped, exit), run in turn with the game's, 0 stored
+//    houses, `--seconds 0` (quit after the first frame); the median of the pairs' ratios;
+//  - the window at rest in the paint view: the program's CPU time (user + system, all threads:
+//    under Xvfb the GL rasterizer's too) per second of wall time, from a short and a long run
+//    of the same data dir, so that start-up and exit drop out of the difference.
+// Budgets (checked after the benchmarks; exit 1 when missed): with the camera on the same stretch
 // of street, the city of 1,000 houses costs at most 1.25 times the draw calls of the city of
 // 100 (culling leaves out what the camera does not see, batching joins what shares a material
-// and a mesh), and the same for the meshes listed.
+// and a mesh), and the same for the meshes listed; the start-up to the first presented frame is
+// at most twice the bare window's; the window at rest uses at most 0.3 s of CPU a second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +43,10 @@ constexpr const char* kStep = "0.016666666666666666";  // the default fixed step
 constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr int kStartRuns = 5;
 constexpr int kFrames = 120;
+constexpr int kPairs = 7;
+constexpr int kRestPairs = 2;
+constexpr const char* kRestShort = "3";  // seconds of the short and the long run at rest
+constexpr const char* kRestLong = "9";
 
 using Run = bench::ProgramRun;
 
@@ -74,6 +85,62 @@ void StartUps(bench::Figures& figures) {
                          bench::Median(wall), "ms");
         figures.Reported("  peak resident memory in the window, " + name, bench::Largest(peak), "MB");
     }
+}
+
+// The game's start-up to its first presented frame against the bare window's, run in turn.
+void AgainstABareWindow(bench::Figures& figures) {
+    bench::ScratchDir dir("bench-window");
+    if (dir.path.empty()) return figures.Require("a data dir for the start-up pairs", false);
+    const std::vector<std::string> game = {TINTTOWN_BINARY, "--data-dir", dir.path.string(), "--seconds",
+                                           "0"};
+    const std::vector<std::string> bare = {TINTTOWN_BARE_WINDOW};
+    bench::RunProgram(game);  // warm-up of both: programs, libraries and the GL driver in the page cache
+    bench::RunProgram(bare);
+    std::vector<double> gameMs, bareMs, ratios;
+    bool ok = true;
+    for (int i = 0; i < kPairs; ++i) {
+        const Run g = bench::RunProgram(game);
+        const Run b = bench::RunProgram(bare);
+        ok = ok && g.ok && b.ok;
+        gameMs.push_back(g.wallMs);
+        bareMs.push_back(b.wallMs);
+        ratios.push_back(g.wallMs / std::max(b.wallMs, 1e-3));
+    }
+    figures.Require("the game and the bare window each show a frame and end cleanly", ok);
+    const std::string of = " (median of " + std::to_string(kPairs) + ", run in turn)";
+    figures.Reported("window start-up to the first frame presented, 0 stored houses, quit at once" + of,
+                     bench::Median(gameMs), "ms");
+    figures.Reported("bare SDL window with a GL context to its first frame presented" + of,
+                     bench::Median(bareMs), "ms");
+    figures.AtMost(
+        "window start-up to the first frame presented over the bare window's (median of the pairs)",
+        bench::Median(ratios), "x", 2.0);
+}
+
+// The program in its window, left alone in the paint view: CPU per second of wall time, from the
+// difference between a short and a long run (start-up, the first frames and exit drop out).
+void AtRest(bench::Figures& figures) {
+    bench::ScratchDir dir("bench-window");
+    if (dir.path.empty()) return figures.Require("a data dir for the window at rest", false);
+    auto run = [&](const char* seconds) {
+        return bench::RunProgram({TINTTOWN_BINARY, "--data-dir", dir.path.string(), "--seconds", seconds});
+    };
+    std::vector<double> perSecond;
+    bool ok = true;
+    for (int i = 0; i < kRestPairs; ++i) {
+        const Run shortRun = run(kRestShort);
+        const Run longRun = run(kRestLong);
+        ok = ok && shortRun.ok && longRun.ok && longRun.wallMs > shortRun.wallMs;
+        if (longRun.wallMs > shortRun.wallMs)
+            perSecond.push_back((longRun.cpuMs - shortRun.cpuMs) / (longRun.wallMs - shortRun.wallMs));
+    }
+    figures.Require("the window runs at rest and ends cleanly", ok && !perSecond.empty());
+    if (!perSecond.empty())
+        figures.AtMost(
+            "window at rest in the paint view, CPU seconds per second of wall time (all threads, "
+            "median of " +
+                std::to_string(perSecond.size()) + ")",
+            bench::Median(perSecond), "s", 0.3);
 }
 
 struct ViewFigures {
@@ -166,6 +233,8 @@ bool CheckBudgets() {
         return figures.ok();
     }
     StartUps(figures);
+    AgainstABareWindow(figures);
+    AtRest(figures);
     ViewFigures none, city100, city1000;
     InWindow(figures, 0, &none);
     const bool have100 = InWindow(figures, 100, &city100) && city100.drawCalls > 0;

@@ -19,9 +19,13 @@
 namespace desktop {
 
 bool DesktopAvailable(std::string* why) {
-    if (!SdlWindow::StartVideo(why)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // counted: a window opened meanwhile keeps it up
-    return true;
+    // Once found, the video stays up: the window opened next then starts it at no cost (SDL
+    // counts its starts), where one shut and started again pays the display connection twice
+    // in the window's start-up.
+    static bool found = false;
+    if (found) return true;
+    found = SdlWindow::StartVideo(why);
+    return found;
 }
 
 namespace {

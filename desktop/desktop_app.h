@@ -47,7 +47,8 @@ struct DesktopOptions {
     std::function<std::string()> inspectorCoins;  // the coin balance it shows (empty: none)
 };
 
-// True when SDL can reach a display; otherwise false with the reason in `why`.
+// True when SDL can reach a display; otherwise false with the reason in `why`. A display found
+// keeps SDL's video started for the window to come.
 bool DesktopAvailable(std::string* why);
 
 // Runs the game in a window. perFrame (may be empty) is called once per frame after the

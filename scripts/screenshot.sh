@@ -12,8 +12,10 @@
 #                                              (docs/devtools.png); on a 9:19.5 phone an upgrade
 #                                              with its feedback (docs/upgrade.png), the barn's
 #                                              choices (docs/choices.png), the street
-#                                              (docs/street_tall.png) and the welcome back
-#                                              (docs/welcome.png)
+#                                              (docs/street_tall.png), the fifth house's
+#                                              fountain (docs/street_piece.png), the empty lot
+#                                              after it (docs/street_site.png) and the welcome
+#                                              back (docs/welcome.png)
 #   scripts/screenshot.sh SCENE FILE SECONDS   one picture (SCENE e.g. Scenes/Main)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,12 +45,12 @@ else
   shoot Scenes/Showcase docs/showcase.png 2
   shoot Scenes/Main docs/paint.png 6
   # The built-in player on the fixed step: its first purchase lands at about 2.3 s (coins fly to
-  # the door, "-80" floats up), the level-complete screen is up from about 11.5 s to 12 s.
+  # the walls, "-45" floats up), the level-complete screen is up from about 11.5 s to 12 s.
   shoot Scenes/Main docs/purchase.png 2.5 "" --autoplay
   shoot Scenes/Main docs/level_complete.png 11.8 "" --autoplay
-  # Its first upgrade, at about 13.9 s on a 9:19.5 phone: coins fly from the counter to the house,
+  # Its first upgrade, at about 14.5 s on a 9:19.5 phone: coins fly from the counter to the house,
   # "-10" floats up, the bar has dropped already, the model sparkles as it grows.
-  shoot Scenes/Main docs/upgrade.png 14 "" --autoplay --size 540x1170
+  shoot Scenes/Main docs/upgrade.png 14.7 "" --autoplay --size 540x1170
   # The street after five levels played by the built-in player (it buys upgrades on its visits).
   street="$(mktemp -d)"
   build/app/tinttown --headless --autoplay --levels 5 --seed 2 --data-dir "$street" >/dev/null 2>&1
@@ -62,6 +64,10 @@ else
   shoot Scenes/Main docs/choices.png 7 "$choices" --size 540x1170
   rm -rf "$choices"
   shoot Scenes/Main docs/street_tall.png 2.5 "$street" --spot 2 --size 540x1170
+  # The fifth house brought the town its fountain, between its lot and the next (the street
+  # scrolled halfway), and that next lot, empty, says which level builds there.
+  shoot Scenes/Main docs/street_piece.png 2.5 "$street" --spot 4.5 --size 540x1170
+  shoot Scenes/Main docs/street_site.png 2.5 "$street" --spot 5 --size 540x1170
   away="$(mktemp -d)"
   cp -r "$street/." "$away"
   build/app/tinttown --data-dir "$away" prefs set APPLICATION_QUIT_PAUSE_TIME text \

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/gl/gl_api.h"
+#include "desktop/gl/mip_chain.h"
 #include "desktop/text/font_atlas.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -19,8 +20,22 @@ unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+    int levels = 0;
+    if (mipmaps) {
+        // Made here, not by glGenerateMipmap: see mip_chain.h.
+        std::vector<uint8_t> level, next;
+        const uint8_t* src = rgba;
+        for (int lw = w, lh = h; lw > 1 || lh > 1;) {
+            int nw = 0, nh = 0;
+            HalveRgba(src, lw, lh, next, nw, nh);
+            level.swap(next);
+            src = level.data();
+            lw = nw;
+            lh = nh;
+            glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     return t;
 }
 

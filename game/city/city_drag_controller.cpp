@@ -61,9 +61,13 @@ void CityDragController::Update() {
 }
 
 void CityDragController::SelectHouse(int houseIndex) {
+    SelectPosition(static_cast<float>(houseIndex));
+}
+
+void CityDragController::SelectPosition(float lots) {
     engine::Transform* holder = cityHolder.get();
     if (!holder) return;
-    const engine::Vec3 p(minValue + buildingDistance * static_cast<float>(houseIndex), 0, 0);
+    const engine::Vec3 p(minValue + buildingDistance * lots, 0, 0);
     holder->localPosition = p;
     targetPos = p;
     clampedTargetPos = p;

@@ -22,6 +22,8 @@ class CityDragController : public engine::Component {
 
     // The holder to spot houseIndex at once, with no smoothing after it.
     void SelectHouse(int houseIndex);
+    // The same for a place along the street in spots (3.5: halfway from spot 3 to spot 4).
+    void SelectPosition(float lots);
     void SetNumberOfBuildings(int numberOfBuildings);
 
     // Turns the drag input on and listens to it, once. Before the first frame; the city also

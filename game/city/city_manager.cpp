@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "casual_kit/consumables/consumables_manager.h"
 #include "game/camera/main_camera_controller.h"
@@ -200,6 +201,10 @@ CityHouse* CityManager::Spot(int index) const {
     return index >= 0 && index < static_cast<int>(cityHouses.size()) ? cityHouses[index].get() : nullptr;
 }
 
+bool CityManager::ShowsBar(const CityHouse& spot) {
+    return spot.HasOwnUI() || spot.BoundUI() != nullptr;
+}
+
 const CityManager::Lot* CityManager::LotAt(int index) const {
     return index >= 0 && index < static_cast<int>(lots.size()) ? &lots[index] : nullptr;
 }
@@ -319,8 +324,8 @@ void CityManager::IncreaseHousesVault() {
         const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
         added += lot.vault - before;
-        // A lot still to be built shows its vault when it is.
-        if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
+        // A lot still to be built shows its vault when it is, one without a bar when it gets one.
+        if (CityHouse* spot = lot.built ? Spot(i) : nullptr; spot && ShowsBar(*spot))
             spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
         progressChanged = true;
@@ -332,6 +337,7 @@ void CityManager::IncreaseHousesVault() {
 
 void CityManager::SaveHouseToCity(House* house) {
     if (!house) return;
+    FinishReset();                                // its spot may still show the reset's house
     ReadLotsUpTo(static_cast<int>(lots.size()));  // a house already on the street is not recorded twice
     const int id = house->GetID();
     for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
@@ -448,6 +454,14 @@ void CityManager::ShowSpotUIs(bool shown) {
 
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
+    // A spot that just got its bar shows its vault as it is now: the vault tick and COLLECT ALL
+    // redraw only the bars that show (a long street's vaults change every second).
+    spotUIs.ForEachLent([this](CityHouse& spot) {
+        const int i = spot.GetIndex();
+        const Lot* lot = LotAt(i);
+        if (lot && lot->built && lot->stored && Spot(i) == &spot)
+            spot.UpdateProgressBar(static_cast<int>(std::floor(lot->vault)));
+    });
     SiteSigns::Street street{.prefab = siteSignPrefab.get(),
                              .parent = SpotUISource().parent,
                              .spots = &cityHouses,
@@ -523,7 +537,9 @@ void CityManager::CollectAll() {
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].vault < 1.f) continue;
         coins += TakeVault(i);
-        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr) spot->UpdateProgressBar(0);
+        // Only the bars that show now: the rest show the emptied vault when they get a bar.
+        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr; spot && ShowsBar(*spot))
+            spot->UpdateProgressBar(0);
     }
     if (coins <= 0) return;
     engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);
@@ -574,29 +590,71 @@ void CityManager::OnCityHide() {
 }
 
 void CityManager::ResetGameCycle() {
+    FinishReset();  // one still under way ends first
     ReadLotsUpTo(static_cast<int>(lots.size()));
     engine::PrefStore* store = Store();
     for (int i = 0; store && i < occupiedSpots && i < static_cast<int>(lots.size()); ++i)
         store->DeleteKey(lots[i].key);
-    for (int i = 0; i < static_cast<int>(lots.size()); ++i) {
+    // Every key goes within the call; the lots' objects (a site back on each spot, the houses
+    // taken away) go a batch a frame, those in view first, so a street of thousands never stalls.
+    const int n = static_cast<int>(lots.size());
+    int centre = 0;
+    if (const CityDragController* drag = cityDragController.get();
+        drag && drag->cityHolder && drag->buildingDistance > 0)
+        centre = static_cast<int>(
+            std::lround((drag->cityHolder->localPosition.x - drag->minValue) / drag->buildingDistance));
+    centre = std::clamp(centre, 0, std::max(n - 1, 0));
+    resetSteps.clear();
+    resetDone = 0;
+    for (int k = 0; k < 2 * n; ++k) {
+        // centre, centre + 1, centre - 1, centre + 2, ...
+        const int i = centre + (k % 2 == 0 ? k / 2 : -(k / 2 + 1));
+        if (i < 0 || i >= n) continue;
         const Lot& lot = lots[i];
         // Through the template: a city copy keeps no facades once merged, and the rebuild may
         // not have reached the house yet.
         if (const House* model = lot.stored ? TemplateHouse(lot.houseName) : nullptr)
             model->DeleteStoredPrefs(lot.houseId);
-        if (CityHouse* spot = Spot(i)) spot->ResetHouse();
+        House* house = lot.house.get();
+        resetSteps.push_back({i, house ? &house->gameObject() : nullptr});
     }
     if (store) store->DeleteKey(PlayerPrefKeys::CityOccupiedSpots);
     secondsSinceLastQuit = 0;
     occupiedSpots = 0;
     rebuiltSpots = 0;
-    for (const Lot& lot : lots)
-        if (House* house = lot.house.get()) engine::Scene::Destroy(&house->gameObject());
     lots.clear();
     lotsRead = 0;
     recordCursor = 0;
     if (House* house = currentHouse.get()) engine::Scene::Destroy(&house->gameObject());
     currentHouse.Reset();
     awaitingPlacement = false;
-    townPieces.Clear();
+    townPieces.Release(resetPieces);
+    ResetSomeLots(kLotsResetPerFrame);
+    if (resetDone < resetSteps.size() || !resetPieces.empty()) resetting = StartRoutine(ResettingStreet());
+}
+
+void CityManager::ResetSomeLots(int count) {
+    for (int k = 0; k < count && resetDone < resetSteps.size(); ++k) {
+        const ResetStep& step = resetSteps[resetDone++];
+        if (CityHouse* spot = Spot(step.spot)) spot->ResetHouse();
+        if (engine::GameObject* house = step.house.get()) engine::Scene::Destroy(house);
+    }
+    for (int k = 0; k < count && !resetPieces.empty(); ++k) {
+        if (engine::GameObject* piece = resetPieces.back().get()) engine::Scene::Destroy(piece);
+        resetPieces.pop_back();
+    }
+    if (resetDone < resetSteps.size()) return;
+    resetSteps.clear();
+    resetDone = 0;
+}
+
+void CityManager::FinishReset() {
+    ResetSomeLots(std::numeric_limits<int>::max());
+}
+
+engine::FrameRoutine CityManager::ResettingStreet() {
+    while (!resetSteps.empty() || !resetPieces.empty()) {
+        co_await engine::NextFrame{};
+        ResetSomeLots(kLotsResetPerFrame);
+    }
 }

@@ -112,7 +112,13 @@ class CityManager : public engine::Component {
     // Some vault is full: the street waits for a collect.
     bool AnyVaultFull() const;
     void UpgradeHouse(int houseIndex);
+    // Deletes every lot's keys and forgets the lots within the call; the lots' objects (each
+    // spot's site back, the houses and town pieces taken away) go kLotsResetPerFrame a frame, the
+    // lots nearest the view first. A house saved meanwhile finishes them first.
     void ResetGameCycle();
+    static constexpr int kLotsResetPerFrame = 64;
+    // A reset's objects are still going, a batch a frame.
+    bool Resetting() const { return !resetSteps.empty() || !resetPieces.empty(); }
 
     void Awake() override;
     void Start() override;
@@ -278,6 +284,8 @@ class CityManager : public engine::Component {
         float value = 0.f;       // the house's value with its upgrades, known before it is built
     };
     const Lot* LotAt(int index) const;
+    // The spot's bar shows: its own UI, or one lent to it.
+    static bool ShowsBar(const CityHouse& spot);
     // The lot's house value: once built, the house holds it; before, its record gave it.
     static float LotValue(const Lot& lot) {
         const House* house = lot.house.get();
@@ -296,6 +304,18 @@ class CityManager : public engine::Component {
         return std::min(SpotCount(), std::max(occupiedSpots + 2 * kSpotsAddedAtOnce, sceneSpots));
     }
     int sceneSpots = 0;
+    // A reset's object work still to do: each spot to empty with the house that stood on it.
+    struct ResetStep {
+        int spot = 0;
+        engine::Ref<engine::GameObject> house;
+    };
+    std::vector<ResetStep> resetSteps;
+    size_t resetDone = 0;
+    std::vector<engine::Ref<engine::GameObject>> resetPieces;  // the town pieces it takes away
+    engine::RoutineField resetting;                            // ResettingStreet
+    void ResetSomeLots(int count);
+    void FinishReset();
+    engine::FrameRoutine ResettingStreet();
     int templateLoads = 0;  // templates loaded so far (TemplateHouse)
     struct Template {
         std::shared_ptr<engine::Prefab> prefab;  // none when there is no such template

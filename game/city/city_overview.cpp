@@ -45,6 +45,9 @@ void CityOverview::OnDestroy() {
 
 void CityOverview::Start() {
     pieces.reserve(256);  // a house's pieces, merged: a few
+    // The spot UIs that show at once are a handful: hiding them while zoomed out, also those that
+    // come on later, allocates nothing.
+    canvases.reserve(32);
     if (!cityPose || !overviewPose) return engine::Fail(*this, "needs cityPose and overviewPose");
     if (!baseKept) {
         basePosition = cityPose->localPosition;
@@ -97,6 +100,9 @@ void CityOverview::Update() {
         moved = true;
     }
     if (moved) Apply();
+    // A spot's UI that came on while zoomed out (one resumed as the city showed, one lent to a
+    // lot) hides as well: only the few that show are looked at.
+    if (uiHidden && cityShown) HideShownSpotUis();
 }
 
 engine::Vec3 CityOverview::SpotOffset() const {
@@ -169,25 +175,24 @@ void CityOverview::ShowSpotUi(bool show) {
     uiHidden = !show;
     if (!street) return;
     // Only when the zoom crosses the line, so a long street costs nothing frame to frame. The
-    // canvases that show are a handful (the spots' UIs are lent to the lots in view): those under
-    // the street are found among them, never by walking a street of thousands of houses. Into kept
-    // lists: zooming back and forth allocates nothing once they have grown.
-    if (show) {
-        for (const auto& ref : hidden)
-            if (engine::GameObject* g = ref.get()) g->SetActive(true);
-        hidden.clear();
-        return;
-    }
+    // canvases are a handful (the spots' UIs are lent to the lots in view): those under the street
+    // are found among them, switched off ones too, never by walking a street of thousands of
+    // houses. Into a kept list: zooming back and forth allocates nothing once it has grown.
+    engine::Canvas::CollectCanvases(canvases);
+    ShowUnderStreet(show);
+}
+
+void CityOverview::HideShownSpotUis() {
+    if (!street) return;
     engine::Canvas::CollectActiveCanvases(canvases);
+    ShowUnderStreet(false);
+}
+
+void CityOverview::ShowUnderStreet(bool show) {
     const engine::GameObject* root = &street->gameObject();
     for (engine::Canvas* c : canvases) {
         const engine::GameObject* g = &c->gameObject();
         while (g && g != root) g = g->Parent();
-        if (g) HideWithSpotUi(c->gameObject());
+        if (g && c->gameObject().activeSelf() != show) c->gameObject().SetActive(show);
     }
-}
-
-void CityOverview::HideWithSpotUi(engine::GameObject& ui) {
-    ui.SetActive(false);
-    hidden.emplace_back(&ui);
 }

@@ -1,7 +1,7 @@
 // CityOverview: the street seen from above. While the city shows (its drag controller is
 // enabled), the mouse wheel or a two-finger pinch zooms the city camera's pose out toward
 // `overviewPose` and back; the pose eases to the zoom. Past `hideSpotUiAbove` the spots' vault
-// bars and buttons (every Canvas under `street` that shows) are hidden, since they are sized for one lot
+// bars and buttons (every Canvas under `street`) are hidden, since they are sized for one lot
 // and would cover the houses around it. Both poses are siblings under the city holder, so the
 // overview scrolls with the street. Leaving the city zooms back in, so every visit (and the
 // new house rising on its lot) starts on the lot. Zoom is a view setting: it is not saved.
@@ -41,8 +41,8 @@ class CityOverview : public engine::Component {
     float Zoom() const { return zoom; }
     float TargetZoom() const { return targetZoom; }
     bool SpotUiHidden() const { return uiHidden; }
-    // Hides a spot UI made while the spot UIs are hidden, to show again with them.
-    void HideWithSpotUi(engine::GameObject& ui);
+    // Hides the spot UIs under the street that show now.
+    void HideShownSpotUis();
 
     engine::Ref<engine::Transform> cityPose;
     engine::Ref<engine::Transform> overviewPose;
@@ -73,6 +73,8 @@ class CityOverview : public engine::Component {
     // A spot's origin in the city holder's space, when the holder shows that spot.
     engine::Vec3 SpotOffset() const;
     void ShowSpotUi(bool show);
+    // Shows or hides the canvases of `canvases` that are under the street.
+    void ShowUnderStreet(bool show);
 
     bool baseKept = false;
     engine::Vec3 basePosition{0, 0, 0};
@@ -80,8 +82,7 @@ class CityOverview : public engine::Component {
     float zoom = 0, targetZoom = 0;
     float pinchDistance = -1;  // between the two fingers in the previous frame; -1 without a pinch
     bool uiHidden = false;
-    std::vector<engine::Canvas*> canvases;                // ShowSpotUi's, kept
-    std::vector<engine::Ref<engine::GameObject>> hidden;  // the spot UIs it hid, to show again
+    std::vector<engine::Canvas*> canvases;  // ShowSpotUi's, kept
     bool wasShown = false;
     float pullBack = 0;
     float framedAspect = 0;                     // the screen shape lotPullBacks are for

@@ -39,6 +39,12 @@ void TownPieces::Clear() {
     pieces.clear();
 }
 
+void TownPieces::Release(std::vector<engine::Ref<engine::GameObject>>& into) {
+    for (auto& piece : pieces)
+        if (piece) into.push_back(piece);
+    pieces.clear();
+}
+
 int TownPieces::Count() const {
     int n = 0;
     for (const auto& piece : pieces) n += piece ? 1 : 0;

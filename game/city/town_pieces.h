@@ -34,6 +34,8 @@ class TownPieces {
                               const std::vector<std::shared_ptr<engine::Prefab>>& templates, bool growing);
     // Takes every piece away (the street was reset).
     void Clear();
+    // Hands every piece over to be taken away later (a reset spread over frames), and keeps none.
+    void Release(std::vector<engine::Ref<engine::GameObject>>& into);
 
     int Count() const;
     engine::GameObject* At(int milestone) const;

@@ -19,6 +19,7 @@ struct Registered {
     uint64_t order;
 };
 std::vector<Registered> registered;
+std::vector<Ref<Canvas>> awake;  // every canvas awoken in a scene, enabled or not
 uint64_t nextRegistration = 1;
 
 bool IsRootCanvas(const Canvas& c) {
@@ -27,12 +28,6 @@ bool IsRootCanvas(const Canvas& c) {
     return true;
 }
 }  // namespace
-
-std::initializer_list<const char*> EnumNames(CanvasScaleMode) {
-    static const std::initializer_list<const char*> names{
-        "ConstantPixelSize", "ScaleWithScreenSize"};  // static: the list must outlive the call
-    return names;
-}
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("scaleMode", &Canvas::scaleMode)
@@ -62,6 +57,7 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::Awake() {
+    awake.emplace_back(this);
     if (!rectTransform()) gameObject().AddComponent<RectTransform>();
     Refresh();
     EventSystem::EnsureInstalled();
@@ -74,6 +70,12 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     std::erase_if(registered, [this](const Registered& r) { return r.order == registration || !r.canvas; });
+}
+
+void Canvas::CollectCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    std::erase_if(awake, [](const Ref<Canvas>& c) { return !c; });
+    for (const Ref<Canvas>& c : awake) out.push_back(c.get());
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

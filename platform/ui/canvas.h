@@ -13,6 +13,7 @@
 // Canvases register while enabled; draw order is sortingOrder, then registration order. Each root
 // canvas keeps the pointer hit test's picture of itself (ui_hit_index.h).
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -26,7 +27,9 @@ namespace engine {
 class RectTransform;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-std::initializer_list<const char*> EnumNames(CanvasScaleMode);
+constexpr auto EnumNames(CanvasScaleMode) {
+    return std::to_array<const char*>({"ConstantPixelSize", "ScaleWithScreenSize"});
+}
 
 class Canvas : public Component {
   public:
@@ -50,6 +53,9 @@ class Canvas : public Component {
     static std::vector<Canvas*> ActiveCanvases();
     // The same into a caller's list (cleared first), allocating nothing once it has grown.
     static void CollectActiveCanvases(std::vector<Canvas*>& out);
+    // Every canvas of a scene that has woken, enabled or not, on an active object or not (a
+    // handful: lookups by hierarchy need not walk a whole scene to find them).
+    static void CollectCanvases(std::vector<Canvas*>& out);
     static void RefreshAll();
     // The scale factor ScaleWithScreenSize gives for a screen size (guards zero sizes).
     static float ScaleForScreen(Vec2 screen, Vec2 reference, float match);

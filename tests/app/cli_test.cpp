@@ -46,6 +46,13 @@ TEST(CommandLine, ModesAndOptions) {
     ASSERT_TRUE(z.options) << z.error;
     EXPECT_EQ(z.options->windowWidth, 1600);
     EXPECT_EQ(z.options->windowHeight, 900);
+
+    // A spot between two lots: the street stands there, the lot before it names the spot.
+    auto between = Parse({"--spot", "4.5"});
+    ASSERT_TRUE(between.options) << between.error;
+    EXPECT_TRUE(between.options->city);
+    EXPECT_EQ(between.options->spot, 4);
+    EXPECT_DOUBLE_EQ(between.options->spotAt, 4.5);
 }
 
 TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
@@ -78,6 +85,8 @@ TEST(CommandLine, WrongArgumentsGiveOneLineReasons) {
         {{"prefs"}, "prefs needs list"},
         {{"stray"}, "unexpected argument stray"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--spot", "-1"}, "--spot needs a spot number from 0"},
+        {{"--spot", "nan"}, "--spot needs a spot number from 0"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

@@ -465,6 +465,49 @@ TEST(CityReset, TheResetEmptiesTheSpotsAndKeepsEverythingElse) {
     EXPECT_EQ(next.city()->OccupiedSpots(), 0);
 }
 
+// A reset of a long street once emptied every lot in one frame (a thousand sites made, a thousand
+// houses destroyed): its keys still go within the call, its objects a batch a frame from the lot in
+// view, and a house completed meanwhile takes the first spot cleanly.
+TEST(CityReset, ALongStreetIsEmptiedABatchOfLotsAFrameFromTheOneInView) {
+    const int batch = CityManager::kLotsResetPerFrame, n = 2 * batch + 5;
+    World w;
+    w.store->SetInt("CITY_TOTAL_SPOTS", n + 3);
+    w.store->SetInt("CITY_OCCUPIED_SPOTS", n);
+    for (int i = 0; i < n; ++i) w.StoreHouse(i, i + 1, "House_0_Low", "5", -1);
+    ASSERT_TRUE(w.Start());
+    w.city()->FinishRebuild();
+    const int view = n - 1;
+    ASSERT_NE(w.city()->cityDragController.get(), nullptr);
+    w.city()->cityDragController->SelectHouse(view);
+    std::vector<engine::Ref<House>> houses;
+    for (int i = 0; i < n; ++i) houses.emplace_back(w.city()->HouseAt(i));
+
+    w.city()->ResetGameCycle();
+    EXPECT_EQ(w.city()->OccupiedSpots(), 0);
+    for (int i = 0; i < n; ++i) EXPECT_FALSE(w.store->HasKey("SPOT_" + engine::ToText(i) + "HOUSE")) << i;
+    EXPECT_FALSE(w.store->HasKey("1_0_0"));
+    EXPECT_FALSE(w.store->HasKey("CITY_OCCUPIED_SPOTS"));
+    EXPECT_TRUE(w.city()->Resetting());
+    w.Frame();  // destroys land at the end of the frame
+    int gone = 0;
+    for (const auto& h : houses) gone += !h;
+    EXPECT_EQ(gone, 2 * batch) << "the call's batch and the frame's";
+    EXPECT_FALSE(houses[view]) << "the lot in view first";
+    EXPECT_FALSE(w.spot(view)->uiVisualsGO->activeSelf());
+    EXPECT_TRUE(houses[1]) << "the far end waits";
+    EXPECT_TRUE(w.spot(1)->uiVisualsGO->activeSelf());
+
+    // A house completed now takes spot 0: the reset finishes first, and leaves it alone.
+    w.city()->SaveHouseToCity(w.LevelHouse(n + 1));
+    EXPECT_FALSE(w.city()->Resetting());
+    EXPECT_EQ(w.Record(0), engine::ToText(n + 1) + ",House_0,0,-1");
+    EXPECT_TRUE(w.spot(0)->uiVisualsGO->activeSelf()) << "its bar shows";
+    w.Frames(3);
+    for (int i = 0; i < n; ++i) EXPECT_FALSE(houses[i]) << i;
+    EXPECT_TRUE(w.spot(0)->uiVisualsGO->activeSelf()) << "no late reset empties it";
+    EXPECT_EQ(w.city()->OccupiedSpots(), 1);
+}
+
 // Saved records are outside input: whatever they hold, the city runs on and overwrites nothing.
 TEST(CityRecords, DamagedRecordsAreSkippedAndLeftAsTheyWere) {
     const std::string damaged[] = {

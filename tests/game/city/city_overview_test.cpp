@@ -102,6 +102,26 @@ TEST(CityOverview, DoesNothingOutsideTheCityAndLeavingItZoomsBackIn) {
     for (auto* c : s.spotCanvas) EXPECT_TRUE(c->activeSelf());
 }
 
+// A spot's UI that comes on while the street is zoomed out (the street opened from above, a
+// spot's own UI resumed as the city shows) hides too: the overview shows no lot's bar.
+TEST(CityOverview, AUiThatComesOnWhileZoomedOutHidesToo) {
+    Street s;
+    auto* late = s.spotCanvas[1]->GetComponent<engine::Canvas>();
+    late->SetEnabled(false);   // off while the city is out of sight, as a suspended one is
+    s.drag->SetEnabled(true);  // the city shows
+    s.zoom->SetZoom(1.f, /*instant=*/true);
+    s.For(0.1);
+    ASSERT_TRUE(s.zoom->SpotUiHidden());
+    EXPECT_FALSE(s.spotCanvas[0]->activeSelf());
+    late->SetEnabled(true);
+    s.For(0.1);
+    EXPECT_FALSE(s.spotCanvas[1]->activeInHierarchy() && late->isActiveAndEnabled())
+        << "a lot's bar over the overview";
+    s.zoom->SetZoom(0.f, /*instant=*/true);
+    s.For(0.1);
+    for (auto* c : s.spotCanvas) EXPECT_TRUE(c->activeSelf());
+}
+
 TEST(CityOverview, AZoomAskedForBeforeTheFirstFrameAppliesAtStart) {
     engine::Engine e;
     engine::GameObject* pose = e.scene().CreateObject("CityPose");

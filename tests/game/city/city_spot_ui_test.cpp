@@ -157,6 +157,9 @@ TEST(CitySpotUI, TheOverviewHidesTheLentUIsAndNoneIsLentUntilItZoomsBackIn) {
 
     overview->SetZoom(1.f, /*instant=*/true);
     EXPECT_FALSE(ui->gameObject().activeSelf());
+    // The free ones too, whose canvases are parked (switched off) rather than shown.
+    for (CitySpotUI* any : s.w.e.scene().FindObjectsOfType<CitySpotUI>(/*includeInactive=*/true))
+        EXPECT_FALSE(any->gameObject().activeSelf());
     s.Show(41);
     EXPECT_EQ(s.w.spot(41)->BoundUI(), nullptr) << "nothing is lent while the UIs are hidden";
     EXPECT_EQ(s.w.city()->SpotUICount(), made);
@@ -204,6 +207,12 @@ TEST(CitySpotSite, TheSiteStandsOnlyOnEmptyAndRisingSpotsAndComesBackOnReset) {
     EXPECT_FALSE(rising->HasConstructionSite());
 
     s.w.city()->ResetGameCycle();
+    // The lot in view (the new house's) is empty again within the call, the rest a batch a frame.
+    EXPECT_TRUE(s.w.spot(kHouses)->HasConstructionSite());
+    EXPECT_EQ(s.w.city()->HouseAt(kHouses), nullptr);
+    EXPECT_TRUE(s.w.city()->Resetting()) << kHouses << " lots are more than a frame's batch";
+    s.w.Frames(kHouses / CityManager::kLotsResetPerFrame + 1);
+    EXPECT_FALSE(s.w.city()->Resetting());
     for (int i : {0, 200, kHouses, kSpots - 1}) {
         SCOPED_TRACE("spot " + std::to_string(i));
         CityHouse* spot = s.w.spot(i);

@@ -11,6 +11,7 @@
 #include "game/city/city_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/render/cull_group.h"
+#include "platform/render/mesh_renderer.h"
 #include "tests/game/houses/houses_world.h"
 
 namespace {
@@ -28,7 +29,18 @@ void StoreStreet(World& w, int houses) {
     w.store->SetInt("TUTORIAL_SHOWN", 1);
 }
 
-CityManager* StartCity(World& w) {
+// Copies what `from` saved into `to`'s store, as the next start reads it.
+void CopySaved(const std::vector<engine::PrefStore::Entry>& saved, World& to) {
+    for (const auto& e : saved) {
+        if (e.kind == engine::PrefStore::Kind::Int) to.store->SetInt(e.key, std::stoi(e.value));
+        if (e.kind == engine::PrefStore::Kind::Text) to.store->SetString(e.key, e.value);
+    }
+}
+
+// Starts the main scene on a stored street of `houses` (none: what the store holds already)
+// and builds it whole.
+CityManager* StartCity(World& w, int houses = 0) {
+    if (houses > 0) StoreStreet(w, houses);
     if (!w.LoadMain()) return nullptr;
     w.Frames(2);
     CityManager* city = CityManager::Instance.get();
@@ -67,8 +79,7 @@ TEST(TownPieces, EveryFifthHouseAddsAPieceThatIsThereAgainAfterARestart) {
     std::vector<engine::PrefStore::Entry> saved;
     {
         World w;
-        StoreStreet(w, 16);
-        CityManager* city = StartCity(w);
+        CityManager* city = StartCity(w, 16);
         ASSERT_NE(city, nullptr);
         ASSERT_EQ(city->TownPieceCount(), 3);  // houses 5, 10 and 15
         for (int m = 0; m < 3; ++m) {
@@ -80,10 +91,7 @@ TEST(TownPieces, EveryFifthHouseAddsAPieceThatIsThereAgainAfterARestart) {
         saved = w.store->List();
     }
     World next;
-    for (const auto& e : saved) {
-        if (e.kind == engine::PrefStore::Kind::Int) next.store->SetInt(e.key, std::stoi(e.value));
-        if (e.kind == engine::PrefStore::Kind::Text) next.store->SetString(e.key, e.value);
-    }
+    CopySaved(saved, next);
     CityManager* city = StartCity(next);
     ASSERT_NE(city, nullptr);
     ASSERT_EQ(city->TownPieceCount(), 3);
@@ -93,10 +101,32 @@ TEST(TownPieces, EveryFifthHouseAddsAPieceThatIsThereAgainAfterARestart) {
     }
 }
 
+// The templates come round again after the last one, and two copies of one template draw one
+// merged mesh between them: a long street keeps one piece's geometry per template.
+TEST(TownPieces, TheTemplatesComeRoundAgainSharingTheirGeometry) {
+    World w;
+    CityManager* city = StartCity(w, 25);
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->TownPieceCount(), 5);
+    const int kinds = static_cast<int>(city->townPiecePrefabs.size());
+    ASSERT_GE(kinds, 3);
+    ASSERT_LT(kinds, 5);
+    engine::GameObject* first = city->TownPiece(0);
+    engine::GameObject* again = city->TownPiece(kinds);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->name(), again->name());
+    auto meshes = [](const engine::GameObject& g) {
+        std::vector<const engine::Mesh*> out;
+        for (const auto* r : g.GetComponentsInChildren<engine::MeshRenderer>(true)) out.push_back(r->mesh());
+        return out;
+    };
+    ASSERT_FALSE(meshes(*first).empty());
+    EXPECT_EQ(meshes(*first), meshes(*again));
+}
+
 TEST(TownPieces, AResetTakesThemAwayWithTheHouses) {
     World w;
-    StoreStreet(w, 10);
-    CityManager* city = StartCity(w);
+    CityManager* city = StartCity(w, 10);
     ASSERT_NE(city, nullptr);
     ASSERT_EQ(city->TownPieceCount(), 2);
     const engine::Ref<engine::GameObject> first(city->TownPiece(0));
@@ -106,10 +136,7 @@ TEST(TownPieces, AResetTakesThemAwayWithTheHouses) {
     EXPECT_FALSE(first) << "the piece stays in the street";
     // Nothing of them was stored: the next start of the reset street has none either.
     World next;
-    for (const auto& e : w.store->List()) {
-        if (e.kind == engine::PrefStore::Kind::Int) next.store->SetInt(e.key, std::stoi(e.value));
-        if (e.kind == engine::PrefStore::Kind::Text) next.store->SetString(e.key, e.value);
-    }
+    CopySaved(w.store->List(), next);
     CityManager* again = StartCity(next);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->TownPieceCount(), 0);
@@ -117,8 +144,7 @@ TEST(TownPieces, AResetTakesThemAwayWithTheHouses) {
 
 TEST(TownPieces, TheFifthHouseCompletedInPlayRaisesItsPieceAsItRises) {
     World w;
-    StoreStreet(w, 4);
-    CityManager* city = StartCity(w);
+    CityManager* city = StartCity(w, 4);
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->TownPieceCount(), 0);
     w.store->SetInt("5_0_0", 1);
