@@ -15,8 +15,8 @@
 #include "game/autoplay/auto_player.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/services/pref_store.h"
+#include "platform/ui/rect_transform.h"
 #include "web/browser_storage.h"
 #include "web/web_runtime.h"
 
