@@ -3,10 +3,6 @@
 namespace ZCasualGameKit {
 
 // Static so the names outlive the call (a returned braced list would dangle).
-std::initializer_list<const char*> EnumNames(HideStartBehaviour) {
-    static constexpr std::initializer_list<const char*> names = {"AfterSelfShow", "AfterAllShow"};
-    return names;
-}
 
 void ConsumableIncreaseAnimationData::Reflect(engine::RecordBuilder<ConsumableIncreaseAnimationData>& r) {
     using D = ConsumableIncreaseAnimationData;

@@ -4,7 +4,7 @@
 // how the bar pulses. Every easing and sound default is a fresh value per record. The optional
 // custom position is null (the canvas centre) or [x, y] in scene data.
 #pragma once
-#include <initializer_list>
+#include <array>
 #include <optional>
 
 #include "platform/core/field_codec.h"
@@ -37,7 +37,9 @@ enum class HideStartBehaviour : int {
     AfterSelfShow = 0,  // each icon on its own schedule after its own show
     AfterAllShow = 1,   // one after another once all have shown
 };
-std::initializer_list<const char*> EnumNames(HideStartBehaviour);
+constexpr auto EnumNames(HideStartBehaviour) {
+    return std::to_array<const char*>({"AfterSelfShow", "AfterAllShow"});
+}
 
 struct ConsumableIncreaseAnimationData {
     int VisualsPer100Units = 10;

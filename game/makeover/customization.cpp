@@ -7,10 +7,6 @@
 #include "platform/render/texture.h"
 
 // The list is static so its backing array outlives the call (a returned braced list would dangle).
-std::initializer_list<const char*> EnumNames(CustomizationType) {
-    static constexpr std::initializer_list<const char*> names = {"Color", "Material", "Texture"};
-    return names;
-}
 
 void Customization::Reflect(engine::RecordBuilder<Customization>& r) {
     r.Field("customizationType", &Customization::customizationType)

@@ -6,7 +6,7 @@
 // Shared and read-only at run time: the resource loader owns the cached asset, every list that
 // offers it holds a shared pointer. The constructor sets nothing beyond zero values.
 #pragma once
-#include <initializer_list>
+#include <array>
 #include <memory>
 
 #include "platform/core/asset.h"
@@ -23,7 +23,9 @@ class Material;
 enum class CustomizationType : int { Color = 0, Material = 1, Texture = 2 };
 
 // Lets scene data name the type ("Color", "Material", "Texture") as well as give its number.
-std::initializer_list<const char*> EnumNames(CustomizationType);
+constexpr auto EnumNames(CustomizationType) {
+    return std::to_array<const char*>({"Color", "Material", "Texture"});
+}
 
 class Customization : public engine::Asset {
   public:

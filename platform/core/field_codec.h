@@ -142,9 +142,10 @@ struct FieldCodec<Quat> {
     static void Remap(Quat&, const IdRemap&) {}
 };
 
-// Enums: an integer, or a name when the enum has `EnumNames(E)` found by lookup returning
-// a list of const char* in value order. The list must be static: a returned braced list
-// would dangle.
+// Enums: an integer, or a name when the enum has `EnumNames(E)` found by lookup, written beside
+// the enum in one form, an array by value in value order (the count follows the names, and
+// nothing outlives the call):
+//     constexpr auto EnumNames(ImageType) { return std::to_array<const char*>({"Simple", "Sliced"}); }
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, LoadContext& ctx) {

@@ -1,7 +1,7 @@
 // KeyCode: the keyboard keys the game and the desktop runtime name. The desktop back end maps
 // its scan codes onto these; tests and the autoplay bot press them through InputFeed.
 #pragma once
-#include <initializer_list>
+#include <array>
 
 namespace engine {
 
@@ -70,7 +70,17 @@ enum class KeyCode {
 };
 
 // Names in value order, for scene data and log lines.
-std::initializer_list<const char*> EnumNames(KeyCode);
+constexpr auto EnumNames(KeyCode) {
+    return std::to_array<const char*>(
+        {"None",      "Space",      "Return",  "Escape",    "Backspace", "Tab",    "LeftShift", "LeftControl",
+         "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Alpha0",    "Alpha1", "Alpha2",    "Alpha3",
+         "Alpha4",    "Alpha5",     "Alpha6",  "Alpha7",    "Alpha8",    "Alpha9", "A",         "B",
+         "C",         "D",          "E",       "F",         "G",         "H",      "I",         "J",
+         "K",         "L",          "M",       "N",         "O",         "P",      "Q",         "R",
+         "S",         "T",          "U",       "V",         "W",         "X",      "Y",         "Z",
+         "F1",        "F2",         "F3",      "F4",        "F5",        "F6",     "F7",        "F8",
+         "F9",        "F10",        "F11",     "F12"});
+}
 const char* KeyName(KeyCode key);
 
 }  // namespace engine

@@ -6,11 +6,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(Light);
 
-std::initializer_list<const char*> EnumNames(LightType) {
-    static const std::initializer_list<const char*> names{"Directional", "Point"};  // must outlive the call
-    return names;
-}
-
 void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("type", &Light::type)
         .Field("color", &Light::color)

@@ -2,7 +2,7 @@
 // with color and intensity, plus the ambient color the scene is lit with everywhere. The render
 // list takes every enabled light; the first directional one also gives the ambient color.
 #pragma once
-#include <initializer_list>
+#include <array>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -11,7 +11,9 @@
 namespace engine {
 
 enum class LightType { Directional, Point };
-std::initializer_list<const char*> EnumNames(LightType);
+constexpr auto EnumNames(LightType) {
+    return std::to_array<const char*>({"Directional", "Point"});
+}
 
 class Light : public Component {
   public:

@@ -6,12 +6,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(TextMesh);
 
-std::initializer_list<const char*> EnumNames(TextAlignment) {
-    static const std::initializer_list<const char*> names{"Left", "Center",
-                                                          "Right"};  // must outlive the call
-    return names;
-}
-
 void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
     t.Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)

@@ -3,7 +3,7 @@
 // units before the object's scale; lines split at '\n'. The desktop lays the glyphs out with
 // its font; the model holds only what to show.
 #pragma once
-#include <initializer_list>
+#include <array>
 #include <string>
 
 #include "platform/core/component.h"
@@ -13,7 +13,9 @@
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
-std::initializer_list<const char*> EnumNames(TextAlignment);
+constexpr auto EnumNames(TextAlignment) {
+    return std::to_array<const char*>({"Left", "Center", "Right"});
+}
 
 class TextMesh : public Component {
   public:

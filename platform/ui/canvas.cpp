@@ -29,12 +29,6 @@ bool IsRootCanvas(const Canvas& c) {
 }
 }  // namespace
 
-std::initializer_list<const char*> EnumNames(CanvasScaleMode) {
-    static const std::initializer_list<const char*> names{
-        "ConstantPixelSize", "ScaleWithScreenSize"};  // static: the list must outlive the call
-    return names;
-}
-
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)

@@ -13,6 +13,7 @@
 // Canvases register while enabled; draw order is sortingOrder, then registration order. Each root
 // canvas keeps the pointer hit test's picture of itself (ui_hit_index.h).
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -26,7 +27,9 @@ namespace engine {
 class RectTransform;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-std::initializer_list<const char*> EnumNames(CanvasScaleMode);
+constexpr auto EnumNames(CanvasScaleMode) {
+    return std::to_array<const char*>({"ConstantPixelSize", "ScaleWithScreenSize"});
+}
 
 class Canvas : public Component {
   public:

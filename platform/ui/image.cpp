@@ -10,17 +10,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(Image);
 
-std::initializer_list<const char*> EnumNames(ImageType) {
-    static const std::initializer_list<const char*> names{
-        "Simple", "Sliced", "Filled"};  // static: the list must outlive the call
-    return names;
-}
-std::initializer_list<const char*> EnumNames(FillMethod) {
-    static const std::initializer_list<const char*> names{
-        "Horizontal", "Vertical", "Radial360"};  // static: the list must outlive the call
-    return names;
-}
-
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite)

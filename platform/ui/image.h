@@ -3,6 +3,7 @@
 // fillMethod from fillOrigin (0 = left/bottom, 1 = right/top). The sprite is a shared, read-only
 // asset (platform/render/sprite.h); the desktop renderer draws it from the UI draw list.
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/ui/graphic.h"
@@ -13,8 +14,12 @@ class Sprite;
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-std::initializer_list<const char*> EnumNames(ImageType);
-std::initializer_list<const char*> EnumNames(FillMethod);
+constexpr auto EnumNames(ImageType) {
+    return std::to_array<const char*>({"Simple", "Sliced", "Filled"});
+}
+constexpr auto EnumNames(FillMethod) {
+    return std::to_array<const char*>({"Horizontal", "Vertical", "Radial360"});
+}
 
 class Image : public Graphic {
   public:

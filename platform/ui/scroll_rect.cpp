@@ -12,12 +12,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(ScrollRect);
 
-std::initializer_list<const char*> EnumNames(MovementType) {
-    static const std::initializer_list<const char*> names{
-        "Unrestricted", "Elastic", "Clamped"};  // static: the list must outlive the call
-    return names;
-}
-
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
     t.Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)

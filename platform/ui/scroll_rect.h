@@ -6,6 +6,8 @@
 // 1 the top; with content no larger than the viewport it reads 0. onValueChanged carries the
 // normalized position whenever it changed during a frame (checked in LateUpdate) or was set.
 #pragma once
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/listener_event.h"
 #include "platform/core/math.h"
@@ -19,7 +21,9 @@ namespace engine {
 class RectTransform;
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
-std::initializer_list<const char*> EnumNames(MovementType);
+constexpr auto EnumNames(MovementType) {
+    return std::to_array<const char*>({"Unrestricted", "Elastic", "Clamped"});
+}
 
 class ScrollRect : public Component,
                    public IPointerDownHandler,

@@ -13,13 +13,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(Slider);
 
-std::initializer_list<const char*> EnumNames(SliderDirection) {
-    static const std::initializer_list<const char*> names{
-        "LeftToRight", "RightToLeft", "BottomToTop",
-        "TopToBottom"};  // static: the list must outlive the call
-    return names;
-}
-
 void Slider::Reflect(TypeBuilder<Slider>& t) {
     t.Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)

@@ -3,6 +3,8 @@
 // value clamps it, updates the fill at once and raises onValueChanged when it changed. While
 // interactable, pressing or dragging on the slider sets the value from the pointer.
 #pragma once
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/listener_event.h"
 #include "platform/core/object.h"
@@ -14,7 +16,9 @@ namespace engine {
 class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-std::initializer_list<const char*> EnumNames(SliderDirection);
+constexpr auto EnumNames(SliderDirection) {
+    return std::to_array<const char*>({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+}
 
 class Slider : public Component, public IPointerDownHandler, public IDragHandler {
   public:

@@ -1,6 +1,7 @@
 // Text: a UI label. The desktop renderer lays the text out inside the element's rectangle with
 // the given size (in canvas units), alignment and style; the model only holds the values.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/ui/graphic.h"
@@ -19,8 +20,13 @@ enum class TextAnchor {
     LowerRight
 };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-std::initializer_list<const char*> EnumNames(TextAnchor);
-std::initializer_list<const char*> EnumNames(FontStyle);
+constexpr auto EnumNames(TextAnchor) {
+    return std::to_array<const char*>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                       "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+}
+constexpr auto EnumNames(FontStyle) {
+    return std::to_array<const char*>({"Normal", "Bold", "Italic", "BoldAndItalic"});
+}
 
 class Text : public Graphic {
   public:

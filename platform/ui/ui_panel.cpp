@@ -12,12 +12,6 @@ namespace engine {
 
 TINTTOWN_COMPONENT(UiPanel);
 
-std::initializer_list<const char*> EnumNames(PanelAnimation) {
-    static const std::initializer_list<const char*> names{
-        "None", "Fade", "Scale", "FadeAndScale"};  // static: the list must outlive the call
-    return names;
-}
-
 void UiPanel::Reflect(TypeBuilder<UiPanel>& t) {
     t.Field("animation", &UiPanel::animation)
         .Field("animationDuration", &UiPanel::animationDuration)

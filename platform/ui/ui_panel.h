@@ -14,6 +14,8 @@
 // panels below it, so a group and its elements end hidden together. If an ancestor goes
 // inactive during a hide, the panel is deactivated in the first frame it is active again.
 #pragma once
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
@@ -24,7 +26,9 @@ namespace engine {
 class CanvasGroup;
 
 enum class PanelAnimation { None, Fade, Scale, FadeAndScale };
-std::initializer_list<const char*> EnumNames(PanelAnimation);
+constexpr auto EnumNames(PanelAnimation) {
+    return std::to_array<const char*>({"None", "Fade", "Scale", "FadeAndScale"});
+}
 
 class UiPanel : public Component {
   public:

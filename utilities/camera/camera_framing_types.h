@@ -23,18 +23,15 @@ enum class Pivot : int {
 };
 enum class AdaptionType : int { Pos = 0, FoV = 1 };
 
-inline const std::array<const char*, 2>& EnumNames(CoveringType) {
-    static constexpr std::array<const char*, 2> names{"FitInside", "Envelope"};
-    return names;
+constexpr auto EnumNames(CoveringType) {
+    return std::to_array<const char*>({"FitInside", "Envelope"});
 }
-inline const std::array<const char*, 9>& EnumNames(Pivot) {
-    static constexpr std::array<const char*, 9> names{
-        "Center", "Top", "Bottom", "Left", "Right", "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
-    return names;
+constexpr auto EnumNames(Pivot) {
+    return std::to_array<const char*>(
+        {"Center", "Top", "Bottom", "Left", "Right", "TopLeft", "TopRight", "BottomLeft", "BottomRight"});
 }
-inline const std::array<const char*, 2>& EnumNames(AdaptionType) {
-    static constexpr std::array<const char*, 2> names{"Pos", "FoV"};
-    return names;
+constexpr auto EnumNames(AdaptionType) {
+    return std::to_array<const char*>({"Pos", "FoV"});
 }
 
 }  // namespace ZUtilities

@@ -15,9 +15,8 @@
 namespace ZUtilities {
 
 enum class ScrollDirection : int { Horizontal = 0, Vertical = 1 };
-inline const std::array<const char*, 2>& EnumNames(ScrollDirection) {
-    static constexpr std::array<const char*, 2> names{"Horizontal", "Vertical"};
-    return names;
+constexpr auto EnumNames(ScrollDirection) {
+    return std::to_array<const char*>({"Horizontal", "Vertical"});
 }
 
 class PagedScrollRect : public engine::Component,

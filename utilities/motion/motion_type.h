@@ -22,14 +22,12 @@ enum class MotionType : int {
     EaseInOutBounce = 13,   // none
 };
 
-// Names in value order, for scene data that names the curve. A static array: an initializer
-// list returned from a function would dangle.
-inline const std::array<const char*, 14>& EnumNames(MotionType) {
-    static constexpr std::array<const char*, 14> names{
-        "Custom",           "Linear",       "EaseIn",        "EaseOut",        "EaseInOut",
-        "EaseInBack",       "EaseOutBack",  "EaseInOutBack", "EaseInElastic",  "EaseOutElastic",
-        "EaseInOutElastic", "EaseInBounce", "EaseOutBounce", "EaseInOutBounce"};
-    return names;
+// Names in value order, for scene data that names the curve.
+constexpr auto EnumNames(MotionType) {
+    return std::to_array<const char*>({"Custom", "Linear", "EaseIn", "EaseOut", "EaseInOut", "EaseInBack",
+                                       "EaseOutBack", "EaseInOutBack", "EaseInElastic", "EaseOutElastic",
+                                       "EaseInOutElastic", "EaseInBounce", "EaseOutBounce",
+                                       "EaseInOutBounce"});
 }
 
 }  // namespace ZUtilities

@@ -15,9 +15,8 @@ using namespace engine;
 namespace {
 
 enum class Mood { Calm, Busy, Wild };
-std::initializer_list<const char*> EnumNames(Mood) {
-    static const std::initializer_list<const char*> names{"Calm", "Busy", "Wild"};
-    return names;
+constexpr auto EnumNames(Mood) {
+    return std::to_array<const char*>({"Calm", "Busy", "Wild"});
 }
 
 class Gauge : public Component {
