@@ -3,7 +3,8 @@
 // houses (levels 10 on) and of 1,009 (levels 1,010 on, the same house types in the same order),
 // every house type of the game in its order (support/street_store.h). The main thread's CPU from
 // one completed level to the next is timed; the first level after the start (the street's
-// rebuild) is left out. A run of `--autoplay --levels 1000` reaches the second street's size.
+// rebuild) is left out; the two streets are played in turn, three rounds. A run of
+// `--autoplay --levels 1000` reaches the second street's size.
 // Budget (checked after the benchmarks; exit 1 when it is missed): the median level near 1,000
 // costs at most 1.5 times the median level near 10.
 #include <benchmark/benchmark.h>
@@ -58,16 +59,27 @@ BENCHMARK(BM_LevelOnAShortStreet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 bool CheckBudgets() {
     bench::Figures figures;
+    // The two streets in turn, a few rounds: a shared machine's drift falls on both alike.
+    constexpr int kRounds = 3;
+    const int streets[] = {9, 1009};
+    Levels played[2];
+    for (int round = 0; round < kRounds; ++round)
+        for (int s = 0; s < 2; ++s) {
+            const Levels l = Play(streets[s]);
+            played[s].cpuMs.insert(played[s].cpuMs.end(), l.cpuMs.begin(), l.cpuMs.end());
+            played[s].played = (round == 0 || played[s].played) && l.played;
+        }
     double near10 = 0;
-    for (int houses : {9, 1009}) {
-        const Levels l = Play(houses);
+    for (int s = 0; s < 2; ++s) {
+        const int houses = streets[s];
+        const Levels& l = played[s];
         const std::string name = "levels " + std::to_string(houses + 2) + " to " +
                                  std::to_string(houses + 1 + kLevelsTimed) + " (a street of " +
                                  std::to_string(houses) + " houses at the start)";
         figures.Require("the built-in player plays " + name, l.played);
         const double median = bench::Median(l.cpuMs);
         figures.Reported("built-in player, main-thread CPU a level, " + name + ", median of " +
-                             std::to_string(l.cpuMs.size()),
+                             std::to_string(l.cpuMs.size()) + " (" + std::to_string(kRounds) + " rounds)",
                          median, "ms");
         figures.Reported("  the dearest of them", bench::Largest(l.cpuMs), "ms");
         if (houses == 9)

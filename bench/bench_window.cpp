@@ -45,8 +45,10 @@ constexpr int kStartRuns = 5;
 constexpr int kFrames = 120;
 constexpr int kPairs = 7;
 constexpr int kRestPairs = 2;
-constexpr const char* kRestShort = "3";  // seconds of the short and the long run at rest
-constexpr const char* kRestLong = "9";
+// Seconds of the short and the long run at rest: the house's arrival and the camera's framing
+// are over and the window has settled to its resting rate before the short run ends.
+constexpr const char* kRestShort = "8";
+constexpr const char* kRestLong = "14";
 
 using Run = bench::ProgramRun;
 

@@ -11,6 +11,7 @@
 #include "desktop/desktop_runtime.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/gl/gl_renderer.h"
+#include "desktop/rest_rate.h"
 #include "desktop/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -106,15 +107,24 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
     const double ticks = double(SDL_GetPerformanceFrequency());
     // A screenshot runs as fast as it can; play runs at the display's rate, also where the swap
     // returns at once (vsync off, or a driver that ignores it): a window at rest would otherwise
-    // draw hundreds of frames a second and keep cores busy.
-    FramePacer pacer(runtime.window().refreshRate(), runtime.window().vsyncOn());
+    // draw hundreds of frames a second and keep cores busy. Left alone with only idle loops playing, the
+    // window drops to a few frames a second (a laptop's or phone's battery would otherwise pay for redrawing
+    // a pulsing outline at full rate); the first input or change brings the full rate back.
+    FramePacer pacer(runtime.window().refreshRate(), runtime.window().vsyncOn(), RestRate::kRestHz);
+    RestRate rest;
     bool first = true;
     int exitCode = 0;
     for (;;) {
         if (!screenshot) {
             const double wait = pacer.WaitBefore(double(SDL_GetPerformanceCounter()) / ticks);
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (wait > 0 && pacer.resting()) {
+                // Asleep until the frame is due or the player does something, whichever is first.
+                SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000.0)));
+            } else if (wait > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
         }
+        const double frameStart = double(SDL_GetPerformanceCounter()) / ticks;
         if (!runtime.ProcessEvents()) break;
         if (runtime.minimized() && !screenshot) {
             // Like a phone in the background: no frames until the window comes back.
@@ -131,6 +141,8 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options, std::funct
         if (options.stepFor) step = options.stepFor(step);
         first = false;
         const double cpu = runtime.Frame(step);
+        rest.Frame(frameStart, runtime.TakeInput(), runtime.lastFrameChanged());
+        pacer.SetRest(!screenshot && rest.resting());
 
         std::string line;
         if (options.stats && runtime.stats().AddFrame(real, cpu, runtime.renderer().drawCalls(), &line)) {

@@ -4,6 +4,7 @@
 
 #include "desktop/audio/openal_backend.h"
 #include "desktop/devtools/devtools_overlay.h"
+#include "desktop/frame_look.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/png_writer.h"
 #include "desktop/text/font_set.h"
@@ -49,6 +50,8 @@ bool DesktopRuntime::Init(engine::Engine& engine, const DesktopOptions& options,
 
     eng = &engine;
     quit = isPaused = isMinimized = false;
+    sawInput = lookKnown = false;
+    frameChanged = true;
     wiring.Connect(engine, *gl, options.audio, [this] { OnRender(); });
     engine::Clipboard::SetBackend(
         [] {
@@ -94,6 +97,11 @@ void DesktopRuntime::SetPaused(bool p) {
 
 void DesktopRuntime::HandleEvent(const SDL_Event& e) {
     if (!eng) return;
+    // Keyboard, mouse, joystick, controller, touch and gesture events sit in one block of
+    // SDL's event numbers; audio devices and the clipboard come after it and are no player's.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT ||
+        (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE))
+        sawInput = true;
     if (overlay && overlay->HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
@@ -153,9 +161,19 @@ bool DesktopRuntime::ProcessEvents() {
     return !quit;
 }
 
+bool DesktopRuntime::TakeInput() {
+    const bool any = sawInput;
+    sawInput = false;
+    return any;
+}
+
 void DesktopRuntime::OnRender() {
     if (!gl || !eng) return;
     engine::RenderSystem::RenderNow(eng->scene());
+    const uint64_t look = FrameLook(engine::RenderSystem::lastFrame(), gl->uiDrawn());
+    frameChanged = !lookKnown || look != lastLook || (overlay && overlay->shown());
+    lookKnown = true;
+    lastLook = look;
     if (overlay) overlay->Draw();
     // Time is the frame's own time here, so a capture "at S" takes exactly the first frame at S.
     // A game that stopped its clock (time scale 0) would never get there: ten seconds of real

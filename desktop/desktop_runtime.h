@@ -55,6 +55,12 @@ class DesktopRuntime {
     // Reads back the first frame drawn at game time >= t (none yet: captured() stays empty).
     void CaptureAt(double t) { captureAt = t; }
 
+    // Whether the player did anything (keys, pointer, touch, window events) since the last call.
+    bool TakeInput();
+    // Whether the last frame drawn looked different from the one before beyond the idle loops
+    // (see FrameLook); true for the first frame and while the inspector is shown.
+    bool lastFrameChanged() const { return frameChanged; }
+
     bool quitRequested() const { return quit; }
     bool paused() const { return isPaused; }
     bool minimized() const { return isMinimized; }
@@ -93,6 +99,10 @@ class DesktopRuntime {
     bool isPaused = false;
     bool isMinimized = false;
     bool wantCapture = false;
+    bool sawInput = false;
+    bool frameChanged = true;
+    bool lookKnown = false;
+    uint64_t lastLook = 0;
     double captureAt = -1;  // below 0: no timed capture
     std::vector<uint8_t> capturePixels;
     int captureW = 0, captureH = 0;

@@ -74,7 +74,6 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
     uiItems.clear();
     engine::CollectUiDrawList(uiItems);
     ui.Draw(uiItems, viewW, viewH, sprite, batch, resources, fontSet, &calls);
-    uiItems.clear();  // holds handles only for this frame
 #if !TINTTOWN_GL_ES
     if (timed) {
         glEndQuery(GL_TIME_ELAPSED);

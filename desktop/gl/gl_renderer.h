@@ -38,6 +38,8 @@ class GlRenderer : public engine::IRenderBackend {
     void SetViewport(int width, int height);
     void Draw(const engine::RenderFrame& frame) override;
 
+    // The UI items of the last frame drawn (checked handles: safe to read, possibly gone).
+    const std::vector<engine::UiDrawItem>& uiDrawn() const { return uiItems; }
     // Draw calls of the last frame drawn.
     int drawCalls() const { return lastDrawCalls; }
     // The GPU's own time for the latest frame whose timer query has come back, in milliseconds

@@ -37,7 +37,10 @@ GlScenePass::Backdrop GlScenePass::BackdropFor(engine::Color background) {
 
 void GlScenePass::DrawSky(const engine::RenderFrame& frame, int* drawCalls) {
     Backdrop b = BackdropFor(frame.background);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane, so only the pixels they left open pay
+    // for the gradient (a software rasterizer shades every pixel it is asked to).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -50,6 +53,7 @@ void GlScenePass::DrawSky(const engine::RenderFrame& frame, int* drawCalls) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++*drawCalls;
+    glDepthFunc(GL_LESS);
 }
 
 void GlScenePass::SetLights(const engine::RenderFrame& frame) {
@@ -93,7 +97,6 @@ void GlScenePass::SetMaterial(const engine::Material& m, GlResources& resources)
 
 void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources, int* drawCalls) {
     if (!frame.hasCamera) return;
-    DrawSky(frame, drawCalls);
     GatherRuns(frame, resources);
 
     glEnable(GL_DEPTH_TEST);
@@ -111,8 +114,17 @@ void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources,
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
     }
     const engine::MaterialBatch* current = nullptr;
+    bool skyDrawn = false;
+    auto sky = [&] {
+        skyDrawn = true;
+        DrawSky(frame, drawCalls);
+        mesh.Use();
+        glEnable(GL_DEPTH_TEST);
+        current = nullptr;  // the next batch sets its own state again
+    };
     for (const Run& run : runs) {
         const engine::MaterialBatch& batch = frame.batches[run.batch];
+        if (batch.transparent && !skyDrawn) sky();
         if (&batch != current) {
             current = &batch;
             SetMaterial(*batch.material, resources);
@@ -134,6 +146,7 @@ void GlScenePass::Draw(const engine::RenderFrame& frame, GlResources& resources,
                                 GLsizei(run.count));
         ++*drawCalls;
     }
+    if (!skyDrawn) sky();
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDepthMask(GL_TRUE);

@@ -201,6 +201,10 @@ CityHouse* CityManager::Spot(int index) const {
     return index >= 0 && index < static_cast<int>(cityHouses.size()) ? cityHouses[index].get() : nullptr;
 }
 
+bool CityManager::ShowsBar(const CityHouse& spot) {
+    return spot.HasOwnUI() || spot.BoundUI() != nullptr;
+}
+
 const CityManager::Lot* CityManager::LotAt(int index) const {
     return index >= 0 && index < static_cast<int>(lots.size()) ? &lots[index] : nullptr;
 }
@@ -320,8 +324,8 @@ void CityManager::IncreaseHousesVault() {
         const float before = lot.vault;
         lot.vault = std::clamp(lot.vault + v / t * s + v / t, 0.f, v);
         added += lot.vault - before;
-        // A lot still to be built shows its vault when it is.
-        if (CityHouse* spot = lot.built ? Spot(i) : nullptr)
+        // A lot still to be built shows its vault when it is, one without a bar when it gets one.
+        if (CityHouse* spot = lot.built ? Spot(i) : nullptr; spot && ShowsBar(*spot))
             spot->UpdateProgressBar(static_cast<int>(std::floor(lot.vault)));
         lot.recordDue = true;
         progressChanged = true;
@@ -447,6 +451,14 @@ void CityManager::ShowSpotUIs(bool shown) {
 
 void CityManager::LendSpotUIs() {
     spotUIs.Lend(SpotUISource(), cityHouses);
+    // A spot that just got its bar shows its vault as it is now: the vault tick and COLLECT ALL
+    // redraw only the bars that show (a long street's vaults change every second).
+    spotUIs.ForEachLent([this](CityHouse& spot) {
+        const int i = spot.GetIndex();
+        const Lot* lot = LotAt(i);
+        if (lot && lot->built && lot->stored && Spot(i) == &spot)
+            spot.UpdateProgressBar(static_cast<int>(std::floor(lot->vault)));
+    });
     SiteSigns::Street street{.prefab = siteSignPrefab.get(),
                              .parent = SpotUISource().parent,
                              .spots = &cityHouses,
@@ -522,7 +534,9 @@ void CityManager::CollectAll() {
     for (int i = 0; i < occupiedSpots && i < static_cast<int>(lots.size()); ++i) {
         if (lots[i].vault < 1.f) continue;
         coins += TakeVault(i);
-        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr) spot->UpdateProgressBar(0);
+        // Only the bars that show now: the rest show the emptied vault when they get a bar.
+        if (CityHouse* spot = lots[i].built ? Spot(i) : nullptr; spot && ShowsBar(*spot))
+            spot->UpdateProgressBar(0);
     }
     if (coins <= 0) return;
     engine::UiSoundPlayer::Instance()->PlayAnyOf(claimHouseVaultSFX, kCollectVolume);

@@ -284,6 +284,8 @@ class CityManager : public engine::Component {
         float value = 0.f;       // the house's value with its upgrades, known before it is built
     };
     const Lot* LotAt(int index) const;
+    // The spot's bar shows: its own UI, or one lent to it.
+    static bool ShowsBar(const CityHouse& spot);
     // The lot's house value: once built, the house holds it; before, its record gave it.
     static float LotValue(const Lot& lot) {
         const House* house = lot.house.get();

@@ -14,6 +14,11 @@
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
 
+CityHouse* SpotUIPool::LentSpot(size_t k) const {
+    const CitySpotUI* ui = uis[k].get();
+    return ui ? ui->spot.get() : nullptr;
+}
+
 CitySpotUI* SpotUIPool::Make(const Source& source) {
     engine::Scene* scene = engine::Scene::Current();
     if (!scene || !source.prefab || !source.prefab->root || failed) return nullptr;

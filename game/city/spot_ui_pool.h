@@ -34,12 +34,20 @@ class SpotUIPool {
     void MakeFor(const Source& source, const std::vector<engine::Ref<CityHouse>>& spots, int from);
     // Takes the UIs back from spots out of view and lends them to spots that came into it.
     void Lend(const Source& source, const std::vector<engine::Ref<CityHouse>>& spots);
+    // Calls fn(spot) for every spot that holds one of the UIs now.
+    template <class F>
+    void ForEachLent(F&& fn) const {
+        for (size_t k = 0; k < uis.size(); ++k)
+            if (CityHouse* spot = LentSpot(k)) fn(*spot);
+    }
     // Takes every UI back (the street is out of sight).
     void ReleaseAll();
     // The UIs made so far (lent or free).
     int Count() const { return static_cast<int>(uis.size()); }
 
   private:
+    // The spot UI k is lent to; none when free.
+    CityHouse* LentSpot(size_t k) const;
     // Whether spot i stands on the line of spots 0 and 1 (alike turned and scaled, its UI anchor
     // placed alike); how far from its place on it, in spots, raises `drift`.
     static bool OnTheLine(const std::vector<engine::Ref<CityHouse>>& spots, int i, float& drift);
