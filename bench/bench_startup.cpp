@@ -10,7 +10,8 @@
 // Budgets (checked after the benchmarks; exit 1 when one is missed):
 //  - with 100 stored houses, the median start-up to the first frame is under 35 ms; with 10,000
 //    under 60 ms, and to the street built under 500 ms of CPU;
-//  - with 1,000 stored houses, the peak resident memory is under 40 MB; with 10,000 under 100 MB.
+//  - with 1,000 stored houses, the peak resident memory is under 40 MB; with 10,000 under 100 MB;
+//    what a stored house adds to the peak, (peak with 10,000 - peak with none) / 10,000, under 8 KB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +67,7 @@ BENCHMARK(BM_StartUpWith100Houses)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 bool CheckBudgets() {
     bench::Figures figures;
+    double emptyPeak = 0, streetPeak = 0;  // MB with no stored house and with 10,000
     for (int houses : {0, 100, 1000, 10000}) {
         bench::ScratchDir dir("bench-startup");
         const std::string path = dir.path.string();
@@ -111,7 +113,11 @@ bool CheckBudgets() {
         else
             figures.Reported("peak resident memory, " + name + ", street rebuilt", bench::Largest(peak),
                              "MB");
+        if (houses == 0) emptyPeak = bench::Largest(peak);
+        if (houses == 10000) streetPeak = bench::Largest(peak);
     }
+    figures.AtMost("peak resident memory per stored house, (10000 houses - none) / 10000",
+                   (streetPeak - emptyPeak) * 1024.0 / 10000.0, "KB", 8);
     return figures.ok();
 }
 }  // namespace

@@ -277,7 +277,7 @@ class CityManager : public engine::Component {
         int upgradeIndex = -1;
         int houseId = -1;        // -1 for a skipped spot
         std::string houseName;   // the city copy's template name, for its record
-        std::string key;         // "SPOT_<i>HOUSE", made once per spot
+        std::string key;         // "SPOT_<i>HOUSE", made when the lot is read
         bool recordDue = false;  // the vault changed since the record was written
         bool stored = false;     // a sound record of a loadable house: counted, filled, saved
         bool built = false;      // its house stands on its spot (or its empty site shows)

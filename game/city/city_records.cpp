@@ -198,10 +198,9 @@ void CityManager::LoadHouses() {
     // Every lot exists from the start, its numbers read within the first frames; the spots and
     // houses come in over the next frames.
     lots.resize(static_cast<size_t>(std::max(occupiedSpots, 0)));
-    for (int i = 0; i < static_cast<int>(lots.size()); ++i) lots[i].key = PlayerPrefKeys::CityHouseKey(i);
-    // The first batch of the rebuild runs here, with fewer spots (the rest of the scene starts in
+    // The first batch of the rebuild runs here, a smaller one (the rest of the scene starts in
     // this frame too), the rest a batch a frame.
-    RebuildBatch(kSpotsMadePerFrame / 4, kLotsReadPerFrame);
+    RebuildBatch(kSpotsMadePerFrame / 4, kLotsReadPerFrame / 2);
     if (Rebuilding()) StartRoutine(RebuildingStreet());
 }
 
@@ -247,6 +246,8 @@ void CityManager::RebuildNextSpot() {
 
 bool CityManager::ReadLot(int i, bool mayLoad) {
     Lot& lot = lots[i];
+    if (lot.key.empty())
+        lot.key = PlayerPrefKeys::CityHouseKey(i);  // made as the lot is read, not all at start
     engine::PrefStore* store = Store();
     const std::string text = store ? store->GetString(lot.key) : std::string();
     std::optional<SpotRecord> record = SpotRecord::Parse(text);

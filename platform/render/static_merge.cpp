@@ -43,6 +43,11 @@ WeakCache<Material>& Materials() {
     static WeakCache<Material> cache;
     return cache;
 }
+// The merged renderers' material lists, by their materials' keys: the lots of a street share one.
+WeakCache<MaterialList::List>& MaterialLists() {
+    static WeakCache<MaterialList::List> cache;
+    return cache;
+}
 
 // 64-bit FNV-1a over raw bytes; two seeds give the 128 bits a geometry key carries.
 struct Hash128 {
@@ -243,7 +248,14 @@ StaticMergeResult MergeStaticPieces(GameObject& root, const std::vector<const Ga
     merged->SetLayer(root.layer());
     auto* renderer = merged->AddComponent<MeshRenderer>();
     renderer->SetMesh(mesh);
-    renderer->SetMaterials(std::move(groupMaterials));
+    std::string listKey;
+    for (const std::string& k : groupKeys) listKey.append(std::to_string(k.size())).append(":").append(k);
+    std::shared_ptr<MaterialList::List> list = MaterialLists().Find(listKey);
+    if (!list) {
+        list = std::make_shared<MaterialList::List>(std::move(groupMaterials));
+        MaterialLists().Put(listKey, list);
+    }
+    renderer->ShareMaterials(std::move(list));
 
     // Removed at once, so a street built in one frame never holds both forms of its houses.
     for (const Piece& p : pieces) {

@@ -83,6 +83,30 @@ TEST_F(MaterialSlots, AnInstantiatedCopyMakesItsOwnInstances) {
     EXPECT_EQ(copied->mesh(), original->mesh());
 }
 
+TEST_F(MaterialSlots, CopiesShareOneSlotListUntilOneOfThemChangesASlot) {
+    auto* original = MakeRenderer("House", {paint, trim});
+    auto* a = engine.scene().Instantiate(original->gameObject())->GetComponent<MeshRenderer>();
+    auto* b = engine.scene().Instantiate(original->gameObject())->GetComponent<MeshRenderer>();
+    EXPECT_EQ(&a->sharedMaterials(), &original->sharedMaterials()) << "one list, not one per copy";
+    EXPECT_EQ(&b->sharedMaterials(), &original->sharedMaterials());
+
+    a->SetMaterial(1, paint);
+    b->material()->color = kRed;
+    EXPECT_EQ(original->sharedMaterials()[1], trim) << "a's slot is a's own";
+    EXPECT_EQ(original->sharedMaterials()[0], paint) << "b's instance is b's own";
+    EXPECT_EQ(a->sharedMaterials()[0], paint);
+    EXPECT_EQ(a->sharedMaterials()[1], paint);
+    EXPECT_EQ(b->sharedMaterials()[1]->color, kWhite);
+    EXPECT_NE(b->sharedMaterials()[1], trim) << "every slot of b is its own instance";
+    EXPECT_EQ(paint->color, kWhite);
+
+    // A renderer alone with its list changes it in place.
+    const auto* list = &a->sharedMaterials();
+    a->SetMaterial(0, trim);
+    EXPECT_EQ(&a->sharedMaterials(), list);
+    EXPECT_EQ(original->sharedMaterials()[0], paint);
+}
+
 TEST(Material, NamedPropertiesWithMainTextureAndColorAsTheMainOnes) {
     Material m("M", kWhite);
     auto brick = std::make_shared<Texture>(1, 1);

@@ -126,6 +126,17 @@ TEST_F(StaticMergeTest, CopiesOfOneLayoutShareTheirMeshAndEqualLooksTheirMateria
     EXPECT_NE(ma->sharedMesh(), mc->sharedMesh());
     EXPECT_EQ(ma->sharedMaterials(), mb->sharedMaterials());
     EXPECT_EQ(ma->sharedMaterials(), mc->sharedMaterials());
+    EXPECT_EQ(&ma->sharedMaterials(), &mc->sharedMaterials()) << "one material list for equal looks";
+    // A lot that changes a slot of its merged renderer takes a list of its own; the others keep theirs.
+    mb->SetMaterial(1, red);
+    EXPECT_EQ(ma->sharedMaterials()[1]->color, blue->color);
+    EXPECT_EQ(mb->sharedMaterials()[1]->color, red->color);
+    mc->material()->color = blue->color;
+    EXPECT_EQ(ma->sharedMaterials()[0]->color, red->color);
+    GameObject* e = House("E", {160, 0, 0});
+    auto* me = MergeStaticPieces(*e, {}, "House").merged->GetComponent<MeshRenderer>();
+    EXPECT_EQ(me->sharedMaterials()[1]->color, blue->color) << "a new merge takes the list as it was";
+    EXPECT_EQ(&me->sharedMaterials(), &ma->sharedMaterials());
     // Another layout key never shares, even with the same pieces.
     GameObject* d = House("D", {120, 0, 0});
     EXPECT_NE(MergeStaticPieces(*d, {}, "Barn").merged->GetComponent<MeshRenderer>()->sharedMesh(),
