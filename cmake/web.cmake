@@ -33,5 +33,5 @@ target_compile_options(tinttown_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS tinttown_sqlite)
 
 add_compile_definitions(TINTTOWN_NO_THREADS=1)
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fexceptions)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fwasm-exceptions)
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL)

@@ -11,8 +11,8 @@ namespace desktop {
 class RestRate {
   public:
     static constexpr double kSettleSeconds = 2.0;
-    // Fast enough for a soft pulse, a quarter of the frames of a 60 Hz display.
-    static constexpr double kRestHz = 15.0;
+    // Enough for the outline's soft pulse (five steps a sweep), a sixth of a 60 Hz display's.
+    static constexpr double kRestHz = 10.0;
 
     explicit RestRate(double settleSeconds = kSettleSeconds) : settle(settleSeconds) {}
 

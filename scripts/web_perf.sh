@@ -2,7 +2,8 @@
 # Runs the browser tests (scripts/web_test.sh) and writes their figures into the section "In the
 # browser" of docs/PERFORMANCE.md, leaving the rest of the file (scripts/perf_report.sh's) as it
 # is: the first frame and the bytes on an emulated phone, how long a purchase is at risk from a
-# crash, and frames per second by pixel ratio. Exits with the tests' status. --from LOG takes the
+# crash, the buy button against the phone's safe-area insets, and frames per second by pixel
+# ratio in the paint view and on a street of 30 houses. Exits with the tests' status. --from LOG takes the
 # figures from the output of an earlier run instead.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,7 @@ phone="$(grep -m1 '^phone: first frame' "$log" || echo 'phone: not measured (the
 risk="$(grep -m1 '^a purchase is lost by a crash' "$log" || echo 'not measured')"
 kept="$(grep -m1 '^killed .* after the purchase' "$log" || echo 'not measured')"
 aa="$(grep -m1 '^phone: antialiasing' "$log" || echo 'phone: not measured')"
+insets="$(grep -m1 '^phone with insets' "$log" || echo 'phone with insets: not measured')"
 fps="$(sed -n '/^frames per second:/,/^[^ ]/p' "$log" | grep '^  ' | sed 's/^  /| /; s/: / | /; s/ fps antialiased, / | /; s/ fps without/ /; s/$/ |/')"
 section="$(mktemp)"
 {
@@ -38,6 +40,7 @@ section="$(mktemp)"
   echo "| a purchase at risk from a crash | ${risk#a purchase is lost by a crash for } |"
   echo "| the browser killed after a purchase | ${kept} |"
   echo "| antialiasing picked by frame time on the phone | ${aa#phone: } |"
+  echo "| safe-area insets on the phone | ${insets#phone with } |"
   echo
   echo "Frames per second (no CPU throttle; the buffer's pixel ratio is capped at 2 unless marked uncapped):"
   echo

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/audio/openal_backend.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/text/font_set.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,9 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
     // A failure on the way unwinds through Shutdown, which takes down what stands.
     fonts = std::make_unique<desktop::FontSet>();
     antialiased = opts.antialias != Antialias::Off;
+    bufferWidth = bufferHeight = 0;
+    // The buffer sized first, so the context is made at its size rather than resized after.
+    ApplyCanvasSize();
     if (!fonts->Load({}, why) || !CreateContext(why)) {
         Shutdown();
         return false;
@@ -86,8 +90,10 @@ bool WebRuntime::Init(engine::Engine& engine, const WebOptions& options, std::st
     stopped = false;
     current = this;
     wiring.Connect(engine, *gl, options.audio, [this] { OnRender(); });
+    // The music's decoding waits for the first frame to be on the page.
+    if (desktop::OpenAlBackend* audio = wiring.audio()) audio->DecodeAfterTheFrame(true);
     InstallPageCallbacks();
-    ApplyCanvasSize();
+    gl->SetViewport(bufferWidth, bufferHeight);
     return true;
 }
 
@@ -100,6 +106,9 @@ bool WebRuntime::CreateContext(std::string* why) {
     attrs.depth = EM_TRUE;
     attrs.antialias = antialiased ? EM_TRUE : EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // a screenshot of the page shows the last frame
+    // The renderer uses none of WebGL's extensions: asking for each of them cost the start-up
+    // tens of milliseconds on a phone.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     context = emscripten_webgl_create_context(opts.canvas, &attrs);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         if (why) *why = "this browser offers no WebGL 2";
@@ -150,6 +159,7 @@ void WebRuntime::WatchFrameTime(double interval) {
     input.CancelTouches();
     input.Uninstall();  // the listeners of the old canvas, and the page's
     FreshCanvas(opts.canvas);
+    bufferWidth = bufferHeight = 0;
     std::string why;
     if (!CreateContext(&why)) {
         engine::Log::Error("Cannot draw without antialiasing: " + why);
@@ -178,7 +188,11 @@ void WebRuntime::ApplyCanvasSize() {
     const double vw = ViewportWidth(), vh = ViewportHeight();
     const CanvasMetrics m = PortraitCanvas(vw, vh, emscripten_get_device_pixel_ratio(), opts.maxPixelRatio);
     PlaceCanvas(opts.canvas, m.cssWidth, m.cssHeight);
-    emscripten_set_canvas_element_size(opts.canvas, m.pixelWidth, m.pixelHeight);
+    if (m.pixelWidth != bufferWidth || m.pixelHeight != bufferHeight) {
+        emscripten_set_canvas_element_size(opts.canvas, m.pixelWidth, m.pixelHeight);
+        bufferWidth = m.pixelWidth;
+        bufferHeight = m.pixelHeight;
+    }
     input.SetMetrics(m);
     // 96 dots an inch a CSS pixel: sizes in inches stay right whatever the buffer's ratio.
     engine::InputFeed::SetScreen(m.pixelWidth, m.pixelHeight, float(96.0 * m.pixelWidth / m.cssWidth));

@@ -103,6 +103,9 @@ class WebRuntime {
     double timedSeconds = 0;
     double lastTime = -1;
     long frameCount = 0;
+    // The drawing buffer's size as last set: setting it again, even to the same size, makes the
+    // browser allocate the buffer anew.
+    int bufferWidth = 0, bufferHeight = 0;
 };
 
 }  // namespace web

@@ -1,5 +1,5 @@
 // tinttown in the browser: the page's query string stands for the command line
-// (?autoplay=1&levels=N&seed=S&city=1; ?pixelRatio=R caps the drawing buffer's ratio and
+// (?autoplay=1&levels=N&seed=S&city=1&overview=1; ?pixelRatio=R caps the drawing buffer's ratio and
 // ?antialias=0|1 overrides the choice by frame time), the data dir is the
 // IndexedDB-backed /data that the page's start-up script has already read back, and the resources are the
 // packed /resources. main() starts the frame loop and returns; the session lives as long as the page.
@@ -14,7 +14,9 @@
 #include "app/session.h"
 #include "game/autoplay/auto_player.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/services/pref_store.h"
+#include "platform/ui/rect_transform.h"
 #include "web/browser_storage.h"
 #include "web/web_runtime.h"
 
@@ -78,6 +80,21 @@ EMSCRIPTEN_KEEPALIVE int tinttown_web_pref_int(const char* key, int fallback) {
     const engine::PrefStore* store = engine::PrefStore::Current();
     return store && key ? store->GetInt(key, fallback) : fallback;
 }
+// Where the first shown UI object of that name stands on the canvas, as "x y width height" in
+// drawing-buffer pixels from the bottom left; empty when none is shown (the page's tests check
+// that the safe area keeps buttons clear of a phone's rounded corners and home indicator).
+EMSCRIPTEN_KEEPALIVE const char* tinttown_web_ui_rect(const char* name) {
+    static std::string out;
+    out.clear();
+    if (!page || !page->session || !name) return out.c_str();
+    const engine::GameObject* g = page->session->engine().scene().Find(name);
+    const auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt || !g->activeInHierarchy()) return out.c_str();
+    const engine::Rect r = rt->GetWorldRect();
+    out = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+          std::to_string(r.height);
+    return out.c_str();
+}
 }
 
 int main() {
@@ -91,7 +108,8 @@ int main() {
         o.seed = uint32_t(seed);
         o.seedGiven = true;
     }
-    o.city = QueryInt("city", 0) != 0;
+    o.overview = QueryInt("overview", 0) != 0;
+    o.city = o.overview || QueryInt("city", 0) != 0;
 
     page = new Page;
     page->session = std::make_unique<tinttown_app::GameSession>(o, "tinttown");

@@ -67,7 +67,9 @@ ConsumablesManager::Consumable* ConsumablesManager::Find(std::string_view consum
 ConsumablesManager::Consumable* ConsumablesManager::Registered(std::string_view consumableID) {
     Consumable* c = Find(consumableID);
     if (!c)
-        engine::Log::Error(engine::Format("There's no consumable with the given id ({0})", {consumableID}));
+        return engine::Fail(engine::kWordForWord,
+                            engine::Format("There's no consumable with the given id ({0})", {consumableID}),
+                            c);
     return c;
 }
 

@@ -168,16 +168,32 @@ void OpenAlBackend::Play(engine::VoiceId voice, const std::shared_ptr<engine::Au
     if (it == voices.end() || !context) return;
     Voice& v = it->second;
     v.settings = settings;
+    v.waiting = false;
     if (v.source) alSourceStop(v.source);
+    if (decodeLater && clip && !Decoded(clip)) {
+        v.clip = clip;
+        v.waiting = true;
+        v.waitingSince = updates;
+        return;
+    }
+    Start(v, clip);
+}
+
+bool OpenAlBackend::Decoded(const std::shared_ptr<engine::AudioClip>& clip) const {
+    auto it = buffers.find(clip.get());
+    return it != buffers.end() && it->second.clip.lock() == clip;
+}
+
+void OpenAlBackend::Start(Voice& v, const std::shared_ptr<engine::AudioClip>& clip) {
     unsigned buffer = BufferFor(clip);
     if (!buffer) return;
     if (!v.source) v.source = TakeSource();
     if (!v.source) return;
     alSourcei(v.source, AL_BUFFER, ALint(buffer));
     v.clip = clip;
-    alSourcef(v.source, AL_PITCH, std::max(std::abs(settings.pitch), kHeldPitch));
+    alSourcef(v.source, AL_PITCH, std::max(std::abs(v.settings.pitch), kHeldPitch));
     alSourcePlay(v.source);
-    ApplyTo(v.source, settings, 1.f, /*isMain=*/true);
+    ApplyTo(v.source, v.settings, 1.f, /*isMain=*/true);
 }
 
 void OpenAlBackend::PlayOneShot(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>& clip,
@@ -199,6 +215,10 @@ void OpenAlBackend::PlayOneShot(engine::VoiceId voice, const std::shared_ptr<eng
 void OpenAlBackend::Stop(engine::VoiceId voice) {
     auto it = voices.find(voice);
     if (it == voices.end()) return;
+    if (it->second.waiting) {
+        it->second.waiting = false;
+        it->second.clip.reset();
+    }
     if (it->second.source) alSourceStop(it->second.source);
     for (auto& o : it->second.oneShots) GiveBack(o.source);
     it->second.oneShots.clear();
@@ -215,7 +235,7 @@ void OpenAlBackend::Apply(engine::VoiceId voice, const engine::VoiceSettings& se
 bool OpenAlBackend::IsPlaying(engine::VoiceId voice) const {
     auto it = voices.find(voice);
     if (it == voices.end()) return false;
-    if (Sounding(it->second.source)) return true;
+    if (it->second.waiting || Sounding(it->second.source)) return true;
     return std::any_of(it->second.oneShots.begin(), it->second.oneShots.end(),
                        [](const OneShot& o) { return Sounding(o.source); });
 }
@@ -244,7 +264,13 @@ int OpenAlBackend::sourcesInUse(engine::VoiceId voice) const {
 
 void OpenAlBackend::Update() {
     if (!context) return;
+    ++updates;
     for (auto& [id, v] : voices) {
+        if (v.waiting && v.waitingSince + 1 < updates) {
+            v.waiting = false;
+            const std::shared_ptr<engine::AudioClip> clip = std::move(v.clip);
+            Start(v, clip);
+        }
         auto done = std::remove_if(v.oneShots.begin(), v.oneShots.end(), [this](OneShot& o) {
             if (Sounding(o.source)) return false;
             GiveBack(o.source);
@@ -252,7 +278,7 @@ void OpenAlBackend::Update() {
         });
         v.oneShots.erase(done, v.oneShots.end());
         // A finished main clip no longer needs its buffer held.
-        if (v.clip && !Sounding(v.source)) {
+        if (v.clip && !v.waiting && !Sounding(v.source)) {
             alSourcei(v.source, AL_BUFFER, 0);
             v.clip.reset();
         }

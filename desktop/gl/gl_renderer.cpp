@@ -1,8 +1,13 @@
 #include "desktop/gl/gl_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "desktop/gl/gl_api.h"
 #include "desktop/gl/gl_shaders.h"
 #include "desktop/text/font_set.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
 
 namespace desktop {
 
@@ -69,10 +74,11 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    scene.Draw(frame, resources, &calls);
-    effects.Draw(frame, sprite, batch, resources, fontSet ? fontSet->regular() : nullptr, &calls);
     uiItems.clear();
     engine::CollectUiDrawList(uiItems);
+    if (frame.hasCamera) HideUnderOpaqueUi();
+    scene.Draw(frame, resources, &calls);
+    effects.Draw(frame, sprite, batch, resources, fontSet ? fontSet->regular() : nullptr, &calls);
     ui.Draw(uiItems, viewW, viewH, sprite, batch, resources, fontSet, &calls);
 #if !TINTTOWN_GL_ES
     if (timed) {
@@ -85,6 +91,41 @@ void GlRenderer::Draw(const engine::RenderFrame& frame) {
     lastDrawCalls = calls;
     // Now and then, free the GPU copies of meshes and textures nobody holds any more.
     if (++frames % 300 == 0) resources.Collect();
+}
+
+void GlRenderer::HideUnderOpaqueUi() {
+    // The UI is drawn over the 3D view, so where a solid panel will cover it the 3D view need
+    // not be shaded: the depth there is set to the nearest value, and every mesh, the sky and
+    // the particles fail the depth test before their fragments run. Only plain, fully opaque,
+    // unrotated rectangles count; anything textured, filled part way or see-through is left out.
+    bool any = false;
+    for (const engine::UiDrawItem& item : uiItems) {
+        const auto* image = dynamic_cast<const engine::Image*>(item.graphic.get());
+        if (!image || item.color.a < 1.f || (image->sprite && image->sprite->texture())) continue;
+        if (image->type == engine::ImageType::Filled && image->fillAmount() < 1.f) continue;
+        const auto& c = item.corners;  // bottom left, top left, top right, bottom right
+        if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) continue;
+        engine::Rect r = item.screenRect;
+        if (item.clipped)
+            r = engine::Rect::MinMax(
+                engine::Vec2(std::max(r.x, item.clipRect.x), std::max(r.y, item.clipRect.y)),
+                engine::Vec2(std::min(r.xMax(), item.clipRect.xMax()),
+                             std::min(r.yMax(), item.clipRect.yMax())));
+        // Whole pixels strictly inside the rectangle, so no edge pixel loses its 3D view.
+        const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+        const int x1 = int(std::floor(r.xMax())), y1 = int(std::floor(r.yMax()));
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!any) {
+            any = true;
+            glEnable(GL_SCISSOR_TEST);
+            glClearDepth(0.0);
+        }
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!any) return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearDepth(1.0);
 }
 
 void GlRenderer::CollectGpuTimes() {

@@ -54,6 +54,7 @@ class GlRenderer : public engine::IRenderBackend {
 
   private:
     void CollectGpuTimes();
+    void HideUnderOpaqueUi();
 
     static constexpr int kTimerQueries = 4;  // frames the GPU may lag before one goes untimed
     const FontSet* fontSet = nullptr;

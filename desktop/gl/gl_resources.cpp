@@ -1,6 +1,7 @@
 #include "desktop/gl/gl_resources.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,11 +169,16 @@ unsigned GlResources::FontTexture(const FontBake& bake) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Read as white with the coverage in alpha, so text shares the image shader.
 #if TINTTOWN_GL_ES
-    // WebGL has no texture swizzle: the white is stored.
-    std::vector<uint8_t> rgba(bake.pixels.size() * 4, 255);
-    for (size_t i = 0; i < bake.pixels.size(); ++i) rgba[i * 4 + 3] = bake.pixels[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bake.width, bake.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    // WebGL has no texture swizzle: the white is stored, as the luminance beside the coverage
+    // (half the bytes of RGBA to fill and upload).
+    const size_t n = bake.pixels.size();
+    std::unique_ptr<uint8_t[]> la(new uint8_t[n * 2]);
+    for (size_t i = 0; i < n; ++i) {
+        la[i * 2] = 255;
+        la[i * 2 + 1] = bake.pixels[i];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, bake.width, bake.height, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, la.get());
 #else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bake.width, bake.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  bake.pixels.data());

@@ -178,8 +178,9 @@ void GlScenePass::GatherRuns(const engine::RenderFrame& frame, GlResources& reso
                 last->range.firstIndex == d.range.firstIndex &&
                 last->range.indexCount == d.range.indexCount) {
                 ++last->count;
+                last->nearest = std::min(last->nearest, d.viewDepth);
             } else {
-                runs.push_back({b, gm, d.range, mirrored, count, 1});
+                runs.push_back({b, gm, d.range, mirrored, count, 1, d.viewDepth});
             }
             const glm::mat3 normal = glm::transpose(glm::inverse(linear));
             const float* m = &d.world[0][0];
@@ -189,6 +190,13 @@ void GlScenePass::GatherRuns(const engine::RenderFrame& frame, GlResources& reso
             ++count;
         }
     }
+    // Opaque runs near to far: what is in front fills the depth buffer first, so the pixels
+    // it hides are not shaded again for what lies behind (the ground, the fields). The
+    // transparent ones keep their far-to-near order after them.
+    const auto opaqueEnd = std::find_if(runs.begin(), runs.end(),
+                                        [&](const Run& r) { return frame.batches[r.batch].transparent; });
+    std::stable_sort(runs.begin(), opaqueEnd,
+                     [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
 }
 
 void GlScenePass::BindInstances(size_t firstInstance) {

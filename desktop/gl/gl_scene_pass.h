@@ -50,6 +50,7 @@ class GlScenePass {
         bool mirrored = false;
         size_t firstInstance = 0;
         size_t count = 0;
+        float nearest = 0;  // the smallest view depth of its draws
     };
 
     GlProgram mesh;

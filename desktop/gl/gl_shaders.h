@@ -80,7 +80,14 @@ void main() {
         float lambert = max(dot(n, l), 0.0);
         diffuse += uLightColor[i].rgb * lambert * fade;
         if (lambert > 0.0) {
-            float s = pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0);
+            // x^32 by squaring: five multiplies, where pow costs a log and an exp per pixel on
+            // a software rasterizer.
+            float s = max(dot(n, normalize(l + toEye)), 0.0);
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;
             highlight += uLightColor[i].rgb * s * 0.15 * fade;
         }
     }

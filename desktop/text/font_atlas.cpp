@@ -116,14 +116,24 @@ std::unique_ptr<FontBake> FontAtlas::Bake(int pixelSize) const {
     // Oversampling sharpens small sizes; big ones do not need it.
     const int over = pixelSize < 36 ? 2 : 1;
     std::vector<stbtt_packedchar> packed(static_cast<size_t>(glyphCount));
-    // Start from a square holding the glyphs' area with room to spare, double until it fits.
-    int side = 64;
-    while (side * side < glyphCount * (pixelSize + 2) * (pixelSize * over / 2 + 3)) side *= 2;
-    for (;; side *= 2) {
-        bake->width = bake->height = side;
-        bake->pixels.assign(size_t(side) * size_t(side), 0);
+    // Start from the smallest power-of-two sheet holding the glyphs' area with room to spare (a
+    // square or twice as wide as high), and double its height, then its width, until they fit:
+    // no bigger a sheet to clear, bake and upload than needed.
+    int width = 64, height = 64;
+    const long area = long(glyphCount) * (pixelSize + 2) * (pixelSize * over / 2 + 3);
+    auto grow = [&] {
+        if (height < width)
+            height *= 2;
+        else
+            width *= 2;
+    };
+    while (long(width) * height < area) grow();
+    for (;; grow()) {
+        bake->width = width;
+        bake->height = height;
+        bake->pixels.resize(size_t(width) * size_t(height));  // PackBegin clears it
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bake->pixels.data(), side, side, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&pc, bake->pixels.data(), width, height, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pc, over, 1);
         std::vector<stbtt_pack_range> ranges;
         int at = 0;
@@ -138,7 +148,7 @@ std::unique_ptr<FontBake> FontAtlas::Bake(int pixelSize) const {
         }
         int ok = stbtt_PackFontRanges(&pc, fontBytes.data(), 0, ranges.data(), int(ranges.size()));
         stbtt_PackEnd(&pc);
-        if (ok || side >= 4096) break;
+        if (ok || (width >= 4096 && height >= 4096)) break;
     }
 
     int at = 0;

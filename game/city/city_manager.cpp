@@ -389,10 +389,7 @@ void CityManager::SpawnHouseInCity(House* house, bool instant) {
     const int j = occupiedSpots - 1;
     if (SpotCount() < occupiedSpots) return;
     CityHouse* spot = Spot(j);
-    if (!spot) {
-        engine::Log::Error("no empty house slots in city");
-        return;
-    }
+    if (!spot) return engine::Fail(engine::kWordForWord, "no empty house slots in city");
     awaitingPlacement = false;
     if (CityDragController* drag = cityDragController.get()) drag->SelectHouse(j);
     if (House* copy = currentHouse.get()) {

@@ -5,6 +5,7 @@
 #include "game/makeover/level_flow.h"
 #include "game/makeover/player_pref_keys.h"
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/timed_phase.h"
@@ -54,10 +55,7 @@ Facade* House::ActivateNextFacade() {
         engine::Log::Info("House fully customized");
         return nullptr;
     }
-    if (!currActiveFacade) {
-        engine::Log::Error("Facade is null");
-        return nullptr;
-    }
+    if (!currActiveFacade) return engine::Fail(engine::kWordForWord, "Facade is null", nullptr);
     // The facade current when the turn ends is the one activated.
     engine::Ref<House> self(this);
     StartRoutine(C_RotateHouse(currActiveFacadeIndex, [self] {

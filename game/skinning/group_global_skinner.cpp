@@ -22,8 +22,7 @@ bool SameColor(engine::Color a, engine::Color b) {
 // A loaded material or texture; for none, "Couldn't load the skin." and nothing changes.
 bool Found(const engine::Asset* loaded) {
     if (loaded) return true;
-    engine::Log::Error(SkinLoading::kLoadFailed);
-    return false;
+    return engine::Fail(engine::kWordForWord, SkinLoading::kLoadFailed, false);
 }
 }  // namespace
 

@@ -42,10 +42,8 @@ engine::FrameRoutine GroupObjectSkinner::LoadingSkin(std::string skinName) {
 }
 
 void GroupObjectSkinner::ApplySkin(std::shared_ptr<engine::Asset> model) {
-    if (!std::dynamic_pointer_cast<engine::Prefab>(model)) {
-        engine::Log::Error(SkinLoading::kLoadFailed);
-        return;
-    }
+    if (!std::dynamic_pointer_cast<engine::Prefab>(model))
+        return engine::Fail(engine::kWordForWord, SkinLoading::kLoadFailed);
     for (const auto& skinner : objectSkinners) {
         if (skinner)
             skinner->ApplySkin(model);

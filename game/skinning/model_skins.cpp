@@ -1,6 +1,7 @@
 #include "game/skinning/model_skins.h"
 
 #include "game/skinning/skin_loading.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefab.h"
@@ -15,10 +16,8 @@ bool ModelSkins::Place(const std::shared_ptr<engine::Asset>& model, engine::Tran
     auto prefab = std::dynamic_pointer_cast<engine::Prefab>(model);
     engine::Scene* scene = holder.gameObject().scene();
     // Keeping the shown model beats destroying it for nothing to replace it.
-    if (!prefab || !prefab->root || !scene) {
-        engine::Log::Error(SkinLoading::kLoadFailed);
-        return false;
-    }
+    if (!prefab || !prefab->root || !scene)
+        return engine::Fail(engine::kWordForWord, SkinLoading::kLoadFailed, false);
     Remove(current);
     engine::GameObject* instance = scene->Instantiate(*prefab->root, &holder, /*worldPositionStays=*/false);
     instance->SetName(WithoutInstanceSuffix(instance->name()));

@@ -90,6 +90,7 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view where) {
 }
 
 std::string LogSource::operator()(std::string_view text) const {
+    if (name.empty()) return std::string(text);
     std::string line(name);
     line += ": ";
     line += text;

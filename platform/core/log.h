@@ -25,8 +25,11 @@ struct LogLine {
 // `constexpr LogSource kLog{"PrefStore"};`, spells the name once.
 struct LogSource {
     std::string_view name;
-    std::string operator()(std::string_view text) const;  // "<name>: <text>"
+    std::string operator()(std::string_view text) const;  // "<name>: <text>"; the text alone without a name
 };
+// The source of the lines the game writes word for word, with no name before them: texts that
+// players, tests and tools know exactly as they stand ("Facade is null").
+inline constexpr LogSource kWordForWord{};
 
 class Log {
   public:

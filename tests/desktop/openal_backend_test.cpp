@@ -51,6 +51,37 @@ TEST_F(OpenAlTest, AVoicePlaysUntilStopped) {
     EXPECT_EQ(backend.PlaybackTime(voice), 0.f);
 }
 
+// Decoded after the frame: the clip counts as playing at once, is decoded at the end of the
+// next frame (the second Update) and plays from there; a stop before that plays nothing.
+TEST_F(OpenAlTest, AClipDecodedAfterTheFrameStartsAtTheSecondUpdate) {
+    backend.DecodeAfterTheFrame(true);
+    auto voice = backend.CreateVoice();
+    auto clip = Tone(5.f);
+    backend.Play(voice, clip, {});
+    EXPECT_TRUE(backend.IsPlaying(voice));
+    EXPECT_EQ(backend.bufferCount(), 0u);
+    EXPECT_EQ(backend.sourcesInUse(voice), 0);
+    backend.Update();  // the end of the frame that asked
+    EXPECT_EQ(backend.bufferCount(), 0u);
+    EXPECT_TRUE(backend.IsPlaying(voice));
+    backend.Update();
+    EXPECT_EQ(backend.bufferCount(), 1u);
+    EXPECT_EQ(backend.sourcesInUse(voice), 1);
+    EXPECT_TRUE(backend.IsPlaying(voice));
+    // Decoded once, the clip plays at once from then on.
+    backend.Play(voice, clip, {});
+    EXPECT_EQ(backend.sourcesInUse(voice), 1);
+
+    auto other = backend.CreateVoice();
+    backend.Play(other, Tone(5.f), {});
+    backend.Stop(other);
+    EXPECT_FALSE(backend.IsPlaying(other));
+    backend.Update();
+    backend.Update();
+    EXPECT_FALSE(backend.IsPlaying(other));
+    EXPECT_EQ(backend.bufferCount(), 1u);
+}
+
 TEST_F(OpenAlTest, VolumeAndMuteSetTheGain) {
     auto voice = backend.CreateVoice();
     engine::VoiceSettings s;

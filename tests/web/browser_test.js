@@ -9,7 +9,10 @@
 //   7. on an emulated phone (390x844 at a pixel ratio of 3, touch, a 4x slower CPU, 9 Mbit/s with
 //      150 ms round trips) from a cold start: the first frame's time and the bytes downloaded are
 //      reported (the bytes must stay under 1.5 MB), with a screenshot beside SCREENSHOT.png;
-//   8. frames per second at pixel ratios 1, 2 and 3 in the paint view and the street, reported;
+//   8. frames per second at pixel ratios 1, 2 and 3 in the paint view and on a street of 30
+//      houses (a store the native game's built-in player filled), at a lot and from above
+//      (every house in view), reported; the phone's
+//      safe-area insets (a notch and a home indicator) keep the buy button clear of them;
 //   9. the manifest and the service worker are there, a new build's worker replaces the old one,
 //      and with the server gone a reload plays a level.
 // On the way: the audio context starts on the first touch (the autoplay rule is on) and stops
@@ -18,7 +21,7 @@
 // then takes over with the first tab's progress; a stored file without its timestamp is moved
 // aside and said.
 // Every DevTools request and every wait has a deadline and says what it waited for.
-// Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png
+// Usage: node tests/web/browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png NATIVE_TINTTOWN
 // Needs NODE_PATH with Debian's node modules (ws). Exits 0 when every check passes.
 'use strict';
 const { spawn } = require('child_process');
@@ -27,9 +30,11 @@ const os = require('os');
 const path = require('path');
 const WebSocket = require('ws');
 
-const [siteDir, shotPath] = process.argv.slice(2);
-if (!siteDir || !shotPath || !fs.existsSync(path.join(siteDir, 'tinttown.html'))) {
-  console.error('usage: node browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png (the dir holds tinttown.html)');
+const [siteDir, shotPath, nativeGame] = process.argv.slice(2);
+if (!siteDir || !shotPath || !nativeGame || !fs.existsSync(path.join(siteDir, 'tinttown.html')) ||
+    !fs.existsSync(nativeGame)) {
+  console.error('usage: node browser_test.js BUILD_WEB_OUTPUT_DIR SCREENSHOT.png NATIVE_TINTTOWN ' +
+                '(the dir holds tinttown.html; the native game fills a street for the frame rates)');
   process.exit(2);
 }
 const levelTimeout = Number(process.env.TINTTOWN_WEB_LEVEL_TIMEOUT || 600) * 1000;
@@ -269,6 +274,37 @@ const kDamageStore = `new Promise((resolve) => {
 
 const kQuitTimeKey = 'APPLICATION_QUIT_PAUSE_TIME';
 
+// Puts the bytes of a store file (base64) in place of the stored prefs file in IndexedDB, its
+// journal files gone; resolves to 'stored' or a reason.
+function storeFile(base64) {
+  return `new Promise((resolve) => {
+    const bytes = Uint8Array.from(atob(${JSON.stringify(base64)}), (c) => c.charCodeAt(0));
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve('cannot open the database: ' + open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('no file store');
+      const tx = db.transaction('FILE_DATA', 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      for (const journal of ['-wal', '-shm', '-journal']) store.delete('/data/prefs.sqlite3' + journal);
+      store.put({ timestamp: new Date(), mode: 33188, contents: bytes }, '/data/prefs.sqlite3');
+      tx.oncomplete = () => resolve('stored');
+      tx.onerror = () => resolve('cannot write: ' + tx.error);
+    };
+  })`;
+}
+
+// A street of `houses` houses as the game stores it: the native game's built-in player plays
+// that many levels headless in a scratch data dir; the store file's bytes, base64.
+function filledStreet(houses) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-street-'));
+  profiles.push(dir);
+  const run = require('child_process').spawnSync(nativeGame, ['--headless', '--autoplay', '--levels', String(houses),
+    '--seed', '1', '--data-dir', dir], { encoding: 'utf8', timeout: 120000 });
+  if (run.status !== 0) fail('the native game did not fill a street of ' + houses + ' houses: ' + (run.stderr || run.error));
+  return fs.readFileSync(path.join(dir, 'prefs.sqlite3')).toString('base64');
+}
+
 // Whether the stored prefs files in IndexedDB (the database and its write-ahead log) hold `text`
 // (SQLite keeps keys as plain bytes).
 function storedFileHas(text) {
@@ -504,7 +540,9 @@ async function main() {
   await page.evaluate(setHidden(false));
   console.log('hiding the page stored the quit time of that moment and paused the game');
 
-  // 7. A phone from a cold start: its own browser profile, so nothing is cached.
+  // 7. A phone from a cold start: its own browser profile, so nothing is cached. The first
+  // browser's page plays on meanwhile unless sent away: it would share the machine's CPU.
+  await page.navigate('about:blank');
   profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'tinttown-phone-')));
   const phoneBrowser = await startBrowser(profiles[profiles.length - 1]);
   const phone = await Page.open(phoneBrowser.ws);
@@ -562,7 +600,14 @@ async function main() {
     requestAnimationFrame(step);
   })`;
   const rows = [];
-  for (const [view, query] of [['paint view', ''], ['street', '?city=1']]) {
+  // The page as the phone shows it, beside SCREENSHOT.png with the suffix `name`.
+  const screenshot = async (on, name) => {
+    const shot = await on.send('Page.captureScreenshot', { format: 'png' });
+    const file = shotPath.replace(/(\.png)?$/, '-' + name + '.png');
+    fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
+    return file;
+  };
+  const measureFps = async (view, query, shotName) => {
     for (const [ratio, cap] of [[1, 2], [2, 2], [3, 2], [3, 3]]) {
       await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(ratio));
       const measured = [];
@@ -573,15 +618,62 @@ async function main() {
         await sleep(2500);
         measured.push((await phone.evaluate(kFps)).toFixed(1));
         buffer = await phone.evaluate("document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height");
+        if (shotName && ratio === 3 && cap === 2 && aa === 0) await screenshot(phone, shotName);
       }
       rows.push(view + ' ratio ' + ratio + (cap !== 2 ? ' uncapped' : '') + ' (' + buffer + '): ' + measured[0] +
                 ' fps antialiased, ' + measured[1] + ' fps without');
     }
+  };
+  await measureFps('paint view', '');
+
+  // The phone's safe-area insets (a notch above, the home indicator below) reach the scene
+  // before it is made: the buy button stands clear of the bottom one.
+  await phone.send('Emulation.setDeviceMetricsOverride', phoneMetrics(3));
+  await phone.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+  from = await phone.navigate(url + '?antialias=0');
+  const safe = await phone.waitFor(/Safe area: (\d+),(\d+) (\d+)x(\d+) of (\d+)x(\d+)/, 60000, from);
+  await phone.waitFor(/LogEvent LevelStarted: 1\b/, 60000, from);
+  const inset = await phone.evaluate(kCanvasFacts);
+  const rectOf = (name) => phone.evaluate(`Module.ccall('tinttown_web_ui_rect', 'string', ['string'], [${JSON.stringify(name)}])`);
+  let buyRect = '';
+  for (let attempt = 0; attempt < 20 && !buyRect; ++attempt) {
+    const p = { x: inset.rect.x + 0.32 * inset.rect.width, y: inset.rect.y + 0.80 * inset.rect.height };
+    await phone.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+    await sleep(100);
+    await phone.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(1000);
+    buyRect = await rectOf('BuyButton');
   }
+  if (!buyRect) fail('no buy button came after tapping a choice on the phone with safe-area insets');
+  const [, buyY, , buyHeight] = buyRect.split(' ').map(Number);
+  const [safeBottom, safeHeight, bufferHeight] = [Number(safe[2]), Number(safe[4]), Number(safe[6])];
+  if (!(safeBottom > 0) || !(safeBottom + safeHeight < bufferHeight))
+    fail('the insets did not reach the game: its safe area is ' + safe[0]);
+  if (!(buyY >= safeBottom)) fail('the buy button reaches ' + buyY + ' px from the bottom, into the inset of ' + safeBottom + ' px');
+  if (!(buyY + buyHeight <= safeBottom + safeHeight)) fail('the buy button reaches above the safe area: ' + buyRect);
+  console.log('phone with insets of 47 and 34 CSS pixels: ' + safe[0] + '; the buy button stands ' + buyY.toFixed(0) +
+              ' px from the bottom, clear of the ' + safeBottom + ' px inset; screenshot ' + (await screenshot(phone, 'insets')));
+  await phone.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  // The street as a player has it after some levels: the store of a filled street in place of
+  // this one's (written from a page of the origin where the game is not running).
+  const houses = 30;
+  const street = filledStreet(houses);
+  await phone.navigate(url.replace(/tinttown\.html$/, ''));
+  await sleep(1000);
+  const placed = await phone.evaluate(storeFile(street));
+  if (placed !== 'stored') fail('could not store the filled street: ' + placed);
+  from = await phone.navigate(url + '?city=1');
+  await phone.waitFor(/First frame drawn after/, 60000, from);
+  const occupied = await phone.evaluate("Module.ccall('tinttown_web_pref_int', 'number', ['string', 'number'], ['CITY_OCCUPIED_SPOTS', -1])");
+  if (occupied !== houses) fail('the street stored in the browser has ' + occupied + ' houses, not ' + houses);
+  await measureFps('street of ' + houses + ' houses', '?city=1', 'street');
+  await measureFps('street of ' + houses + ' houses from above', '?overview=1', 'overview');
   console.log('frames per second:\n  ' + rows.join('\n  '));
 
   // 9. Installable and offline: the manifest with its icons, a service worker in charge, and a
   // level played with the server gone.
+  from = await page.navigate(url);
+  await page.waitFor(/LogEvent LevelStarted/, 60000, from);
   const manifest = await page.evaluate(`fetch('manifest.webmanifest').then((r) => r.json())`);
   const sizes = (manifest.icons || []).map((i) => i.sizes).join(' ');
   if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !/192x192/.test(sizes) || !/512x512/.test(sizes))

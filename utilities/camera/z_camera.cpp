@@ -96,10 +96,8 @@ ZCamera::Pose ZCamera::TargetPose(const engine::Camera& cam, const ZCameraView& 
         else if (IsRightPivot(pivot))
             p -= r * (e / 2.f), offset = true;
     }
-    if (offset && covering == CoveringType::FitInside) {
-        engine::Log::Error("FitInside is not developed yet!");
-        return pose;
-    }
+    if (offset && covering == CoveringType::FitInside)
+        return engine::Fail(engine::kWordForWord, "FitInside is not developed yet!", pose);
     pose.position = p;
     return pose;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -72,11 +73,10 @@ void PagedScrollRect::SetScrollValue(float v) {
 
 void PagedScrollRect::GoToPage(int pageIndex, bool immediate) {
     if (pageIndex < 0 || pageIndex >= pagesCount) {
-        engine::Log::Error(
-            "The page index is out of range. Make sure it's greater than or equal to zero and less than the "
-            "total "
-            "pages count.");
-        return;
+        return engine::Fail(
+            engine::kWordForWord,
+            "The page index is out of range. Make sure it's greater than or equal to zero and less "
+            "than the total pages count.");
     }
     const int old = curPageIndex;
     curPageIndex = pageIndex;
