@@ -5,7 +5,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : objectName(std::move(name)) {
+GameObject::GameObject(std::string name) : GameObject(InternedName(name)) {}
+
+GameObject::GameObject(const InternedName& name) : objectName(name) {
     auto t = std::make_unique<Transform>();
     t->owner = this;
     xform = t.get();
@@ -118,7 +120,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         rest = path.substr(slash + 1);
     }
     for (auto& ch : children)
-        if (ch->objectName == head) return rest.empty() ? ch.get() : ch->FindChild(rest);
+        if (ch->objectName.str() == head) return rest.empty() ? ch.get() : ch->FindChild(rest);
     return nullptr;
 }
 

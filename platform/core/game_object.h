@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/interned_name.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -27,8 +28,8 @@ class GameObject : public Object {
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    const std::string& name() const { return objectName; }
-    void SetName(std::string n) { objectName = std::move(n); }
+    const std::string& name() const { return objectName.str(); }
+    void SetName(std::string_view n) { objectName = InternedName(n); }
     int layer() const { return objectLayer; }
     void SetLayer(int l) { objectLayer = l; }
 
@@ -119,6 +120,8 @@ class GameObject : public Object {
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
     }
+    // A copy bearing the same name, shared with its original (Scene::CloneTree).
+    explicit GameObject(const InternedName& name);
     void SetSceneRecursive(Scene* s);
     // Takes this object out of its holder (the parent's children or the scene's roots) and hands
     // over the ownership; none when nothing holds it (already taken, or not in a scene).
@@ -127,7 +130,7 @@ class GameObject : public Object {
     void HierarchyActivationChanged(bool nowActive);
     void MarkDestroyPending();
 
-    std::string objectName;
+    InternedName objectName;  // shared with every object of that name
     int objectLayer = 0;
     bool isActive = true;
     bool pendingDestroy = false;

@@ -67,7 +67,7 @@ Scene* Scene::Current() {
 // Copies one object and its subtree (components through their registered copy), recording
 // old id -> new id for every object and component so references can follow the copy.
 std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, IdRemap& remap) {
-    auto dst = std::make_unique<GameObject>(src.name());
+    std::unique_ptr<GameObject> dst(new GameObject(src.objectName));
     dst->objectLayer = src.objectLayer;
     dst->isActive = src.isActive;
     Transform& dt = dst->transform();

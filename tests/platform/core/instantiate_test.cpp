@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/interned_name.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
@@ -151,4 +153,25 @@ TEST(InstantiateCopies, AHandleKeptAsAFieldStaysWithTheOriginal) {
     e.RunFrames(2);
     EXPECT_TRUE(looper->running.IsRunning()) << "nothing the clone does stops the original's";
     EXPECT_GE(frames, 3);
+}
+
+TEST(InstantiateCopies, CopiesShareTheirNamesTextAndTheLastOneToGoFreesIt) {
+    Engine engine;
+    const size_t before = InternedName::DistinctCount();
+    GameObject* lot = engine.scene().CreateObject("Lot with a long name");
+    engine.scene().CreateObject("Sign with a long name", &lot->transform());
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 100; ++i) copies.push_back(engine.scene().Instantiate(*lot));
+    EXPECT_EQ(InternedName::DistinctCount(), before + 3) << "the two names and the copies' one";
+    EXPECT_EQ(copies[7]->name(), "Lot with a long name(Clone)");
+    ASSERT_NE(copies[7]->FindChild("Sign with a long name"), nullptr);
+    EXPECT_EQ(&copies[7]->FindChild("Sign with a long name")->name(),
+              &lot->FindChild("Sign with a long name")->name());
+
+    copies[7]->SetName("Renamed");  // the others keep theirs
+    EXPECT_EQ(copies[8]->name(), "Lot with a long name(Clone)");
+    EXPECT_EQ(copies[7]->name(), "Renamed");
+    for (GameObject* c : copies) engine.scene().DestroyImmediate(c);
+    engine.scene().DestroyImmediate(lot);
+    EXPECT_EQ(InternedName::DistinctCount(), before) << "no name is held once its objects are gone";
 }
