@@ -59,6 +59,12 @@ const std::vector<std::pair<const char*, const char*>> kApart = {
     {"price1", "BuyButton"},
     {"price2", "BuyButton"},
     {"price3", "BuyButton"},
+    {"value0", "BuyButton"},
+    {"value1", "BuyButton"},
+    {"value2", "BuyButton"},
+    {"value3", "BuyButton"},
+    {"ValueStar1", "BuyButton"},
+    {"ValueStar2", "BuyButton"},
     {"buy_label", "BuyCoin"},
     {"BuyCoin", "buy_price"},
     // the level-complete screen
