@@ -48,9 +48,9 @@ else
   # the walls, "-45" floats up), the level-complete screen is up from about 11.5 s to 12 s.
   shoot Scenes/Main docs/purchase.png 2.5 "" --autoplay
   shoot Scenes/Main docs/level_complete.png 11.8 "" --autoplay
-  # Its first upgrade, at about 14.5 s on a 9:19.5 phone: coins fly from the counter to the house,
+  # Its first upgrade, at about 14 s on a 9:19.5 phone: coins fly from the counter to the house,
   # "-10" floats up, the bar has dropped already, the model sparkles as it grows.
-  shoot Scenes/Main docs/upgrade.png 14.7 "" --autoplay --size 540x1170
+  shoot Scenes/Main docs/upgrade.png 14.2 "" --autoplay --size 540x1170
   # The street after five levels played by the built-in player (it buys upgrades on its visits).
   street="$(mktemp -d)"
   build/app/tinttown --headless --autoplay --levels 5 --seed 2 --data-dir "$street" >/dev/null 2>&1
