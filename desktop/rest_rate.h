@@ -11,8 +11,9 @@ namespace desktop {
 class RestRate {
   public:
     static constexpr double kSettleSeconds = 2.0;
-    // Enough for the outline's soft pulse (five steps a sweep), a sixth of a 60 Hz display's.
-    static constexpr double kRestHz = 10.0;
+    // Enough for the outline's soft pulse to stay alive (three steps a sweep), a tenth of a 60 Hz
+    // display's: at 10 a software-drawn window still took up to half a core.
+    static constexpr double kRestHz = 6.0;
 
     explicit RestRate(double settleSeconds = kSettleSeconds) : settle(settleSeconds) {}
 
