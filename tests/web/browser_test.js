@@ -194,6 +194,18 @@ class Page {
     }
     return false;
   }
+  // Like waitFor, but a line that does not come within `ms` is an answer (null), not a failure.
+  lineWithin(re, ms, from = this.lines.length) {
+    return new Promise((resolve) => {
+      const w = { re, from, resolve };
+      w.timer = setTimeout(() => {
+        const i = this.waiters.indexOf(w);
+        if (i >= 0) this.waiters.splice(i, 1);
+        resolve(null);
+      }, ms);
+      if (!this.check(w)) this.waiters.push(w);
+    });
+  }
   // The first console line from now on (or since `from`) that matches.
   waitFor(re, ms, from = this.lines.length) {
     return new Promise((resolve) => {
@@ -563,9 +575,9 @@ async function main() {
   from = await phone.navigate(url);
   const phoneFirst = await phone.waitFor(/First frame drawn after (\d+) ms/, 120000, from);
   await phone.waitFor(/LogEvent LevelStarted: 1\b/, 120000, from);
-  // Software GL multisampling 780x1688 pixels is far slower than 40 frames a second on any
-  // machine: the canvas is made again without it, and draws on.
-  const aaOff = await phone.waitFor(/Antialiasing off: frames took (\d+) ms with it/, 60000, from);
+  // Software GL multisampling 780x1688 pixels is mostly slower than 40 frames a second: the canvas
+  // is then made again without it, and draws on. A quiet machine may draw it fast enough to keep it.
+  const aaOff = await phone.lineWithin(/Antialiasing off: frames took (\d+) ms with it/, 20000, from);
   await sleep(3000);  // the house risen on the new canvas
   let total = 0;
   const parts = [];
@@ -586,8 +598,10 @@ async function main() {
   fs.writeFileSync(phoneShotPath, Buffer.from(phoneShot.data, 'base64'));
   console.log('phone: first frame after ' + phoneFirst[1] + ' ms; ' + (total / 1024).toFixed(0) + ' KB downloaded (' +
               parts.join(', ') + '); arrived: ' + timeline + ' ms; canvas ' + phoneFacts.width + 'x' + phoneFacts.height + '; screenshot ' + phoneShotPath);
-  console.log('phone: antialiasing turned off after frames of ' + aaOff[1] + ' ms; the canvas has ' + phoneFacts.colours + ' colours');
-  if (phoneFacts.colours < 64) fail('after antialiasing went off the canvas has only ' + phoneFacts.colours + ' colours');
+  console.log('phone: ' + (aaOff ? 'antialiasing turned off after frames of ' + aaOff[1] + ' ms'
+                                  : 'antialiasing kept, its frames were quick enough') +
+              '; the canvas has ' + phoneFacts.colours + ' colours');
+  if (phoneFacts.colours < 64) fail('the phone\'s canvas has only ' + phoneFacts.colours + ' colours');
   if (total > 1.5 * 1024 * 1024) fail('the page downloads ' + (total / 1024).toFixed(0) + ' KB, over 1.5 MB');
   if (phoneFacts.width !== 780) fail('at a pixel ratio of 3 the drawing buffer is ' + phoneFacts.width + ' wide, not capped at 2 (780)');
 
